@@ -1,0 +1,73 @@
+#include "core/vcexecutethread.h"
+
+#include <exception>
+
+namespace brimlow {
+
+TVCExecuteThread::~TVCExecuteThread() {
+    if (Worker.joinable()) {
+        Worker.join();
+    }
+}
+
+bool TVCExecuteThread::StartStatus(TVersionControl* versionControl, TFileStatusList* list) {
+    return Start(versionControl, std::string(), false, list, nullptr);
+}
+
+bool TVCExecuteThread::StartApply(TVersionControl* versionControl, const TFileStatusRefs* list,
+                                  const std::string& comment) {
+    return Start(versionControl, comment, true, nullptr, list);
+}
+
+bool TVCExecuteThread::Start(TVersionControl* versionControl, const std::string& comment,
+                             bool isApply, TFileStatusList* scanList,
+                             const TFileStatusRefs* applyList) {
+    std::lock_guard lock(Guard);
+    if (Running || Started || versionControl == nullptr ||
+        (scanList == nullptr && applyList == nullptr)) {
+        return false;
+    }
+    VersionControl = versionControl;
+    Running = true;
+    Started = true;
+    ScanList = scanList;
+    ApplyList = applyList;
+    CommitComment = comment;
+    IsApply = isApply;
+    Worker = std::thread(&TVCExecuteThread::Execute, this);
+    return true;
+}
+
+bool TVCExecuteThread::IsFinished() {
+    std::lock_guard lock(Guard);
+    return !Running;
+}
+
+void TVCExecuteThread::Execute() {
+    try {
+        RunOperation();
+    } catch (const std::exception& error) {
+        // The operation ends early; the owner carries on as after a normal end.
+        // The message is kept for the operation log so the user sees why.
+        Callback.Log(std::string("Error: ") + error.what() + "\r\n", false);
+    } catch (...) {
+        Callback.Log("Error: the operation ended unexpectedly\r\n", false);
+    }
+    std::lock_guard lock(Guard);
+    Running = false;
+}
+
+void TVCExecuteThread::RunOperation() {
+    VersionControl->Callback = &Callback;
+    if (!IsApply) {
+        VersionControl->GetStatus(*ScanList);
+        return;
+    }
+    VersionControl->BeginChanges();
+    for (TFileStatus* item : *ApplyList) {
+        VersionControl->AddChange(*item);
+    }
+    VersionControl->ApplyChanges(CommitComment);
+}
+
+}  // namespace brimlow

@@ -1,0 +1,51 @@
+// Runs exactly one back-end operation (a status scan or a batch of changes) on a
+// worker thread; the main thread polls it.
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "core/filestatus.h"
+#include "core/threadsafecallback.h"
+#include "core/versioncontrol.h"
+
+namespace brimlow {
+
+class TVCExecuteThread {
+public:
+    TVCExecuteThread() = default;
+    // Joins the worker; the owner destroys the executor only after IsFinished.
+    ~TVCExecuteThread();
+    TVCExecuteThread(const TVCExecuteThread&) = delete;
+    TVCExecuteThread& operator=(const TVCExecuteThread&) = delete;
+
+    // Starts a scan appending to `list`. False (nothing changed) when an operation
+    // already ran on this executor, or when the back end is missing.
+    bool StartStatus(TVersionControl* versionControl, TFileStatusList* list);
+    // Starts a batch applying `list` (records owned elsewhere) with `comment`.
+    bool StartApply(TVersionControl* versionControl, const TFileStatusRefs* list,
+                    const std::string& comment);
+    // True unless an operation was started and has not yet ended.
+    bool IsFinished();
+
+    TThreadSafeCallback Callback;
+
+private:
+    bool Start(TVersionControl* versionControl, const std::string& comment, bool isApply,
+               TFileStatusList* scanList, const TFileStatusRefs* applyList);
+    void Execute();
+    void RunOperation();
+
+    std::mutex Guard;
+    bool Running = false;
+    bool Started = false;
+    TVersionControl* VersionControl = nullptr;
+    bool IsApply = false;
+    TFileStatusList* ScanList = nullptr;
+    const TFileStatusRefs* ApplyList = nullptr;
+    std::string CommitComment;
+    std::thread Worker;
+};
+
+}  // namespace brimlow

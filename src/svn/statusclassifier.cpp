@@ -1,0 +1,143 @@
+#include "svn/statusclassifier.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <array>
+
+namespace brimlow {
+
+namespace {
+
+enum class TMatch : std::uint8_t { Any, Empty, EmptyOrNormal, NotEmptyOrNormal, Equals };
+
+struct TWordTest {
+    TMatch Match;
+    std::string_view Word = {};
+
+    bool operator()(std::string_view value) const {
+        bool emptyOrNormal = value.empty() || value == "normal";
+        switch (Match) {
+            case TMatch::Any:
+                return true;
+            case TMatch::Empty:
+                return value.empty();
+            case TMatch::EmptyOrNormal:
+                return emptyOrNormal;
+            case TMatch::NotEmptyOrNormal:
+                return !emptyOrNormal;
+            case TMatch::Equals:
+                return value == Word;
+        }
+        return false;
+    }
+};
+
+struct TRule {
+    TWordTest First;
+    TWordTest Second;
+    TFileState State;
+};
+
+constexpr TWordTest Any{TMatch::Any};
+constexpr TWordTest Empty{TMatch::Empty};
+constexpr TWordTest EmptyOrNormal{TMatch::EmptyOrNormal};
+constexpr TWordTest NotEmptyOrNormal{TMatch::NotEmptyOrNormal};
+constexpr TWordTest Is(std::string_view word) { return {TMatch::Equals, word}; }
+
+using S = TFileState;
+
+// Content, by repository item (first) and working item (second); first match wins.
+constexpr std::array ContentRules = {
+    TRule{EmptyOrNormal, Is("modified"), S::fsChangedLocally},
+    TRule{EmptyOrNormal, Any, S::fsNoChanges},
+    TRule{Is("modified"), EmptyOrNormal, S::fsChangedRemotely},
+    TRule{Is("modified"), Any, S::fsConflict},
+    TRule{Is("added"), Empty, S::fsAddedRemotely},
+    TRule{Is("added"), Any, S::fsConflict},
+    TRule{Is("deleted"), Any, S::fsRemovedRemotely},
+    TRule{Any, Any, S::fsNoChanges},
+};
+
+// Local-only changes of an item still unchanged: by working item (first) and
+// repository item (second).
+constexpr std::array LocalRules = {
+    TRule{Is("unversioned"), Any, S::fsAddedLocally},
+    TRule{Is("added"), Empty, S::fsAddedLocally},
+    TRule{Is("missing"), EmptyOrNormal, S::fsDeletedLocally},
+};
+
+// Properties of an item still unchanged: by repository props (first) and working props.
+constexpr std::array PropertyRules = {
+    TRule{Is("modified"), NotEmptyOrNormal, S::fsPropsConflict},
+    TRule{Is("modified"), Any, S::fsPropsChangedRemotely},
+    TRule{Any, Is("modified"), S::fsPropsChangedLocally},
+};
+
+template <std::size_t N>
+std::optional<TFileState> FirstMatch(const std::array<TRule, N>& rules, std::string_view first,
+                                     std::string_view second) {
+    for (const TRule& rule : rules) {
+        if (rule.First(first) && rule.Second(second)) {
+            return rule.State;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string_view Word(std::string_view value) { return value == "none" ? std::string_view() : value; }
+
+}  // namespace
+
+TFileState ClassifyStatus(const TStatusWords& words, bool isFolder) {
+    std::string_view r = Word(words.ReposItem);
+    std::string_view w = Word(words.WcItem);
+    TFileState state = FirstMatch(ContentRules, r, w).value_or(S::fsNoChanges);
+    if (state == S::fsNoChanges) {
+        state = FirstMatch(LocalRules, w, r).value_or(S::fsNoChanges);
+    }
+    if (isFolder && r == "modified" && w != "unversioned" && w != "added") {
+        state = S::fsNoChanges;
+    }
+    if (state == S::fsNoChanges) {
+        state = FirstMatch(PropertyRules, Word(words.ReposProps), Word(words.WcProps))
+                    .value_or(S::fsNoChanges);
+    }
+    return state;
+}
+
+const std::optional<TFolderCache::TNames>& TFolderCache::Listing(const std::string& folder) {
+    auto found = Listings.find(folder);
+    if (found != Listings.end()) {
+        return found->second;
+    }
+    std::optional<TNames>& listing = Listings[folder];
+    DIR* dir = ::opendir(folder.empty() ? "/" : folder.c_str());
+    if (dir == nullptr) {
+        return listing;
+    }
+    listing.emplace();
+    int dirFd = ::dirfd(dir);
+    while (dirent* item = ::readdir(dir)) {
+        bool isDir = item->d_type == DT_DIR;
+        if (item->d_type == DT_LNK || item->d_type == DT_UNKNOWN) {
+            struct stat info {};
+            isDir = ::fstatat(dirFd, item->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
+        }
+        if (isDir) {
+            listing->emplace(item->d_name);
+        }
+    }
+    ::closedir(dir);
+    return listing;
+}
+
+bool TFolderCache::FolderExists(const std::string& folder) { return Listing(folder).has_value(); }
+
+bool TFolderCache::IsSubFolder(const std::string& folder, std::string_view name) {
+    const std::optional<TNames>& listing = Listing(folder);
+    return listing && listing->count(std::string(name)) > 0;
+}
+
+}  // namespace brimlow

@@ -1,0 +1,132 @@
+// The status scan: tidy the working copy, read svn's status document and give
+// every entry a state.
+#include <unordered_set>
+
+#include "svn/processrunner.h"
+#include "svn/statusclassifier.h"
+#include "svn/svndocuments.h"
+#include "svn/svnversioncontrol.h"
+
+namespace brimlow {
+
+namespace {
+
+bool EndsInSeparator(std::string_view path) {
+    return !path.empty() && (path.back() == '/' || path.back() == '\\');
+}
+
+// The part of `path` before its last separator; "" when it has none.
+std::string_view ParentOf(std::string_view path) {
+    std::size_t cut = path.find_last_of("/\\");
+    return cut == std::string_view::npos ? std::string_view() : path.substr(0, cut);
+}
+
+// Turns the entries of a status document into records. Folders are marked after
+// all entries are seen: svn may list a folder after the items inside it.
+class TStatusReader {
+public:
+    TStatusReader(const std::string& projectPath, TFileStatusList& list)
+        : Root(EndsInSeparator(projectPath) ? projectPath : projectPath + "/"), List(list),
+          FirstNew(list.size()) {}
+
+    void Add(const TStatusEntry& entry) {
+        std::string fullPath = Root + entry.Path;
+        std::string_view containing = ParentOf(fullPath);
+        std::string folder(containing);
+        std::string_view name = std::string_view(fullPath).substr(containing.size() + 1);
+        bool isFolder = Folders.IsSubFolder(folder, name);
+        Parents.insert(ParentOf(entry.Path));
+        if (!Folders.FolderExists(folder)) {
+            return;  // its folder is gone, so is the item
+        }
+        auto record = std::make_unique<TFileStatus>();
+        record->State = ClassifyStatus(
+            {entry.ReposItem, entry.WcItem, entry.ReposProps, entry.WcProps}, isFolder);
+        record->Path = entry.Path;
+        record->FullPath = std::move(fullPath);
+        record->IsDirectory = isFolder;
+        List.push_back(std::move(record));
+    }
+
+    void MarkParents() {
+        for (std::size_t i = FirstNew; i < List.size(); ++i) {
+            if (Parents.count(List[i]->Path) > 0) {
+                List[i]->IsDirectory = true;
+            }
+        }
+    }
+
+private:
+    struct THash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const {
+            return std::hash<std::string_view>()(text);
+        }
+    };
+    std::string Root;
+    TFileStatusList& List;
+    std::size_t FirstNew;
+    TFolderCache Folders;
+    // Views into the document's entries, which outlive the reader.
+    std::unordered_set<std::string_view, THash, std::equal_to<>> Parents;
+};
+
+std::size_t CountEntries(const TSvnStatus& status) {
+    std::size_t count = 0;
+    for (const auto& statusList : status.Lists) {
+        count += statusList->Count();
+    }
+    return count;
+}
+
+}  // namespace
+
+bool TSVNVersionControl::GetStatus(TFileStatusList& list) {
+    try {
+        return ScanStatus(list);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool TSVNVersionControl::ScanStatus(TFileStatusList& list) {
+    std::string output;
+    try {
+        LogLine("Svn cleaning up");
+        RunSvn(TSvnArgs("cleanup"), false, output);
+        LogLine("Svn getting status list");
+        RunSvn(TSvnArgs("st --depth=infinity -uv --xml"), true, output);
+    } catch (const EProcessError& error) {
+        LogLine("Svn: Error while recieveing the list");
+        LogLine(error.what());
+        return false;
+    }
+    if (output.empty()) {
+        LogLine("Svn: status list is empty. Probably specified directory is incorrect");
+        return false;
+    }
+    LogLine("Svn status list recieved. Reading...");
+    {
+        TSvnStatus status;
+        try {
+            LogLine("Svn reading list");
+            status.LoadFromStream(output);
+        } catch (const std::exception& error) {
+            LogLine(std::string("Error while reading list: ") + error.what());
+            return false;
+        }
+        std::string().swap(output);
+        LogLine("Svn list read, parsing. Items found " + std::to_string(CountEntries(status)));
+        TStatusReader reader(ProjectPath, list);
+        for (const auto& statusList : status.Lists) {
+            for (const auto& entry : statusList->Entries) {
+                reader.Add(*entry);
+            }
+        }
+        reader.MarkParents();
+    }
+    LogLine("Svn reading list. done");
+    return true;
+}
+
+}  // namespace brimlow

@@ -1,0 +1,111 @@
+#include "svn/svnversioncontrol.h"
+
+#include <mutex>
+
+#include "svn/processrunner.h"
+#include "svn/svndocuments.h"
+
+namespace brimlow {
+
+namespace {
+std::mutex PromptSettingsGuard;
+TSvnPromptSettings PromptSettings;
+
+constexpr std::string_view PasswordPrompt = "Password for ";
+constexpr std::string_view UserNamePrompt = "Username:";
+constexpr std::string_view CertificatePrompt =
+    "(R)eject, accept (t)emporarily or accept (p)ermanently?";
+
+// Line breaks in `text`: CR LF and LF CR count once, CR CR and LF LF twice.
+int CountLineBreaks(std::string_view text) {
+    int count = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c != '\r' && c != '\n') {
+            continue;
+        }
+        ++count;
+        char pair = c == '\r' ? '\n' : '\r';
+        if (i + 1 < text.size() && text[i + 1] == pair) {
+            ++i;
+        }
+    }
+    return count;
+}
+}  // namespace
+
+void SetDefaultPromptSettings(const TSvnPromptSettings& settings) {
+    std::lock_guard lock(PromptSettingsGuard);
+    PromptSettings = settings;
+}
+
+TSvnPromptSettings DefaultPromptSettings() {
+    std::lock_guard lock(PromptSettingsGuard);
+    return PromptSettings;
+}
+
+TSVNVersionControl::TSVNVersionControl() {
+    TSvnPromptSettings settings = DefaultPromptSettings();
+    CredentialReply = settings.CredentialReply;
+    AcceptUnverifiedCertificates = settings.AcceptUnverifiedCertificates;
+}
+
+TSVNVersionControl::~TSVNVersionControl() { FreeChanges(); }
+
+void TSVNVersionControl::LogLine(const std::string& text) {
+    if (Callback) {
+        Callback->Log(text + "\r\n", false);
+    }
+}
+
+void TSVNVersionControl::RunSvn(const TSvnArgs& args, bool showOutput, std::string& output) {
+    if (Callback) {
+        Callback->Log(ProjectPath + " svn " + args.Text() + "\n\r", true);
+    }
+    PromptBuffer.clear();
+    TProcessTextEvent onOutput;
+    if (showOutput) {
+        onOutput = [this](std::string_view text, bool& abort, bool& answered, std::string& reply) {
+            OutputReceived(text, abort, answered, reply);
+        };
+    }
+    TProcessTextEvent onPrompt = [this](std::string_view text, bool& abort, bool& answered,
+                                        std::string& reply) {
+        AnswerPrompt(text, abort, answered, reply);
+    };
+    output = RunProcess(ProjectPath, args.Argv(), onOutput, onPrompt, SvnExe);
+}
+
+void TSVNVersionControl::OutputReceived(std::string_view text, bool& /*abort*/,
+                                        bool& /*answered*/, std::string& /*reply*/) {
+    if (!Callback) {
+        return;
+    }
+    int lines = 0;
+    if (CountLines && TotalWeight > 0) {
+        lines = CountLineBreaks(text);
+        LineCount += lines;
+    }
+    Callback->Log(std::string(text), true);
+    if (lines > 0) {
+        Callback->Progress(std::string(), static_cast<float>(LineCount) /
+                                              static_cast<float>(TotalWeight));
+    }
+}
+
+void TSVNVersionControl::AnswerPrompt(std::string_view text, bool& /*abort*/, bool& answered,
+                                      std::string& reply) {
+    PromptBuffer.append(text);
+    if (PromptBuffer.find(PasswordPrompt) != std::string::npos ||
+        PromptBuffer.find(UserNamePrompt) != std::string::npos) {
+        reply = CredentialReply + "\n\r";
+    } else if (PromptBuffer.find(CertificatePrompt) != std::string::npos) {
+        reply = AcceptUnverifiedCertificates ? "t\n\r" : "R\n\r";
+    } else {
+        return;
+    }
+    answered = true;
+    PromptBuffer.clear();
+}
+
+}  // namespace brimlow

@@ -1,0 +1,98 @@
+// The Subversion back end: every operation runs the svn command-line client.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/versioncontrol.h"
+#include "svn/svnargs.h"
+
+namespace brimlow {
+
+class TSvnInfo;
+
+// One queued item of a batch of changes: the operations still to run for it,
+// next one first.
+class TSVNUpdateItem {
+public:
+    std::string FileName;         // relative to the project folder
+    std::int32_t RevisionBefore = 0;  // working revision when queued (reverse merges only)
+    std::int32_t RevisionAfter = 0;   // working revision right before the reverse merge
+    bool IsDirectory = false;
+    std::vector<std::string> Operations;
+};
+
+using TSVNUpdateList = std::vector<std::unique_ptr<TSVNUpdateItem>>;
+
+// Where the two prompt answers come from; the embedding program may replace it.
+struct TSvnPromptSettings {
+    std::string CredentialReply = "60718";
+    bool AcceptUnverifiedCertificates = false;
+};
+// The defaults new back ends take; settings-aware programs set them at start-up.
+void SetDefaultPromptSettings(const TSvnPromptSettings& settings);
+TSvnPromptSettings DefaultPromptSettings();
+
+class TSVNVersionControl : public TVersionControl {
+public:
+    TSVNVersionControl();
+    ~TSVNVersionControl() override;
+
+    std::string ProjectPath;
+    std::string CommitComment;
+    std::unique_ptr<TSVNUpdateList> ChangeList;  // the open batch; empty when none
+    std::int32_t TotalWeight = 0;
+    std::int32_t LineCount = 0;
+    bool CountLines = false;
+    std::string PromptBuffer;
+    std::string SvnExe = "svn";
+    std::string CredentialReply;
+    bool AcceptUnverifiedCertificates = false;
+
+    void SetProjectPath(const std::string& path) { ProjectPath = path; }
+    // Sends one operation-log line (text + CR LF) to the callback.
+    void LogLine(const std::string& text);
+    // Runs one svn command in ProjectPath and returns its standard output; with
+    // showOutput the output is echoed to the console piece by piece. Throws
+    // EProcessError when svn cannot be started.
+    void RunSvn(const TSvnArgs& args, bool showOutput, std::string& output);
+
+    // Output handler: echoes to the console and counts lines for progress.
+    void OutputReceived(std::string_view text, bool& abort, bool& answered, std::string& reply);
+    // Prompt handler: answers svn's credential and certificate prompts.
+    void AnswerPrompt(std::string_view text, bool& abort, bool& answered, std::string& reply);
+
+    bool GetStatus(TFileStatusList& list) override;
+    bool GetLog(TChangeLogList& list) override;
+    void BeginChanges() override;
+    void AddChange(const TFileStatus& fileStatus) override;
+    bool ApplyChanges(const std::string& comment) override;
+    void GetKnownProperties(TStringList* list) override;
+    bool GetProperties(const std::string& path, TStringList& list) override;
+    void SetProperties(const std::string& path, const TStringList& list) override;
+    void GetFileContent(const std::string& path, const std::string& revision,
+                        std::string& content) override;
+
+    // The info document of the project folder, or none when it cannot be read.
+    std::unique_ptr<TSvnInfo> GetSvnInfo();
+    // The project folder's repository URL ("" when unreadable), "/" appended on request.
+    std::string GetRepositoryURL(bool withSlash);
+    // Kind and working revision of one path; false when no info could be read.
+    bool GetPathInfo(const std::string& path, bool fromRepository, bool& isDirectory,
+                     std::uint32_t& revision);
+
+    // The batch: table of operations per state and action (adds the weight to
+    // TotalWeight and returns whether the item needs its revision), the run of
+    // the queued commands, and the release of queued items.
+    bool GetOperations(TFileState state, TFileAction action, bool isDirectory,
+                       std::vector<std::string>& operations);
+    bool RunChanges();
+    void FreeChanges();
+
+private:
+    bool ScanStatus(TFileStatusList& list);
+};
+
+}  // namespace brimlow
