@@ -102,6 +102,7 @@ bool TSVNVersionControl::ScanStatus(TFileStatusList& list) {
         return false;
     }
     if (output.empty()) {
+        LogErrorOutput();
         LogLine("Svn: status list is empty. Probably specified directory is incorrect");
         return false;
     }
@@ -112,11 +113,20 @@ bool TSVNVersionControl::ScanStatus(TFileStatusList& list) {
             LogLine("Svn reading list");
             status.LoadFromStream(output);
         } catch (const std::exception& error) {
+            LogErrorOutput();
             LogLine(std::string("Error while reading list: ") + error.what());
             return false;
         }
         std::string().swap(output);
-        LogLine("Svn list read, parsing. Items found " + std::to_string(CountEntries(status)));
+        std::size_t count = CountEntries(status);
+        LogLine("Svn list read, parsing. Items found " + std::to_string(count));
+        if (count == 0) {
+            // A working copy always lists at least its root: svn printed an empty
+            // document because the folder is not a working copy.
+            LogErrorOutput();
+            LogLine("Svn: status list is empty. Probably specified directory is incorrect");
+            return false;
+        }
         TStatusReader reader(ProjectPath, list);
         for (const auto& statusList : status.Lists) {
             for (const auto& entry : statusList->Entries) {

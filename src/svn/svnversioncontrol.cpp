@@ -63,6 +63,7 @@ void TSVNVersionControl::RunSvn(const TSvnArgs& args, bool showOutput, std::stri
         Callback->Log(ProjectPath + " svn " + args.Text() + "\n\r", true);
     }
     PromptBuffer.clear();
+    ErrorOutput.clear();
     TProcessTextEvent onOutput;
     if (showOutput) {
         onOutput = [this](std::string_view text, bool& abort, bool& answered, std::string& reply) {
@@ -96,6 +97,7 @@ void TSVNVersionControl::OutputReceived(std::string_view text, bool& /*abort*/,
 void TSVNVersionControl::AnswerPrompt(std::string_view text, bool& /*abort*/, bool& answered,
                                       std::string& reply) {
     PromptBuffer.append(text);
+    ErrorOutput.append(text);
     if (PromptBuffer.find(PasswordPrompt) != std::string::npos ||
         PromptBuffer.find(UserNamePrompt) != std::string::npos) {
         reply = CredentialReply + "\n\r";
@@ -106,6 +108,16 @@ void TSVNVersionControl::AnswerPrompt(std::string_view text, bool& /*abort*/, bo
     }
     answered = true;
     PromptBuffer.clear();
+}
+
+void TSVNVersionControl::LogErrorOutput() {
+    std::string text = ErrorOutput;
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
+        text.pop_back();
+    }
+    if (!text.empty()) {
+        LogLine(text);
+    }
 }
 
 }  // namespace brimlow

@@ -47,6 +47,7 @@ public:
     std::int32_t LineCount = 0;
     bool CountLines = false;
     std::string PromptBuffer;
+    std::string ErrorOutput;  // all error output of the last command, for messages
     std::string SvnExe = "svn";
     std::string CredentialReply;
     bool AcceptUnverifiedCertificates = false;
@@ -93,6 +94,8 @@ public:
 
 private:
     bool ScanStatus(TFileStatusList& list);
+    // Logs svn's error output of the last command, when it printed any.
+    void LogErrorOutput();
 };
 
 }  // namespace brimlow
