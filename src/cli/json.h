@@ -43,6 +43,8 @@ inline std::string JsonString(std::string_view text) {
     return out;
 }
 
-inline const char* JsonBool(bool value) { return value ? "true" : "false"; }
+inline const char* JsonBool(bool value) {
+    return value ? "true" : "false";
+}
 
 }  // namespace brimlow

@@ -14,8 +14,7 @@ namespace {
 
 constexpr int ExitUsage = 2;
 
-const char* Usage =
-    "usage: brimlow-cli status [--svn PROGRAM] [--json] [DIR]\n";
+const char* Usage = "usage: brimlow-cli status [--svn PROGRAM] [--json] [DIR]\n";
 
 struct TOptions {
     std::string Command;

@@ -17,16 +17,16 @@ const std::array<std::string_view, FileStateCount> FileStateTexts = {
 };
 
 const std::array<std::string_view, FileActionCount> FileActionTexts = {
-    "No changes", "Upload to remote", "Update local file", "Remove from remote",
-    "Delete local file",
+    "No changes",         "Upload to remote",  "Update local file",
+    "Remove from remote", "Delete local file",
 };
 
 namespace {
 constexpr std::array<std::string_view, FileStateCount> StateNames = {
-    "fsNoChanges",         "fsChangedRemotely",     "fsChangedLocally",
-    "fsConflict",          "fsPropsChangedRemotely", "fsPropsChangedLocally",
-    "fsPropsConflict",     "fsAddedRemotely",       "fsAddedLocally",
-    "fsRemovedRemotely",   "fsDeletedLocally",
+    "fsNoChanges",       "fsChangedRemotely",      "fsChangedLocally",
+    "fsConflict",        "fsPropsChangedRemotely", "fsPropsChangedLocally",
+    "fsPropsConflict",   "fsAddedRemotely",        "fsAddedLocally",
+    "fsRemovedRemotely", "fsDeletedLocally",
 };
 constexpr std::array<std::string_view, FileActionCount> ActionNames = {
     "faNone", "faUpload", "faUpdateLocal", "faRemoveRemote", "faDeleteLocal",
@@ -49,6 +49,8 @@ std::string_view FileActionName(TFileAction action) {
     return ActionNames.at(static_cast<std::size_t>(action));
 }
 
-TFileAction EffectiveAction(TFileState /*state*/, TFileAction requested) { return requested; }
+TFileAction EffectiveAction(TFileState /*state*/, TFileAction requested) {
+    return requested;
+}
 
 }  // namespace brimlow

@@ -93,8 +93,7 @@ public:
 };
 
 // The value of one property of `path`; empty when unset or unreadable.
-std::string GetPropertyValue(TVersionControl& vc, const std::string& path,
-                             const std::string& name);
+std::string GetPropertyValue(TVersionControl& vc, const std::string& path, const std::string& name);
 // Sets one property of `path`; an empty value sets the property to empty.
 void SetPropertyValue(TVersionControl& vc, const std::string& path, const std::string& name,
                       const std::string& value);

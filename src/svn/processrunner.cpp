@@ -109,8 +109,8 @@ public:
         sigaddset(&defaults, SIGTERM);
         posix_spawnattr_setsigmask(&Attributes, &noSignals);
         posix_spawnattr_setsigdefault(&Attributes, &defaults);
-        posix_spawnattr_setflags(&Attributes,
-                                 POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+        posix_spawnattr_setflags(
+            &Attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     }
     ~TSpawnSetup() {
         posix_spawn_file_actions_destroy(&Actions);
@@ -288,7 +288,8 @@ bool ReadError(TRunState& state) {
 
 // One wait for readiness and the reads it allows. Returns false when the loop ends.
 bool PollPass(TRunState& state, TChild& child) {
-    pollfd fds[3] = {{state.Out.Read, POLLIN, 0}, {state.Err.Read, POLLIN, 0}, {child.PidFd, POLLIN, 0}};
+    pollfd fds[3] = {
+        {state.Out.Read, POLLIN, 0}, {state.Err.Read, POLLIN, 0}, {child.PidFd, POLLIN, 0}};
     int timeout = child.PidFd < 0 ? 50 : -1;  // without a process handle, look now and then
     if (::poll(fds, 3, timeout) < 0 && errno != EINTR) {
         return false;

@@ -20,8 +20,8 @@ public:
 // to false once before it starts and resets `answered` and `reply` before every
 // call; a handler that sets `answered` with a non-empty `reply` has the reply
 // written to the child's standard input (prompt handler only).
-using TProcessTextEvent = std::function<void(std::string_view text, bool& abort, bool& answered,
-                                             std::string& reply)>;
+using TProcessTextEvent =
+    std::function<void(std::string_view text, bool& abort, bool& answered, std::string& reply)>;
 
 // Receives the whole output of every finished run while the debug switch is on.
 using TProcessDebugSink = std::function<void(const std::string& output)>;

@@ -44,7 +44,9 @@ constexpr TWordTest Any{TMatch::Any};
 constexpr TWordTest Empty{TMatch::Empty};
 constexpr TWordTest EmptyOrNormal{TMatch::EmptyOrNormal};
 constexpr TWordTest NotEmptyOrNormal{TMatch::NotEmptyOrNormal};
-constexpr TWordTest Is(std::string_view word) { return {TMatch::Equals, word}; }
+constexpr TWordTest Is(std::string_view word) {
+    return {TMatch::Equals, word};
+}
 
 using S = TFileState;
 
@@ -86,7 +88,9 @@ std::optional<TFileState> FirstMatch(const std::array<TRule, N>& rules, std::str
     return std::nullopt;
 }
 
-std::string_view Word(std::string_view value) { return value == "none" ? std::string_view() : value; }
+std::string_view Word(std::string_view value) {
+    return value == "none" ? std::string_view() : value;
+}
 
 }  // namespace
 
@@ -133,7 +137,9 @@ const std::optional<TFolderCache::TNames>& TFolderCache::Listing(const std::stri
     return listing;
 }
 
-bool TFolderCache::FolderExists(const std::string& folder) { return Listing(folder).has_value(); }
+bool TFolderCache::FolderExists(const std::string& folder) {
+    return Listing(folder).has_value();
+}
 
 bool TFolderCache::IsSubFolder(const std::string& folder, std::string_view name) {
     const std::optional<TNames>& listing = Listing(folder);

@@ -26,7 +26,8 @@ std::string_view ParentOf(std::string_view path) {
 class TStatusReader {
 public:
     TStatusReader(const std::string& projectPath, TFileStatusList& list)
-        : Root(EndsInSeparator(projectPath) ? projectPath : projectPath + "/"), List(list),
+        : Root(EndsInSeparator(projectPath) ? projectPath : projectPath + "/"),
+          List(list),
           FirstNew(list.size()) {}
 
     void Add(const TStatusEntry& entry) {

@@ -50,7 +50,9 @@ TSVNVersionControl::TSVNVersionControl() {
     AcceptUnverifiedCertificates = settings.AcceptUnverifiedCertificates;
 }
 
-TSVNVersionControl::~TSVNVersionControl() { FreeChanges(); }
+TSVNVersionControl::~TSVNVersionControl() {
+    FreeChanges();
+}
 
 void TSVNVersionControl::LogLine(const std::string& text) {
     if (Callback) {
@@ -77,8 +79,8 @@ void TSVNVersionControl::RunSvn(const TSvnArgs& args, bool showOutput, std::stri
     output = RunProcess(ProjectPath, args.Argv(), onOutput, onPrompt, SvnExe);
 }
 
-void TSVNVersionControl::OutputReceived(std::string_view text, bool& /*abort*/,
-                                        bool& /*answered*/, std::string& /*reply*/) {
+void TSVNVersionControl::OutputReceived(std::string_view text, bool& /*abort*/, bool& /*answered*/,
+                                        std::string& /*reply*/) {
     if (!Callback) {
         return;
     }
@@ -89,8 +91,8 @@ void TSVNVersionControl::OutputReceived(std::string_view text, bool& /*abort*/,
     }
     Callback->Log(std::string(text), true);
     if (lines > 0) {
-        Callback->Progress(std::string(), static_cast<float>(LineCount) /
-                                              static_cast<float>(TotalWeight));
+        Callback->Progress(std::string(),
+                           static_cast<float>(LineCount) / static_cast<float>(TotalWeight));
     }
 }
 

@@ -1,0 +1,83 @@
+// brimlow-cli status end to end against a real working copy.
+#include <gtest/gtest.h>
+
+#include "support/scenarios.h"
+#include "support/svnsandbox.h"
+#include "svn/processrunner.h"
+
+namespace brimlow {
+namespace {
+
+struct TCliResult {
+    std::string Out;
+    std::string Err;
+    int Status = -1;
+};
+
+TCliResult RunCli(const std::string& dir, const std::vector<std::string>& args) {
+    TCliResult result;
+    TProcessTextEvent collect = [&result](std::string_view text, bool&, bool&, std::string&) {
+        result.Err.append(text);
+    };
+    result.Out = RunProcess(dir, args, nullptr, collect, BRIMLOW_CLI_PATH, &result.Status);
+    return result;
+}
+
+std::string JsonLine(const std::string& path, const std::string& fullPath, bool isDirectory,
+                     TFileState state) {
+    return "{\"path\":\"" + path + "\",\"fullPath\":\"" + fullPath +
+           "\",\"isDirectory\":" + (isDirectory ? "true" : "false") + ",\"state\":\"" +
+           std::string(FileStateName(state)) + "\",\"stateText\":\"" +
+           std::string(FileStateText(state)) + "\"}";
+}
+
+TEST(CliStatusTest, JsonAgreesWithTheScanForEveryState) {
+    test::TSvnSandbox box;
+    auto expected = test::BuildEveryStateScenario(box);
+    TCliResult result = RunCli(box.Temp(), {"status", "--json", box.Local});
+    ASSERT_EQ(result.Status, 0) << result.Err;
+    EXPECT_EQ(result.Out.front(), '[');
+    EXPECT_EQ(result.Out.substr(result.Out.size() - 3), "\n]\n");
+    for (const auto& [path, item] : expected) {
+        std::string line = JsonLine(path, box.Local + "/" + path, item.IsDirectory, item.State);
+        EXPECT_NE(result.Out.find(line), std::string::npos) << line << "\n" << result.Out;
+    }
+    EXPECT_NE(result.Err.find("Svn reading list. done\r\n"), std::string::npos) << result.Err;
+}
+
+TEST(CliStatusTest, PlainListingOfTheCurrentFolder) {
+    test::TSvnSandbox box;
+    box.Write(box.Local, "a \"q\".txt", "x");
+    TCliResult result = RunCli(box.Local, {"status"});
+    ASSERT_EQ(result.Status, 0) << result.Err;
+    EXPECT_NE(result.Out.find("Added localy\ta \"q\".txt\n"), std::string::npos) << result.Out;
+    EXPECT_NE(result.Out.find("No Changes\treadme.txt\n"), std::string::npos) << result.Out;
+
+    TCliResult json = RunCli(box.Local, {"status", "--json"});
+    EXPECT_NE(json.Out.find("\"path\":\"a \\\"q\\\".txt\""), std::string::npos) << json.Out;
+}
+
+TEST(CliStatusTest, ExitStatusForFailuresAndUsageErrors) {
+    test::TTempDir dir;
+    struct Case {
+        std::vector<std::string> Args;
+        int Status;
+        std::string Err;
+    };
+    const Case cases[] = {
+        {{"status", dir.Path()}, 1, "Probably specified directory is incorrect"},
+        {{"status", "--svn", dir.Path() + "/nosvn", dir.Path()}, 1, "Error while recieveing"},
+        {{"status", "a", "b"}, 2, "usage: brimlow-cli"},
+        {{"status", "--bogus"}, 2, "unknown option --bogus"},
+        {{"frobnicate"}, 2, "usage: brimlow-cli"},
+        {{}, 2, "usage: brimlow-cli"},
+    };
+    for (const Case& c : cases) {
+        TCliResult result = RunCli(dir.Path(), c.Args);
+        EXPECT_EQ(result.Status, c.Status) << testing::PrintToString(c.Args);
+        EXPECT_NE(result.Err.find(c.Err), std::string::npos) << result.Err;
+    }
+}
+
+}  // namespace
+}  // namespace brimlow

@@ -1,0 +1,131 @@
+#include "svn/processrunner.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+
+#include <string>
+
+#include "support/svnsandbox.h"
+#include "svn/svnversioncontrol.h"
+
+namespace brimlow {
+namespace {
+
+using test::ReadFile;
+using test::TTempDir;
+using test::WriteScript;
+
+class ProcessRunnerTest : public ::testing::Test {
+protected:
+    std::string Script(const std::string& body) { return WriteScript(Dir.Path(), "fake", body); }
+    std::string Run(const std::string& program, std::vector<std::string> args = {},
+                    int* status = nullptr) {
+        return RunProcess(Dir.Path(), args, nullptr, nullptr, program, status);
+    }
+    TTempDir Dir;
+};
+
+TEST_F(ProcessRunnerTest, EachArgumentArrivesWholeInTheWorkingFolder) {
+    std::string fake = Script("pwd; for a in \"$@\"; do printf '[%s]' \"$a\"; done\n");
+    std::string output = Run(fake, {"add", "a b.txt", "say \"hi\"\nthere", "", "-x"});
+    EXPECT_EQ(output, Dir.Path() + "\n[add][a b.txt][say \"hi\"\nthere][][-x]");
+}
+
+TEST_F(ProcessRunnerTest, OutputIsReturnedWholeAndExitStatusReported) {
+    // 3 MB with every byte value: more than a pipe holds, so it arrives in many pieces.
+    std::string fake = Script(
+        "i=0; while [ $i -lt 12 ]; do head -c 262144 /dev/zero | tr '\\0' 'x'; i=$((i+1)); "
+        "done; printf 'end\\000\\377'; exit 3\n");
+    int status = -1;
+    std::string output = Run(fake, {}, &status);
+    EXPECT_EQ(output.size(), 12u * 262144u + 5u);
+    EXPECT_EQ(output.substr(output.size() - 5), std::string("end\0\377", 5));
+    EXPECT_EQ(status, 3);
+
+    EXPECT_EQ(Run(Script("exit 0\n"), {}, &status), "");
+    EXPECT_EQ(Run(Script("kill -9 $$\n"), {}, &status), "");
+    EXPECT_EQ(status, 128 + SIGKILL);
+}
+
+TEST_F(ProcessRunnerTest, MissingProgramOrFolderRaisesAClearError) {
+    try {
+        Run(Dir.Path() + "/no-such-svn");
+        FAIL() << "no error raised";
+    } catch (const EProcessError& error) {
+        EXPECT_NE(std::string(error.what()).find("no-such-svn"), std::string::npos);
+    }
+    EXPECT_THROW(RunProcess(Dir.Path() + "/gone", {}, nullptr, nullptr, "sh"), EProcessError);
+}
+
+TEST_F(ProcessRunnerTest, ChildRunsInItsOwnSessionWithUtf8Characters) {
+    std::string fake =
+        Script("echo \"$$ $(cut -d' ' -f6 /proc/$$/stat)\"; echo \"LC_ALL=$LC_ALL\"\n");
+    const char* saved = getenv("LC_ALL");
+    std::string savedText = saved ? saved : "";
+    setenv("LC_ALL", "C", 1);
+    std::string output = Run(fake);
+    saved ? setenv("LC_ALL", savedText.c_str(), 1) : unsetenv("LC_ALL");
+
+    std::string pid = output.substr(0, output.find(' '));
+    std::string session = output.substr(output.find(' ') + 1, output.find('\n') - pid.size() - 1);
+    EXPECT_EQ(pid, session) << "the child must lead its own session: " << output;
+    EXPECT_NE(output.find("LC_ALL=C.UTF-8\n"), std::string::npos) << output;
+}
+
+TEST(ProcessRunnerLocaleTest, Utf8IsTakenFromTheFirstSetVariable) {
+    struct Case {
+        const char* All;
+        const char* Ctype;
+        const char* Lang;
+        bool Utf8;
+    };
+    const Case cases[] = {
+        {"", "", "", false},          {"C", "", "en_US.UTF-8", false},
+        {"", "", "de_DE.utf8", true}, {"", "POSIX", "en_US.UTF-8", false},
+        {"C.UTF-8", "", "", true},    {"", "en_GB.ISO-8859-1", "", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LocaleIsUtf8(c.All, c.Ctype, c.Lang), c.Utf8)
+            << c.All << "|" << c.Ctype << "|" << c.Lang;
+    }
+}
+
+TEST_F(ProcessRunnerTest, EndsWhenTheChildEndsEvenIfAnotherProcessHoldsItsPipes) {
+    std::string fake = Script("sleep 600 & echo $! > \"$1\"; echo done\n");
+    std::string pidFile = Dir.Path() + "/held.pid";
+    EXPECT_EQ(Run(fake, {pidFile}), "done\n");
+    ::kill(std::stoi(ReadFile(pidFile)), SIGKILL);
+}
+
+TEST_F(ProcessRunnerTest, AbortStopsTheChild) {
+    std::string fake = Script("echo started; exec sleep 600\n");
+    TProcessTextEvent stop = [](std::string_view, bool& abort, bool&, std::string&) {
+        abort = true;
+    };
+    int status = 0;
+    std::string output = RunProcess(Dir.Path(), {}, stop, nullptr, fake, &status);
+    EXPECT_EQ(output, "started\n");
+    EXPECT_EQ(status, 128 + SIGTERM);
+}
+
+TEST_F(ProcessRunnerTest, ReplyToAChildThatAlreadyLeftDoesNotKillUs) {
+    std::string fake = Script("exec 0<&-; printf 'Password for x: ' >&2; exit 0\n");
+    TProcessTextEvent answer = [](std::string_view, bool&, bool& answered, std::string& reply) {
+        answered = true;
+        reply = "secret\n";
+    };
+    EXPECT_EQ(RunProcess(Dir.Path(), {}, nullptr, answer, fake), "");
+}
+
+TEST_F(ProcessRunnerTest, DebugSinkReceivesEveryOutputWhole) {
+    std::vector<std::string> seen;
+    SetProcessDebugSink([&seen](const std::string& output) { seen.push_back(output); });
+    Run(Script("echo one\n"));
+    SetProcessDebugSink(nullptr);
+    Run(Script("echo two\n"));
+    EXPECT_EQ(seen, std::vector<std::string>{"one\n"});
+}
+
+}  // namespace
+}  // namespace brimlow

@@ -1,0 +1,159 @@
+// The status scan against real repositories, and its failures.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "support/scenarios.h"
+#include "support/svnsandbox.h"
+#include "svn/svnversioncontrol.h"
+
+namespace brimlow {
+namespace {
+
+using test::TSvnSandbox;
+
+class StatusScanTest : public ::testing::Test {
+protected:
+    StatusScanTest() {
+        Callback.OnLog = [this](TPlainCallback*, const std::string& text, bool toConsole) {
+            (toConsole ? Console : Log) += text;
+        };
+        Vc.Callback = &Callback;
+    }
+    bool Scan(const std::string& path) {
+        Vc.SetProjectPath(path);
+        return Vc.GetStatus(List);
+    }
+    const TFileStatus* Find(const std::string& path) const {
+        for (const auto& item : List) {
+            if (item->Path == path) {
+                return item.get();
+            }
+        }
+        return nullptr;
+    }
+    std::string Fake(const std::string& statusOutput) {
+        std::string name = "fakesvn" + std::to_string(++FakeCount);
+        return test::WriteScript(Box.Temp(), name,
+                                 "[ \"$1\" = st ] && printf '%s' '" + statusOutput + "'\nexit 0\n");
+    }
+
+    TSvnSandbox Box;
+    TPlainCallback Callback;
+    TSVNVersionControl Vc;
+    TFileStatusList List;
+    std::string Log;
+    std::string Console;
+    int FakeCount = 0;
+};
+
+TEST_F(StatusScanTest, EveryStateFromARealWorkingCopy) {
+    auto expected = test::BuildEveryStateScenario(Box);
+    ASSERT_TRUE(Scan(Box.Local)) << Log;
+    for (const auto& [path, item] : expected) {
+        const TFileStatus* found = Find(path);
+        ASSERT_NE(found, nullptr) << path << " missing\n" << Log;
+        EXPECT_EQ(found->State, item.State) << path;
+        EXPECT_EQ(found->IsDirectory, item.IsDirectory) << path;
+        EXPECT_EQ(found->FullPath, Box.Local + "/" + path);
+        EXPECT_EQ(found->Action, TFileAction::faNone);
+    }
+    for (const char* dropped : test::DroppedPaths) {
+        EXPECT_EQ(Find(dropped), nullptr) << dropped;
+    }
+    EXPECT_EQ(List.size(), expected.size());
+    // The count covers the dropped entries as well.
+    std::string count = std::to_string(expected.size() + std::size(test::DroppedPaths));
+    EXPECT_NE(Log.find("Svn list read, parsing. Items found " + count + "\r\n"), std::string::npos)
+        << Log;
+}
+
+TEST_F(StatusScanTest, LogsEachStepAndEchoesTheDocument) {
+    ASSERT_TRUE(Scan(Box.Local));
+    EXPECT_EQ(Log,
+              "Svn cleaning up\r\n"
+              "Svn getting status list\r\n"
+              "Svn status list recieved. Reading...\r\n"
+              "Svn reading list\r\n"
+              "Svn list read, parsing. Items found 2\r\n"
+              "Svn reading list. done\r\n");
+    EXPECT_NE(Console.find(Box.Local + " svn cleanup\n\r"), std::string::npos);
+    EXPECT_NE(Console.find(Box.Local + " svn st --depth=infinity -uv --xml\n\r<?xml"),
+              std::string::npos);
+    EXPECT_NE(Console.find("</status>"), std::string::npos);
+}
+
+TEST_F(StatusScanTest, AppendsToTheListAndAcceptsATrailingSeparator) {
+    List.push_back(std::make_unique<TFileStatus>());
+    ASSERT_TRUE(Scan(Box.Local + "/"));
+    ASSERT_EQ(List.size(), 3u);
+    EXPECT_EQ(Find("readme.txt")->FullPath, Box.Local + "/readme.txt");
+    EXPECT_EQ(Find(".")->FullPath, Box.Local + "/.");
+    EXPECT_TRUE(Find(".")->IsDirectory);
+}
+
+TEST_F(StatusScanTest, NonAsciiNamesWorkUnderAPlainCLocale) {
+    Box.Write(Box.Local, "\xC3\xA4rger.txt", "x");
+    setenv("LC_ALL", "C", 1);
+    bool ok = Scan(Box.Local);
+    unsetenv("LC_ALL");
+    ASSERT_TRUE(ok) << Log;
+    ASSERT_NE(Find("\xC3\xA4rger.txt"), nullptr) << Log;
+    EXPECT_EQ(Find("\xC3\xA4rger.txt")->State, TFileState::fsAddedLocally);
+}
+
+TEST_F(StatusScanTest, FailuresEndWithTheirMessageAndFalse) {
+    struct Case {
+        std::string Name;
+        std::string Folder;
+        std::string Program;
+        std::string Message;
+    };
+    std::string notWc = Box.Temp() + "/plain";
+    std::filesystem::create_directory(notWc);
+    const Case cases[] = {
+        {"missing svn", Box.Local, Box.Temp() + "/no-svn-here",
+         "Svn: Error while recieveing the list\r\n"},
+        {"missing folder", Box.Temp() + "/gone", "svn", "Svn: Error while recieveing the list\r\n"},
+        {"not a working copy", notWc, "svn",
+         "Svn: status list is empty. Probably specified directory is incorrect\r\n"},
+        {"no output", Box.Local, Fake(""),
+         "Svn: status list is empty. Probably specified directory is incorrect\r\n"},
+        {"garbage", Box.Local, Fake("svn: E170013: Unable to connect"),
+         "Error while reading list: "},
+        {"truncated", Box.Local, Fake("<?xml version=\"1.0\"?><status><target path=\".\"><entry"),
+         "Error while reading list: "},
+        {"other document", Box.Local, Fake("<?xml version=\"1.0\"?><log></log>"),
+         "Error while reading list: "},
+    };
+    for (const Case& c : cases) {
+        List.clear();
+        Log.clear();
+        Vc.SvnExe = c.Program;
+        EXPECT_FALSE(Scan(c.Folder)) << c.Name;
+        EXPECT_NE(Log.find(c.Message), std::string::npos) << c.Name << ":\n" << Log;
+        EXPECT_TRUE(List.empty()) << c.Name;
+    }
+}
+
+TEST_F(StatusScanTest, FolderListedAfterItsContentIsStillAFolder) {
+    std::filesystem::create_directory(Box.Local + "/late");
+    std::string document =
+        "<?xml version=\"1.0\"?><status><target path=\".\">"
+        "<entry path=\"late/inner.txt\"><wc-status item=\"normal\" props=\"none\"/></entry>"
+        "<entry path=\"remote-dir/x.txt\"><repos-status item=\"added\" props=\"none\"/></entry>"
+        "<entry path=\"late\"><wc-status item=\"normal\" props=\"none\"/></entry>"
+        "<entry path=\"remote-dir\"><repos-status item=\"added\" props=\"none\"/></entry>"
+        "</target></status>";
+    Vc.SvnExe = Fake(document);
+    ASSERT_TRUE(Scan(Box.Local)) << Log;
+    ASSERT_EQ(List.size(), 3u);
+    EXPECT_TRUE(Find("late")->IsDirectory);
+    EXPECT_TRUE(Find("remote-dir")->IsDirectory);
+    EXPECT_EQ(Find("remote-dir")->State, TFileState::fsAddedRemotely);
+    EXPECT_FALSE(Find("late/inner.txt")->IsDirectory);
+}
+
+}  // namespace
+}  // namespace brimlow
