@@ -1,15 +1,161 @@
-// Batch of changes: placeholder until the batch lands.
+// The batch of changes: queued items run in passes, one svn command per pass for
+// every item whose next operation is the same.
+#include <unistd.h>
+
+#include <algorithm>
+
 #include "svn/svnversioncontrol.h"
 
 namespace brimlow {
 
-void TSVNVersionControl::BeginChanges() {}
-void TSVNVersionControl::AddChange(const TFileStatus&) {}
-bool TSVNVersionControl::ApplyChanges(const std::string&) { return false; }
-bool TSVNVersionControl::GetOperations(TFileState, TFileAction, bool, std::vector<std::string>&) {
+namespace {
+
+// Deletes the local files of `group`; a failure (a folder, a missing file) is ignored.
+void DeleteLocalFiles(const std::string& projectPath, const std::vector<TSVNUpdateItem*>& group) {
+    std::string root = projectPath;
+    // An empty project path means the current folder, where svn runs too; never "/".
+    if (!root.empty() && root.back() != '/' && root.back() != '\\') {
+        root += '/';
+    }
+    for (const TSVNUpdateItem* item : group) {
+        ::unlink((root + item->FileName).c_str());
+    }
+}
+
+}  // namespace
+
+void TSVNVersionControl::BeginChanges() {
+    ChangeList = std::make_unique<TSVNUpdateList>();
+    TotalWeight = 0;
+}
+
+bool TSVNVersionControl::GetOperations(TFileState state, TFileAction action, bool isDirectory,
+                                       std::vector<std::string>& operations) {
+    TOperationPlan plan = PlanOperations(state, action, isDirectory);
+    operations = std::move(plan.Operations);
+    TotalWeight += plan.Weight;
+    return plan.NeedsRevision;
+}
+
+void TSVNVersionControl::AddChange(const TFileStatus& fileStatus) {
+    if (!ChangeList || fileStatus.Action == TFileAction::faNone) {
+        return;
+    }
+    auto item = std::make_unique<TSVNUpdateItem>();
+    item->FileName = fileStatus.Path;
+    item->IsDirectory = fileStatus.IsDirectory;
+    if (GetOperations(fileStatus.State, fileStatus.Action, fileStatus.IsDirectory,
+                      item->Operations)) {
+        bool isDirectory = false;
+        std::uint32_t revision = 0;
+        GetPathInfo(item->FileName, false, isDirectory, revision);
+        item->RevisionBefore = static_cast<std::int32_t>(revision);
+    }
+    if (!item->Operations.empty()) {
+        ChangeList->push_back(std::move(item));
+    }
+}
+
+bool TSVNVersionControl::ApplyChanges(const std::string& comment) {
+    CommitComment = comment;
+    std::replace(CommitComment.begin(), CommitComment.end(), '"', '\'');
+    if (CommitComment.empty()) {
+        CommitComment = " ";
+    }
+    bool result = RunChanges();
+    FreeChanges();
+    ChangeList.reset();
+    return result;
+}
+
+bool TSVNVersionControl::RunChanges() {
+    std::string output;
+    LogLine("Cleaning up old svn operations.");
+    RunSvn(TSvnArgs("cleanup"), false, output);
+    CountLines = true;
+    LineCount = 0;
+    LogLine("Starting svn operations.");
+    while (ChangeList && !ChangeList->empty()) {
+        RunPass();
+    }
+    LogLine("Svn operations complete.");
+    CountLines = false;
+    return true;
+}
+
+void TSVNVersionControl::RunPass() {
+    const std::string op = ChangeList->front()->Operations.front();
+    const TOperationCommand& command = OperationCommand(op);
+    std::vector<TSVNUpdateItem*> group;
+    for (const auto& item : *ChangeList) {
+        if (item->Operations.front() == op) {
+            group.push_back(item.get());
+            if (command.OneFile) {
+                break;
+            }
+        }
+    }
+    if (command.Words.empty()) {
+        DeleteLocalFiles(ProjectPath, group);
+    } else if (op != SvnOp::MergeReverse || PrepareReverseMerge(*group.front())) {
+        RunOperationCommand(command, group);
+    }
+    for (TSVNUpdateItem* item : group) {
+        item->Operations.erase(item->Operations.begin());
+    }
+    std::erase_if(*ChangeList, [](const auto& item) { return item->Operations.empty(); });
+}
+
+bool TSVNVersionControl::PrepareReverseMerge(TSVNUpdateItem& item) {
+    if (item.RevisionBefore > 0) {
+        bool isDirectory = false;
+        std::uint32_t revision = 0;
+        GetPathInfo(item.FileName, false, isDirectory, revision);
+        item.RevisionAfter = static_cast<std::int32_t>(revision);
+    }
+    if (item.RevisionBefore > 0 && item.RevisionAfter > 0) {
+        return true;
+    }
+    // Merging back to revision 0 would reverse the file's whole history, and the
+    // commit would write that to the repository.
+    LogLine("Svn: the revision of \"" + item.FileName +
+            "\" is unknown; its merge and commit are skipped.");
+    if (item.Operations.size() > 1 && item.Operations[1] == SvnOp::Commit) {
+        item.Operations.erase(item.Operations.begin() + 1);
+    }
     return false;
 }
-bool TSVNVersionControl::RunChanges() { return false; }
-void TSVNVersionControl::FreeChanges() { ChangeList.reset(); }
+
+void TSVNVersionControl::RunOperationCommand(const TOperationCommand& command,
+                                             const std::vector<TSVNUpdateItem*>& group) {
+    std::string words(command.Words);
+    if (command.Name == SvnOp::MergeReverse) {
+        const TSVNUpdateItem& item = *group.front();
+        words += std::to_string(item.RevisionAfter) + ":" + std::to_string(item.RevisionBefore);
+    }
+    TSvnArgs args(words);
+    std::string echo = words;
+    if (command.TakesComment) {
+        args.OptionValue(CommitComment);
+        echo += " \"" + CommitComment + "\"";
+    }
+    echo += ' ';
+    for (const TSVNUpdateItem* item : group) {
+        args.Path(item->FileName);
+        echo += "\"" + item->FileName + "\" ";
+    }
+    if (Callback) {
+        Callback->Log("*** svn " + echo + "***\n\r\n\r", true);
+    }
+    LogLine("Svn performing: " + std::string(command.Name));
+    std::string output;
+    RunSvn(args, true, output);
+}
+
+void TSVNVersionControl::FreeChanges() {
+    if (ChangeList) {
+        ChangeList->clear();
+    }
+}
 
 }  // namespace brimlow

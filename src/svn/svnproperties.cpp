@@ -1,18 +1,137 @@
-// Properties, content and info: placeholder until they land.
+// Properties, file content and the working copy's own information.
+#include <algorithm>
+#include <array>
+
 #include "svn/svndocuments.h"
 #include "svn/svnversioncontrol.h"
 
 namespace brimlow {
 
-bool TSVNVersionControl::GetLog(TChangeLogList&) { return false; }
-void TSVNVersionControl::GetKnownProperties(TStringList*) {}
-bool TSVNVersionControl::GetProperties(const std::string&, TStringList&) { return false; }
-void TSVNVersionControl::SetProperties(const std::string&, const TStringList&) {}
-void TSVNVersionControl::GetFileContent(const std::string&, const std::string&, std::string&) {}
-std::unique_ptr<TSvnInfo> TSVNVersionControl::GetSvnInfo() { return nullptr; }
-std::string TSVNVersionControl::GetRepositoryURL(bool) { return {}; }
-bool TSVNVersionControl::GetPathInfo(const std::string&, bool, bool&, std::uint32_t&) {
-    return false;
+namespace {
+
+constexpr std::array<const char*, 7> KnownProperties = {
+    "svn:ignore",    "svn:keywords",  "svn:executable", "svn:eol-style",
+    "svn:mime-type", "svn:externals", "svn:needs-lock",
+};
+
+bool IsUrlSafe(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           std::string_view("-._~/@").find(c) != std::string_view::npos;
+}
+
+// `path` escaped for appending to a URL. "/" stays a separator and "@" stays as
+// it is: the argument builder protects it from peg-revision parsing, which svn
+// applies after unescaping. Unescaped, a "%20" in a name would be read as a blank.
+std::string EscapeUrlPath(std::string_view path) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string escaped;
+    escaped.reserve(path.size());
+    for (char c : path) {
+        if (IsUrlSafe(c)) {
+            escaped += c;
+        } else {
+            auto byte = static_cast<unsigned char>(c);
+            escaped.append({'%', hex[byte >> 4], hex[byte & 0xF]});
+        }
+    }
+    return escaped;
+}
+
+}  // namespace
+
+void TSVNVersionControl::GetKnownProperties(TStringList* list) {
+    if (list == nullptr) {
+        return;
+    }
+    for (const char* name : KnownProperties) {
+        list->Add(name);
+    }
+}
+
+bool TSVNVersionControl::GetProperties(const std::string& path, TStringList& list) {
+    std::string output;
+    RunSvn(TSvnArgs("proplist --xml -v").Path(path, false), true, output);
+    if (output.empty()) {
+        return false;
+    }
+    TSvnPropInfoXML document;
+    document.LoadFromStream(output);
+    if (document.Count() == 0) {
+        return false;
+    }
+    list = document.Items(0).Properties;
+    return true;
+}
+
+void TSVNVersionControl::SetProperties(const std::string& path, const TStringList& list) {
+    std::string output;
+    for (std::size_t i = 0; i < list.Count(); ++i) {
+        std::string name(list.Name(i));
+        // The name is an operand too, so that no name is read as an option.
+        TSvnArgs args("propset");
+        args.Value(name, false).Value(list.Value(name)).Path(path, false);
+        RunSvn(args, true, output);
+    }
+}
+
+void TSVNVersionControl::GetFileContent(const std::string& path, const std::string& revision,
+                                        std::string& content) {
+    TSvnArgs args("cat -r");
+    args.OptionValue(revision.empty() ? "HEAD" : revision, false)
+        .Path(RepositoryTarget(path), false);
+    RunSvn(args, false, content);
+}
+
+std::unique_ptr<TSvnInfo> TSVNVersionControl::GetSvnInfo() {
+    std::string output;
+    RunSvn(TSvnArgs("info --xml"), false, output);
+    if (output.empty()) {
+        return nullptr;
+    }
+    auto info = std::make_unique<TSvnInfo>();
+    try {
+        info->LoadFromStream(output);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+    return info;
+}
+
+std::string TSVNVersionControl::GetRepositoryURL(bool withSlash) {
+    std::unique_ptr<TSvnInfo> info = GetSvnInfo();
+    // A document without an entry (svn's answer outside a working copy) has no URL.
+    if (!info || info->Entry.URL.empty()) {
+        return {};
+    }
+    return withSlash ? info->Entry.URL + "/" : info->Entry.URL;
+}
+
+std::string TSVNVersionControl::RepositoryTarget(const std::string& path) {
+    std::string url = GetRepositoryURL(true);
+    return url.empty() ? path : url + EscapeUrlPath(path);
+}
+
+bool TSVNVersionControl::GetPathInfo(const std::string& path, bool fromRepository,
+                                     bool& isDirectory, std::uint32_t& revision) {
+    isDirectory = false;
+    revision = 0;
+    std::string output;
+    RunSvn(TSvnArgs("info --xml").Path(fromRepository ? RepositoryTarget(path) : path), false,
+           output);
+    TSvnInfo info;
+    try {
+        info.LoadFromStream(output);
+    } catch (const ESvnXmlError&) {
+        return false;
+    }
+    // For a path it does not know, svn prints a well-formed document without an
+    // entry; its revision would read as 0.
+    if (info.Entry.Kind == TEntryKind::ekNone) {
+        return false;
+    }
+    revision = static_cast<std::uint32_t>(std::max(info.Entry.Revision, 0));
+    isDirectory = info.Entry.Kind == TEntryKind::ekDir;
+    return true;
 }
 
 }  // namespace brimlow

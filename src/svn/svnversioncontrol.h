@@ -8,6 +8,7 @@
 
 #include "core/versioncontrol.h"
 #include "svn/svnargs.h"
+#include "svn/svnoperations.h"
 
 namespace brimlow {
 
@@ -17,7 +18,7 @@ class TSvnInfo;
 // next one first.
 class TSVNUpdateItem {
 public:
-    std::string FileName;         // relative to the project folder
+    std::string FileName;             // relative to the project folder
     std::int32_t RevisionBefore = 0;  // working revision when queued (reverse merges only)
     std::int32_t RevisionAfter = 0;   // working revision right before the reverse merge
     bool IsDirectory = false;
@@ -94,6 +95,18 @@ public:
 
 private:
     bool ScanStatus(TFileStatusList& list);
+    // One pass of the batch: the first pending operation of the first queued
+    // item, run for every queued item whose next operation is the same.
+    void RunPass();
+    void RunOperationCommand(const TOperationCommand& command,
+                             const std::vector<TSVNUpdateItem*>& group);
+    // Reads the item's revision after its update; false (after an operation-log
+    // line naming the file, with the item's commit dropped) when either revision
+    // of the reverse merge is unknown.
+    bool PrepareReverseMerge(TSVNUpdateItem& item);
+    // `path` in the repository: the project's repository URL followed by the
+    // escaped path, or `path` itself when the URL cannot be read.
+    std::string RepositoryTarget(const std::string& path);
     // Logs svn's error output of the last command, when it printed any.
     void LogErrorOutput();
 };

@@ -1,0 +1,422 @@
+// The batch of changes against real repositories: every row of the operations
+// table, the order of passes, reverse merges, comments and awkward names.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+
+#include "recordingbackend.h"
+#include "support/svnsandbox.h"
+#include "svn/processrunner.h"
+
+namespace fs = std::filesystem;
+
+namespace brimlow {
+namespace {
+
+using test::TRecordingBackEnd;
+using test::TSvnSandbox;
+using S = TFileState;
+using A = TFileAction;
+using TActions = std::vector<std::pair<std::string, A>>;
+
+// The lines the batch writes to the console before each of its commands.
+std::vector<std::string> BatchEchoes(const std::string& console) {
+    std::vector<std::string> echoes;
+    const std::string start = "*** svn ";
+    const std::string end = "***\n\r\n\r";
+    for (std::size_t pos = console.find(start); pos != std::string::npos;
+         pos = console.find(start, pos + 1)) {
+        std::size_t stop = console.find(end, pos + start.size());
+        echoes.push_back(console.substr(pos, stop + 3 - pos));
+    }
+    return echoes;
+}
+
+// Standard output of svn, whatever its exit status.
+std::string SvnOutput(const std::string& dir, const std::vector<std::string>& args) {
+    return RunProcess(dir, args, nullptr, nullptr, "svn");
+}
+
+class BatchApplyTest : public ::testing::Test {
+public:
+    TFileStatusList Scan() {
+        TRecordingBackEnd scanner(Box.Local);
+        TFileStatusList list;
+        EXPECT_TRUE(scanner.Vc.GetStatus(list)) << scanner.Log;
+        return list;
+    }
+    // Scans Local and gives the named records their actions, in the order given.
+    std::vector<TFileStatus> Records(const TActions& actions) {
+        TFileStatusList list = Scan();
+        std::vector<TFileStatus> records;
+        for (const auto& [path, action] : actions) {
+            auto found = std::find_if(list.begin(), list.end(),
+                                      [&](const auto& item) { return item->Path == path; });
+            if (found == list.end()) {
+                ADD_FAILURE() << path << " is not in the scan";
+                continue;
+            }
+            records.push_back(**found);
+            records.back().Action = action;
+        }
+        return records;
+    }
+    // Runs one batch of `records` on `projectPath` (Local when empty).
+    std::unique_ptr<TRecordingBackEnd> Apply(const std::vector<TFileStatus>& records,
+                                             const std::string& comment = "batch",
+                                             const std::string& projectPath = "") {
+        auto backEnd =
+            std::make_unique<TRecordingBackEnd>(projectPath.empty() ? Box.Local : projectPath);
+        backEnd->Vc.BeginChanges();
+        for (const TFileStatus& record : records) {
+            backEnd->Vc.AddChange(record);
+        }
+        EXPECT_TRUE(backEnd->Vc.ApplyChanges(comment)) << backEnd->Log;
+        EXPECT_EQ(backEnd->Vc.ChangeList, nullptr);
+        return backEnd;
+    }
+    std::string Url(const std::string& path) const { return Box.RepoUrl + "/" + path + "@"; }
+    std::string RepoText(const std::string& path) {
+        return SvnOutput(Box.Temp(), {"cat", "--", Url(path)});
+    }
+    std::string RepoProp(const std::string& path) {
+        return SvnOutput(Box.Temp(), {"propget", "--no-newline", "color", "--", Url(path)});
+    }
+    std::string LocalText(const std::string& path) {
+        return test::ReadFile(Box.Local + "/" + path);
+    }
+    std::string LocalProp(const std::string& path) {
+        return SvnOutput(Box.Local, {"propget", "--no-newline", "color", "--", path});
+    }
+    std::string HeadRevision() {
+        return SvnOutput(Box.Temp(), {"info", "--show-item", "revision", Box.RepoUrl});
+    }
+    std::string HeadMessage() {
+        return SvnOutput(Box.Temp(), {"propget", "--no-newline", "--revprop", "-r", "HEAD",
+                                      "svn:log", Box.RepoUrl});
+    }
+
+    TSvnSandbox Box;
+};
+
+// One item per row of the table: how the scan sees it, the action chosen, and
+// what must hold after the batch.
+struct TRowCase {
+    const char* Path;
+    S State;
+    A Action;
+    std::function<void(BatchApplyTest&, const std::string&)> Check;
+};
+
+void BuildEveryRowScenario(TSvnSandbox& box) {
+    for (const char* name :
+         {"cr-up.txt", "cr-upload.txt", "pr-up.txt", "pr-upload.txt", "cl-revert.txt",
+          "cl-commit.txt", "cl-delete.txt", "pl-revert.txt", "pl-commit.txt", "cf-up.txt",
+          "cf-upload.txt", "cf-remove.txt", "cf-delete.txt", "pc-up.txt", "pc-upload.txt",
+          "rr-del.txt", "dl-up.txt", "dl-remove.txt", "cldir/keep.txt"}) {
+        box.Write(box.Other, name, "base\n");
+    }
+    box.CommitAll(box.Other, "base");
+    box.Update(box.Local);
+    for (const char* name : {"cr-up.txt", "cr-upload.txt", "cf-up.txt", "cf-upload.txt",
+                             "cf-remove.txt", "cf-delete.txt", "ar-new.txt", "ardir/inner/f.txt"}) {
+        box.Write(box.Other, name, "theirs\n");
+    }
+    box.Svn(box.Other, {"propset", "-q", "color", "red", "pr-up.txt", "pr-upload.txt", "pc-up.txt",
+                        "pc-upload.txt"});
+    box.Svn(box.Other, {"rm", "-q", "rr-del.txt"});
+    box.CommitAll(box.Other, "incoming");
+    for (const char* name : {"cl-revert.txt", "cl-commit.txt", "cl-delete.txt", "cf-up.txt",
+                             "cf-upload.txt", "cf-remove.txt", "cf-delete.txt", "al-new.txt"}) {
+        box.Write(box.Local, name, "mine\n");
+    }
+    box.Svn(box.Local, {"propset", "-q", "color", "blue", "pl-revert.txt", "pl-commit.txt",
+                        "pc-up.txt", "pc-upload.txt", "cldir"});
+    fs::create_directory(box.Local + "/aldir");
+    fs::remove(box.Local + "/dl-up.txt");
+    fs::remove(box.Local + "/dl-remove.txt");
+}
+
+auto LocalIs(const std::string& text) {
+    return
+        [text](BatchApplyTest& t, const std::string& path) { EXPECT_EQ(t.LocalText(path), text); };
+}
+auto RepoIs(const std::string& text) {
+    return
+        [text](BatchApplyTest& t, const std::string& path) { EXPECT_EQ(t.RepoText(path), text); };
+}
+auto LocalPropIs(const std::string& value) {
+    return [value](BatchApplyTest& t, const std::string& path) {
+        EXPECT_EQ(t.LocalProp(path), value);
+    };
+}
+auto RepoPropIs(const std::string& value) {
+    return
+        [value](BatchApplyTest& t, const std::string& path) { EXPECT_EQ(t.RepoProp(path), value); };
+}
+void LocallyGone(BatchApplyTest& t, const std::string& path) {
+    EXPECT_FALSE(fs::exists(t.Box.Local + "/" + path));
+}
+
+TEST_F(BatchApplyTest, EveryRowOfTheOperationsTable) {
+    BuildEveryRowScenario(Box);
+    const std::vector<TRowCase> cases = {
+        {"cr-up.txt", S::fsChangedRemotely, A::faUpdateLocal, LocalIs("theirs\n")},
+        // the repository is brought back to the local copy
+        {"cr-upload.txt", S::fsChangedRemotely, A::faUpload, RepoIs("base\n")},
+        {"pr-up.txt", S::fsPropsChangedRemotely, A::faUpdateLocal, LocalPropIs("red")},
+        {"pr-upload.txt", S::fsPropsChangedRemotely, A::faUpload, RepoPropIs("")},
+        {"cl-revert.txt", S::fsChangedLocally, A::faUpdateLocal, LocalIs("base\n")},
+        {"cl-commit.txt", S::fsChangedLocally, A::faUpload, RepoIs("mine\n")},
+        {"cl-delete.txt", S::fsChangedLocally, A::faDeleteLocal, LocallyGone},
+        {"pl-revert.txt", S::fsPropsChangedLocally, A::faUpdateLocal, LocalPropIs("")},
+        {"pl-commit.txt", S::fsPropsChangedLocally, A::faUpload, RepoPropIs("blue")},
+        {"cldir", S::fsPropsChangedLocally, A::faUpload, RepoPropIs("blue")},
+        {"cf-up.txt", S::fsConflict, A::faUpdateLocal, LocalIs("theirs\n")},
+        {"cf-upload.txt", S::fsConflict, A::faUpload, RepoIs("mine\n")},
+        {"cf-remove.txt", S::fsConflict, A::faRemoveRemote, RepoIs("mine\n")},
+        // deleted, then brought back by the update: the repository's content
+        {"cf-delete.txt", S::fsConflict, A::faDeleteLocal, LocalIs("theirs\n")},
+        {"pc-up.txt", S::fsPropsConflict, A::faUpdateLocal, LocalPropIs("red")},
+        {"pc-upload.txt", S::fsPropsConflict, A::faUpload, RepoPropIs("blue")},
+        {"ar-new.txt", S::fsAddedRemotely, A::faUpdateLocal, LocalIs("theirs\n")},
+        {"ardir", S::fsAddedRemotely, A::faUpdateLocal,
+         [](BatchApplyTest& t, const std::string&) {
+             EXPECT_EQ(t.LocalText("ardir/inner/f.txt"), "theirs\n");
+         }},
+        {"al-new.txt", S::fsAddedLocally, A::faUpload, RepoIs("mine\n")},
+        {"aldir", S::fsAddedLocally, A::faUpload,
+         [](BatchApplyTest& t, const std::string& path) {
+             EXPECT_NE(SvnOutput(t.Box.Temp(), {"info", "--show-item", "kind", t.Url(path)}), "");
+         }},
+        {"rr-del.txt", S::fsRemovedRemotely, A::faDeleteLocal, LocallyGone},
+        {"dl-up.txt", S::fsDeletedLocally, A::faUpdateLocal, LocalIs("base\n")},
+        {"dl-remove.txt", S::fsDeletedLocally, A::faRemoveRemote,
+         [](BatchApplyTest& t, const std::string& path) {
+             EXPECT_EQ(SvnOutput(t.Box.Temp(), {"info", "--show-item", "kind", t.Url(path)}), "");
+         }},
+    };
+    TActions actions;
+    for (const TRowCase& row : cases) {
+        actions.emplace_back(row.Path, row.Action);
+    }
+    std::vector<TFileStatus> records = Records(actions);
+    ASSERT_EQ(records.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(records[i].State, cases[i].State) << cases[i].Path;
+    }
+    auto backEnd = Apply(records);
+    for (const TRowCase& row : cases) {
+        SCOPED_TRACE(row.Path);
+        row.Check(*this, row.Path);
+    }
+    EXPECT_EQ(backEnd->Console.find("merge --non-interactive -r0"), std::string::npos);
+}
+
+TEST_F(BatchApplyTest, PassesFollowTheFirstQueuedItem) {
+    Box.Write(Box.Other, "a.txt", "base\n");
+    Box.Write(Box.Other, "b.txt", "base\n");
+    Box.CommitAll(Box.Other, "base");  // r2
+    Box.Update(Box.Local);
+    Box.Write(Box.Other, "b.txt", "theirs\n");
+    Box.CommitAll(Box.Other, "theirs");  // r3
+    Box.Write(Box.Local, "a.txt", "mine\n");
+    Box.Write(Box.Local, "c.txt", "new\n");
+
+    auto backEnd = Apply(
+        Records({{"a.txt", A::faUpload}, {"b.txt", A::faUpload}, {"c.txt", A::faUpload}}), "c");
+    const std::vector<std::string> expected = {
+        "*** svn commit --non-interactive --force-log --depth empty -m \"c\" \"a.txt\" ***",
+        "*** svn update --non-interactive --accept mine-full --force --depth empty \"b.txt\" ***",
+        // the commit of a.txt made r4, to which b.txt was updated
+        "*** svn merge --non-interactive -r4:2 \"b.txt\" ***",
+        "*** svn commit --non-interactive --force-log --depth empty -m \"c\" \"b.txt\" ***",
+        "*** svn add --non-interactive --auto-props --depth empty \"c.txt\" ***",
+        "*** svn commit --non-interactive --force-log --depth empty -m \"c\" \"c.txt\" ***",
+    };
+    EXPECT_EQ(BatchEchoes(backEnd->Console), expected);
+    EXPECT_EQ(backEnd->Log,
+              "Cleaning up old svn operations.\r\n"
+              "Starting svn operations.\r\n"
+              "Svn performing: commit\r\n"
+              "Svn performing: updatemine\r\n"
+              "Svn performing: mergereverse\r\n"
+              "Svn performing: commit\r\n"
+              "Svn performing: add\r\n"
+              "Svn performing: commit\r\n"
+              "Svn operations complete.\r\n");
+    EXPECT_EQ(RepoText("a.txt"), "mine\n");
+    EXPECT_EQ(RepoText("b.txt"), "base\n");
+    EXPECT_EQ(RepoText("c.txt"), "new\n");
+    // Progress counts output lines against the weights 3 + 5 + 3.
+    ASSERT_FALSE(backEnd->Progress.empty());
+    for (float fraction : backEnd->Progress) {
+        EXPECT_NEAR(fraction * 11, std::round(fraction * 11), 1e-4) << fraction;
+    }
+    EXPECT_TRUE(std::is_sorted(backEnd->Progress.begin(), backEnd->Progress.end()));
+}
+
+TEST_F(BatchApplyTest, SameOperationsShareOneCommandButMergesRunOneFileEach) {
+    Box.Write(Box.Other, "b1.txt", "b1 at r2\n");
+    Box.Write(Box.Other, "b2.txt", "b2 at r2\n");
+    Box.CommitAll(Box.Other, "base");  // r2
+    Box.Update(Box.Local);
+    Box.Write(Box.Other, "b1.txt", "b1 at r3\n");
+    Box.CommitAll(Box.Other, "r3");
+    Box.Svn(Box.Local, {"update", "-q", "b1.txt"});
+    Box.Write(Box.Other, "b1.txt", "b1 at r4\n");
+    Box.Write(Box.Other, "b2.txt", "b2 at r4\n");
+    Box.CommitAll(Box.Other, "r4");
+    Box.Write(Box.Local, "n1.txt", "n1\n");
+    Box.Write(Box.Local, "n2.txt", "n2\n");
+
+    auto backEnd = Apply(Records({{"b1.txt", A::faUpload},
+                                  {"b2.txt", A::faUpload},
+                                  {"n1.txt", A::faUpload},
+                                  {"n2.txt", A::faUpload}}),
+                         "two");
+    const std::vector<std::string> expected = {
+        "*** svn update --non-interactive --accept mine-full --force --depth empty \"b1.txt\" "
+        "\"b2.txt\" ***",
+        "*** svn merge --non-interactive -r4:3 \"b1.txt\" ***",
+        // b1.txt leads again, and b2.txt still waits for its merge
+        "*** svn commit --non-interactive --force-log --depth empty -m \"two\" \"b1.txt\" ***",
+        "*** svn merge --non-interactive -r4:2 \"b2.txt\" ***",
+        "*** svn commit --non-interactive --force-log --depth empty -m \"two\" \"b2.txt\" ***",
+        "*** svn add --non-interactive --auto-props --depth empty \"n1.txt\" \"n2.txt\" ***",
+        "*** svn commit --non-interactive --force-log --depth empty -m \"two\" \"n1.txt\" "
+        "\"n2.txt\" ***",
+    };
+    EXPECT_EQ(BatchEchoes(backEnd->Console), expected);
+    EXPECT_EQ(RepoText("b1.txt"), "b1 at r3\n");
+    EXPECT_EQ(RepoText("b2.txt"), "b2 at r2\n");
+    EXPECT_EQ(RepoText("n2.txt"), "n2\n");
+}
+
+TEST_F(BatchApplyTest, CommentsReachTheRepository) {
+    struct TCase {
+        std::string Comment;
+        std::string Stored;
+    };
+    const TCase cases[] = {
+        {"", " "},
+        {"say \"hi\"", "say 'hi'"},
+        {"Gr\xC3\xBC\xC3\x9F"
+         "e\nzweite Zeile",
+         "Gr\xC3\xBC\xC3\x9F"
+         "e\nzweite Zeile"},
+        {"-m --force", "-m --force"},
+        // svn refuses a comment that names a file unless told otherwise
+        {"readme.txt", "readme.txt"},
+    };
+    int round = 0;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Comment);
+        Box.Write(Box.Local, "readme.txt", "round " + std::to_string(++round) + "\n");
+        std::string before = HeadRevision();
+        auto backEnd = Apply(Records({{"readme.txt", A::faUpload}}), c.Comment);
+        EXPECT_NE(HeadRevision(), before) << backEnd->Console;
+        EXPECT_EQ(HeadMessage(), c.Stored);
+    }
+}
+
+TEST_F(BatchApplyTest, NamesWithBlanksAtSignsAndLeadingDashes) {
+    const std::vector<std::string> names = {"my file.txt", "a@2x.png", "-dash.txt"};
+    for (const std::string& name : names) {
+        Box.Write(Box.Local, name, "mine\n");
+    }
+    TActions upload;
+    for (const std::string& name : names) {
+        upload.emplace_back(name, A::faUpload);
+    }
+    auto added = Apply(Records(upload));
+    EXPECT_NE(added->Console.find("*** svn add --non-interactive --auto-props --depth empty "
+                                  "\"my file.txt\" \"a@2x.png\" \"-dash.txt\" ***"),
+              std::string::npos);
+    for (const std::string& name : names) {
+        EXPECT_EQ(RepoText(name), "mine\n") << name;
+    }
+
+    // Changed by the other user: updated; then deleted locally.
+    Box.Update(Box.Other);
+    for (const std::string& name : names) {
+        Box.Write(Box.Other, name, "theirs\n");
+    }
+    Box.CommitAll(Box.Other, "theirs");
+    TActions update;
+    for (const std::string& name : names) {
+        update.emplace_back(name, A::faUpdateLocal);
+    }
+    Apply(Records(update));
+    for (const std::string& name : names) {
+        EXPECT_EQ(LocalText(name), "theirs\n") << name;
+    }
+    TActions remove;
+    for (const std::string& name : names) {
+        remove.emplace_back(name, A::faDeleteLocal);
+    }
+    Apply(Records(remove));
+    for (const std::string& name : names) {
+        EXPECT_FALSE(fs::exists(Box.Local + "/" + name)) << name;
+    }
+}
+
+TEST_F(BatchApplyTest, AnEmptyBatchStillCleansUp) {
+    auto backEnd = Apply({});
+    EXPECT_EQ(backEnd->Log,
+              "Cleaning up old svn operations.\r\n"
+              "Starting svn operations.\r\n"
+              "Svn operations complete.\r\n");
+    EXPECT_EQ(backEnd->Console, Box.Local + " svn cleanup\n\r");
+}
+
+TEST_F(BatchApplyTest, LocalDeletionRemovesFilesButNotFolders) {
+    Box.Write(Box.Local, "sub/f.txt", "x\n");
+    Box.CommitAll(Box.Local, "base");
+    TFileStatus file;
+    file.Path = "sub/f.txt";
+    file.State = S::fsChangedLocally;
+    file.Action = A::faDeleteLocal;
+    TFileStatus folder = file;
+    folder.Path = "readme-dir";
+    folder.IsDirectory = true;
+    fs::create_directory(Box.Local + "/readme-dir");
+    // A project path that ends in a separator gets no second one.
+    Apply({file, folder}, "", Box.Local + "/");
+    EXPECT_FALSE(fs::exists(Box.Local + "/sub/f.txt"));
+    EXPECT_TRUE(fs::is_directory(Box.Local + "/readme-dir"));
+}
+
+TEST_F(BatchApplyTest, AnUnknownRevisionSkipsTheReverseMergeAndItsCommit) {
+    Box.Write(Box.Other, "known.txt", "base\n");
+    Box.CommitAll(Box.Other, "base");
+    Box.Update(Box.Local);
+    Box.Write(Box.Other, "known.txt", "theirs\n");
+    Box.CommitAll(Box.Other, "theirs");
+    std::vector<TFileStatus> records = Records({{"known.txt", A::faUpload}});
+    // A record whose file svn does not know (gone since the scan).
+    TFileStatus ghost = records.front();
+    ghost.Path = "ghost.txt";
+    records.insert(records.begin(), ghost);
+    std::string before = HeadRevision();
+
+    auto backEnd = Apply(records);
+    EXPECT_NE(backEnd->Log.find("Svn: the revision of \"ghost.txt\" is unknown; its merge and "
+                                "commit are skipped.\r\n"),
+              std::string::npos)
+        << backEnd->Log;
+    // Its update ran; no merge and no commit named it.
+    for (const std::string& echo : BatchEchoes(backEnd->Console)) {
+        if (echo.find("\"ghost.txt\"") != std::string::npos) {
+            EXPECT_EQ(echo.rfind("*** svn update", 0), 0u) << echo;
+        }
+    }
+    EXPECT_EQ(RepoText("known.txt"), "base\n");
+    EXPECT_EQ(std::stoi(HeadRevision()), std::stoi(before) + 1);
+}
+
+}  // namespace
+}  // namespace brimlow
