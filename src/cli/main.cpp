@@ -1,34 +1,46 @@
 // brimlow-cli: the back end without windows, for scripts, tests and benchmarks.
+#include <sys/resource.h>
+
 #include <cstdio>
-#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "cli/cli.h"
 #include "cli/json.h"
 #include "svn/svnversioncontrol.h"
 
 using namespace brimlow;
+using namespace brimlow::cli;
 
 namespace {
 
-constexpr int ExitUsage = 2;
+const char* Usage =
+    "usage: brimlow-cli status [--svn PROGRAM] [--json] [--times] [DIR]\n"
+    "       brimlow-cli log [--svn PROGRAM] [--json] [DIR]\n"
+    "       brimlow-cli props [--svn PROGRAM] [--json] DIR PATH\n"
+    "       brimlow-cli apply [--svn PROGRAM] [--json] [--side remote|local]\n"
+    "                         [--action upload|update-local|remove-remote|delete-local]\n"
+    "                         [-m COMMENT] [DIR] [PATH...]\n";
 
-const char* Usage = "usage: brimlow-cli status [--svn PROGRAM] [--json] [DIR]\n";
-
-struct TOptions {
-    std::string Command;
-    std::string SvnExe = "svn";
-    bool Json = false;
-    std::vector<std::string> Operands;
-};
-
-int UsageError(const std::string& message) {
-    std::cerr << "brimlow-cli: " << message << "\n" << Usage;
-    return ExitUsage;
+// The options that take a value, and where the value goes.
+std::string* ValueOption(const std::string& arg, TOptions& options) {
+    if (arg == "--svn") {
+        return &options.SvnExe;
+    }
+    if (arg == "--side") {
+        return &options.Side;
+    }
+    if (arg == "--action") {
+        return &options.Action;
+    }
+    if (arg == "-m") {
+        return &options.Comment;
+    }
+    return nullptr;
 }
 
-// Parses the common options; false (with `error` set) on a usage error.
+// Parses the command line; false (with `error` set) on a usage error.
 bool ParseOptions(int argc, char** argv, TOptions& options, std::string& error) {
     if (argc < 2) {
         error = "no command given";
@@ -38,30 +50,29 @@ bool ParseOptions(int argc, char** argv, TOptions& options, std::string& error) 
     bool operandsOnly = false;
     for (int i = 2; i < argc; ++i) {
         std::string arg = argv[i];
+        std::string* value = ValueOption(arg, options);
         if (operandsOnly || arg.empty() || arg[0] != '-') {
             options.Operands.push_back(arg);
         } else if (arg == "--") {
             operandsOnly = true;
         } else if (arg == "--json") {
             options.Json = true;
-        } else if (arg == "--svn" && i + 1 < argc) {
-            options.SvnExe = argv[++i];
+        } else if (arg == "--times") {
+            options.Times = true;
+        } else if (value != nullptr && i + 1 < argc) {
+            *value = argv[++i];  // taken as it is, also when it starts with "-"
         } else {
-            error = "unknown option " + arg;
+            error = (value ? "missing value for " : "unknown option ") + arg;
             return false;
         }
     }
-    return true;
-}
-
-// DIR as an absolute path without a trailing separator; the current folder when empty.
-std::string ProjectFolder(const std::string& dir) {
-    std::filesystem::path path = std::filesystem::absolute(dir.empty() ? "." : dir);
-    std::string text = path.lexically_normal().string();
-    while (text.size() > 1 && text.back() == '/') {
-        text.pop_back();
+    bool applyOptions =
+        !options.Side.empty() || !options.Action.empty() || !options.Comment.empty();
+    if (applyOptions && options.Command != "apply") {
+        error = "--side, --action and -m belong to apply";
+        return false;
     }
-    return text;
+    return true;
 }
 
 void PrintStatus(const TFileStatusList& list, bool json) {
@@ -89,22 +100,58 @@ int RunStatus(const TOptions& options) {
         return UsageError("status takes one folder");
     }
     TPlainCallback callback;
-    callback.OnLog = [](TPlainCallback*, const std::string& text, bool toConsole) {
-        if (!toConsole) {
-            std::cerr << text << std::flush;
-        }
-    };
     TSVNVersionControl vc;
-    vc.Callback = &callback;
-    vc.SvnExe = options.SvnExe;
-    vc.SetProjectPath(ProjectFolder(options.Operands.empty() ? "" : options.Operands[0]));
+    SetUpBackEnd(vc, callback, options, options.Operands.empty() ? "" : options.Operands[0], {});
     TFileStatusList list;
     bool ok = vc.GetStatus(list);
     PrintStatus(list, options.Json);
-    return ok ? 0 : 1;
+    return ok ? 0 : ExitFailure;
+}
+
+double Seconds(const timeval& time) {
+    return time.tv_sec + time.tv_usec / 1e6;
+}
+
+// For benchmarks: this program's own CPU time and peak memory, apart from svn's.
+void PrintTimes() {
+    rusage self{};
+    rusage children{};
+    getrusage(RUSAGE_SELF, &self);
+    getrusage(RUSAGE_CHILDREN, &children);
+    std::fprintf(stderr,
+                 "times: self-cpu=%.3f children-cpu=%.3f self-maxrss-kb=%ld "
+                 "children-maxrss-kb=%ld\n",
+                 Seconds(self.ru_utime) + Seconds(self.ru_stime),
+                 Seconds(children.ru_utime) + Seconds(children.ru_stime), self.ru_maxrss,
+                 children.ru_maxrss);
+}
+
+int RunCommand(const TOptions& options) {
+    if (options.Command == "status") {
+        return RunStatus(options);
+    }
+    if (options.Command == "log") {
+        return RunLog(options);
+    }
+    if (options.Command == "props") {
+        return RunProps(options);
+    }
+    if (options.Command == "apply") {
+        return RunApply(options);
+    }
+    return UsageError("unknown command " + options.Command);
 }
 
 }  // namespace
+
+namespace brimlow::cli {
+
+int UsageError(const std::string& message) {
+    std::cerr << "brimlow-cli: " << message << "\n" << Usage;
+    return ExitUsage;
+}
+
+}  // namespace brimlow::cli
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
@@ -113,8 +160,9 @@ int main(int argc, char** argv) {
     if (!ParseOptions(argc, argv, options, error)) {
         return UsageError(error);
     }
-    if (options.Command == "status") {
-        return RunStatus(options);
+    int status = RunCommand(options);
+    if (options.Times) {
+        PrintTimes();
     }
-    return UsageError("unknown command " + options.Command);
+    return status;
 }
