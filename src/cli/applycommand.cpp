@@ -1,0 +1,165 @@
+// brimlow-cli apply: the changes page's "Do It!" without a window.
+#include <algorithm>
+#include <array>
+#include <iostream>
+#include <optional>
+#include <set>
+
+#include "cli/cli.h"
+#include "cli/json.h"
+#include "core/changeplacement.h"
+
+namespace brimlow::cli {
+
+namespace {
+
+template <typename T>
+struct TNamed {
+    std::string_view Name;
+    T Value;
+};
+
+constexpr std::array<TNamed<TChangeListSide>, 2> Sides = {{
+    {"remote", TChangeListSide::clRemote},
+    {"local", TChangeListSide::clLocal},
+}};
+
+constexpr std::array<TNamed<TFileAction>, 4> Actions = {{
+    {"upload", TFileAction::faUpload},
+    {"update-local", TFileAction::faUpdateLocal},
+    {"remove-remote", TFileAction::faRemoveRemote},
+    {"delete-local", TFileAction::faDeleteLocal},
+}};
+
+template <typename T, std::size_t N>
+std::optional<T> Lookup(const std::array<TNamed<T>, N>& table, std::string_view name) {
+    for (const TNamed<T>& entry : table) {
+        if (entry.Name == name) {
+            return entry.Value;
+        }
+    }
+    return std::nullopt;
+}
+
+struct TApplyRequest {
+    std::string Dir;
+    TChangeListSide Side = TChangeListSide::clLocal;
+    std::optional<TFileAction> Action;  // instead of the proposals
+    std::vector<std::string> Paths;     // only these; all of the list when empty
+};
+
+// The request of the command line; false after a usage error was printed.
+bool ReadRequest(const TOptions& options, TApplyRequest& request, int& status) {
+    std::optional<TChangeListSide> side =
+        Lookup(Sides, options.Side.empty() ? "local" : options.Side);
+    if (!side) {
+        status = UsageError("--side takes remote or local");
+        return false;
+    }
+    request.Side = *side;
+    if (!options.Action.empty()) {
+        request.Action = Lookup(Actions, options.Action);
+        if (!request.Action) {
+            status =
+                UsageError("--action takes upload, update-local, remove-remote or delete-local");
+            return false;
+        }
+    }
+    if (!options.Operands.empty()) {
+        request.Dir = options.Operands.front();
+        request.Paths.assign(options.Operands.begin() + 1, options.Operands.end());
+    }
+    return true;
+}
+
+// The records of the request's list with their actions set, in scan order;
+// false with `missing` set when a named path is not in that list.
+bool TakeRecords(const TFileStatusList& scanned, const TApplyRequest& request,
+                 TFileStatusRefs& records, std::string& missing) {
+    std::set<std::string> wanted(request.Paths.begin(), request.Paths.end());
+    for (const auto& item : scanned) {
+        const TChangePlacement& placement = ChangePlacement(item->State);
+        if (placement.Side != request.Side || (!wanted.empty() && wanted.erase(item->Path) == 0)) {
+            continue;
+        }
+        item->Action =
+            request.Action ? EffectiveAction(item->State, *request.Action) : placement.Action;
+        records.push_back(item.get());
+    }
+    if (!wanted.empty()) {
+        missing = *wanted.begin();
+        return false;
+    }
+    return true;
+}
+
+// Runs the batch; false when it did not run to its end.
+bool RunBatch(const TOptions& options, const TApplyRequest& request, const TFileStatusRefs& records,
+              TConsoleSink console) {
+    TPlainCallback callback;
+    TSVNVersionControl vc;
+    SetUpBackEnd(vc, callback, options, request.Dir, std::move(console));
+    try {
+        vc.BeginChanges();
+        for (const TFileStatus* record : records) {
+            vc.AddChange(*record);
+        }
+        return vc.ApplyChanges(options.Comment);
+    } catch (const std::exception& error) {
+        std::cerr << "brimlow-cli: " << error.what() << "\n";
+        return false;
+    }
+}
+
+void PrintApplyJson(bool ok, const TFileStatusRefs& records, const std::string& console) {
+    std::cout << "{\"ok\":" << JsonBool(ok) << ",\"items\":[";
+    const char* separator = "\n";
+    for (const TFileStatus* record : records) {
+        std::cout << separator << "{\"path\":" << JsonString(record->Path)
+                  << ",\"state\":" << JsonString(FileStateName(record->State))
+                  << ",\"action\":" << JsonString(FileActionName(record->Action)) << "}";
+        separator = ",\n";
+    }
+    std::cout << "\n],\"console\":" << JsonString(console) << "}\n";
+}
+
+}  // namespace
+
+int RunApply(const TOptions& options) {
+    TApplyRequest request;
+    int status = 0;
+    if (!ReadRequest(options, request, status)) {
+        return status;
+    }
+    TFileStatusList scanned;
+    {
+        TPlainCallback callback;
+        TSVNVersionControl scanner;
+        SetUpBackEnd(scanner, callback, options, request.Dir, {});
+        if (!scanner.GetStatus(scanned)) {
+            return ExitFailure;
+        }
+    }
+    TFileStatusRefs records;
+    std::string missing;
+    if (!TakeRecords(scanned, request, records, missing)) {
+        std::cerr << "brimlow-cli: " << missing << " is not in the "
+                  << (options.Side.empty() ? "local" : options.Side) << " list\n";
+        return ExitFailure;
+    }
+    std::string console;
+    TConsoleSink sink = [&console, &options](const std::string& text) {
+        if (options.Json) {
+            console += text;
+        } else {
+            std::cout << text << std::flush;
+        }
+    };
+    bool ok = records.empty() || RunBatch(options, request, records, sink);
+    if (options.Json) {
+        PrintApplyJson(ok, records, console);
+    }
+    return ok ? 0 : ExitFailure;
+}
+
+}  // namespace brimlow::cli

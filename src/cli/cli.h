@@ -1,0 +1,50 @@
+// What the commands of brimlow-cli share: the parsed command line, the exit
+// statuses and the set-up of a back end.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "svn/svnversioncontrol.h"
+
+namespace brimlow::cli {
+
+inline constexpr int ExitFailure = 1;
+inline constexpr int ExitUsage = 2;
+
+struct TOptions {
+    std::string Command;
+    std::string SvnExe = "svn";
+    bool Json = false;
+    bool Times = false;   // print this program's CPU time and memory at the end
+    std::string Side;     // apply: "remote" or "local"; empty for local
+    std::string Action;   // apply: one action for every item; empty for the proposals
+    std::string Comment;  // apply: the comment of the commits
+    std::vector<std::string> Operands;
+};
+
+// Prints `message` and the usage text to standard error; returns ExitUsage.
+int UsageError(const std::string& message);
+
+// DIR as an absolute path without a trailing separator; the current folder when empty.
+std::string ProjectFolder(const std::string& dir);
+
+// Where the console (command echoes and svn's output) goes; empty drops it.
+using TConsoleSink = std::function<void(const std::string& text)>;
+
+// Prepares `vc` for the working copy `dir`: `callback` sends the operation log
+// to standard error and the console to `console`.
+void SetUpBackEnd(TSVNVersionControl& vc, TPlainCallback& callback, const TOptions& options,
+                  const std::string& dir, TConsoleSink console);
+
+// Prints "brimlow-cli: " + `message` and what svn last wrote to its standard
+// error to standard error; returns ExitFailure.
+int Failure(const TSVNVersionControl& vc, const std::string& message);
+
+// The commands beside status; each returns the exit status.
+int RunLog(const TOptions& options);
+int RunProps(const TOptions& options);
+int RunApply(const TOptions& options);
+
+}  // namespace brimlow::cli

@@ -1,0 +1,114 @@
+// brimlow-cli log and props: the project's history and one item's properties.
+#include <iostream>
+#include <string_view>
+
+#include "cli/cli.h"
+#include "cli/json.h"
+
+namespace brimlow::cli {
+
+namespace {
+
+// The changed paths of a record: a mark, a blank and the path per CR-ended line.
+std::vector<std::pair<std::string_view, std::string_view>> ChangedPaths(std::string_view paths) {
+    std::vector<std::pair<std::string_view, std::string_view>> result;
+    while (!paths.empty()) {
+        std::size_t end = paths.find('\r');
+        std::string_view line = paths.substr(0, end);
+        if (line.size() >= 2) {
+            result.emplace_back(line.substr(0, 1), line.substr(2));
+        }
+        paths = end == std::string_view::npos ? std::string_view() : paths.substr(end + 1);
+    }
+    return result;
+}
+
+void PrintLogJson(const TChangeLogList& list) {
+    std::cout << "[";
+    const char* separator = "\n";
+    for (const auto& record : list) {
+        std::cout << separator << "{\"revision\":" << record->Revision
+                  << ",\"author\":" << JsonString(record->Author)
+                  << ",\"date\":" << JsonString(record->Date)
+                  << ",\"message\":" << JsonString(record->Message) << ",\"paths\":[";
+        const char* pathSeparator = "";
+        for (const auto& [mark, path] : ChangedPaths(record->Paths)) {
+            std::cout << pathSeparator << "{\"mark\":" << JsonString(mark)
+                      << ",\"path\":" << JsonString(path) << "}";
+            pathSeparator = ",";
+        }
+        std::cout << "]}";
+        separator = ",\n";
+    }
+    std::cout << "\n]\n";
+}
+
+void PrintLogText(const TChangeLogList& list) {
+    for (const auto& record : list) {
+        std::cout << 'r' << record->Revision << " | " << record->Author << " | " << record->Date
+                  << '\n';
+        for (const auto& [mark, path] : ChangedPaths(record->Paths)) {
+            std::cout << mark << ' ' << path << '\n';
+        }
+        std::cout << '\n' << record->Message << "\n\n";
+    }
+}
+
+void PrintProperties(const TStringList& list, bool json) {
+    if (!json) {
+        for (const std::string& line : list.Items()) {
+            std::cout << line << '\n';
+        }
+        return;
+    }
+    std::cout << "[";
+    const char* separator = "\n";
+    for (std::size_t i = 0; i < list.Count(); ++i) {
+        std::cout << separator << "{\"name\":" << JsonString(list.Name(i))
+                  << ",\"value\":" << JsonString(list.ValueFromIndex(i)) << "}";
+        separator = ",\n";
+    }
+    std::cout << "\n]\n";
+}
+
+}  // namespace
+
+int RunLog(const TOptions& options) {
+    if (options.Operands.size() > 1) {
+        return UsageError("log takes one folder");
+    }
+    TPlainCallback callback;
+    TSVNVersionControl vc;
+    SetUpBackEnd(vc, callback, options, options.Operands.empty() ? "" : options.Operands[0], {});
+    TChangeLogList list;
+    if (!vc.GetLog(list)) {
+        return Failure(vc, "no log could be read");
+    }
+    if (options.Json) {
+        PrintLogJson(list);
+    } else {
+        PrintLogText(list);
+    }
+    return 0;
+}
+
+int RunProps(const TOptions& options) {
+    if (options.Operands.size() != 2) {
+        return UsageError("props takes a folder and a path");
+    }
+    TPlainCallback callback;
+    TSVNVersionControl vc;
+    SetUpBackEnd(vc, callback, options, options.Operands[0], {});
+    TStringList list;
+    try {
+        if (!vc.GetProperties(options.Operands[1], list)) {
+            return Failure(vc, "no properties read for " + options.Operands[1]);
+        }
+    } catch (const std::exception& error) {
+        return Failure(vc, error.what());
+    }
+    PrintProperties(list, options.Json);
+    return 0;
+}
+
+}  // namespace brimlow::cli

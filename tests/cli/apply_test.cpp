@@ -1,0 +1,160 @@
+// brimlow-cli apply end to end: the headless "Do It!" against real repositories.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "runcli.h"
+#include "support/svnsandbox.h"
+
+namespace fs = std::filesystem;
+
+namespace brimlow {
+namespace {
+
+using test::RunBrimlowCli;
+using test::TSvnSandbox;
+
+bool Contains(const std::string& text, const std::string& piece) {
+    return text.find(piece) != std::string::npos;
+}
+
+// Lines of `svn status -u` that name an item: what is still to do.
+std::vector<std::string> Pending(TSvnSandbox& box, const std::string& wc) {
+    std::istringstream status(box.Svn(wc, {"status", "-u"}));
+    std::vector<std::string> pending;
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("Status against revision", 0) != 0) {
+            pending.push_back(line);
+        }
+    }
+    return pending;
+}
+
+class CliApplyTest : public ::testing::Test {
+protected:
+    CliApplyTest() {
+        Box.Write(Box.Other, "remote.txt", "base\n");
+        Box.Write(Box.Other, "both.txt", "base\n");
+        Box.Write(Box.Other, "gone.txt", "base\n");
+        Box.Write(Box.Other, "props.txt", "base\n");
+        Box.CommitAll(Box.Other, "base");
+        Box.Update(Box.Local);
+    }
+    // The other user's changes, all incoming for Local.
+    void CommitIncoming() {
+        Box.Write(Box.Other, "remote.txt", "theirs\n");
+        Box.Write(Box.Other, "both.txt", "theirs\n");
+        Box.Write(Box.Other, "new.txt", "theirs\n");
+        Box.Write(Box.Other, "newdir/deeper/n.txt", "theirs\n");
+        Box.Svn(Box.Other, {"propset", "-q", "color", "red", "props.txt"});
+        Box.Svn(Box.Other, {"rm", "-q", "gone.txt"});
+        Box.CommitAll(Box.Other, "incoming");
+    }
+    std::string LocalText(const std::string& path) {
+        return test::ReadFile(Box.Local + "/" + path);
+    }
+
+    TSvnSandbox Box;
+};
+
+TEST_F(CliApplyTest, RemoteSideBringsEveryIncomingChange) {
+    CommitIncoming();
+    test::TCliRun run = RunBrimlowCli(Box.Temp(), {"apply", "--side", "remote", Box.Local});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_TRUE(Contains(run.Out, "*** svn update --non-interactive")) << run.Out;
+    EXPECT_TRUE(Contains(run.Err, "Svn operations complete.\r\n")) << run.Err;
+    EXPECT_EQ(Pending(Box, Box.Local), std::vector<std::string>{});
+    EXPECT_EQ(LocalText("remote.txt"), "theirs\n");
+    EXPECT_EQ(LocalText("newdir/deeper/n.txt"), "theirs\n");
+    EXPECT_FALSE(fs::exists(Box.Local + "/gone.txt"));
+}
+
+TEST_F(CliApplyTest, LocalSideCommitsWithTheComment) {
+    Box.Write(Box.Local, "remote.txt", "mine\n");
+    Box.Write(Box.Local, "added.txt", "mine\n");
+    fs::create_directory(Box.Local + "/addeddir");
+    fs::remove(Box.Local + "/gone.txt");
+    const std::string comment =
+        "Gr\xC3\xBC\xC3\x9F"
+        "e \"quoted\"";
+    test::TCliRun run = RunBrimlowCli(Box.Temp(), {"apply", "-m", comment, Box.Local});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_TRUE(Contains(run.Out, "*** svn commit --non-interactive")) << run.Out;
+    EXPECT_EQ(Pending(Box, Box.Local), std::vector<std::string>{});
+
+    Box.Update(Box.Other);
+    EXPECT_EQ(test::ReadFile(Box.Other + "/remote.txt"), "mine\n");
+    EXPECT_EQ(test::ReadFile(Box.Other + "/added.txt"), "mine\n");
+    EXPECT_TRUE(fs::is_directory(Box.Other + "/addeddir"));
+    EXPECT_FALSE(fs::exists(Box.Other + "/gone.txt"));
+    std::string log = Box.Svn(Box.Other, {"log", "-r", "3:HEAD"});
+    EXPECT_TRUE(Contains(log,
+                         "Gr\xC3\xBC\xC3\x9F"
+                         "e 'quoted'"))
+        << log;
+    EXPECT_FALSE(Contains(log, "\"quoted\"")) << log;
+}
+
+TEST_F(CliApplyTest, NamedConflictTakesTheRepositoryContent) {
+    CommitIncoming();
+    Box.Write(Box.Local, "both.txt", "mine\n");
+    test::TCliRun run = RunBrimlowCli(Box.Temp(), {"apply", "--side", "remote", "--action",
+                                                   "update-local", Box.Local, "both.txt"});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(LocalText("both.txt"), "theirs\n");
+    // Only the named item was applied.
+    EXPECT_EQ(LocalText("remote.txt"), "base\n");
+}
+
+TEST_F(CliApplyTest, NamedLocalDeletionIsRemovedFromTheRepository) {
+    fs::remove(Box.Local + "/gone.txt");
+    Box.Write(Box.Local, "remote.txt", "mine\n");
+    test::TCliRun run = RunBrimlowCli(
+        Box.Temp(), {"apply", "--action", "remove-remote", "-m", "x", Box.Local, "gone.txt"});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    std::string listing = Box.Svn(Box.Temp(), {"list", Box.RepoUrl});
+    EXPECT_FALSE(Contains(listing, "gone.txt")) << listing;
+    EXPECT_TRUE(Contains(listing, "remote.txt")) << listing;
+    EXPECT_EQ(Pending(Box, Box.Local), std::vector<std::string>{"M                2   remote.txt"});
+}
+
+TEST_F(CliApplyTest, JsonReport) {
+    Box.Write(Box.Local, "added.txt", "mine\n");
+    test::TCliRun run = RunBrimlowCli(Box.Temp(), {"apply", "--json", Box.Local});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Out.rfind("{\"ok\":true,\"items\":[\n{\"path\":\"added.txt\",\"state\":"
+                            "\"fsAddedLocally\",\"action\":\"faUpload\"}\n],\"console\":\"",
+                            0),
+              0u)
+        << run.Out;
+    EXPECT_TRUE(Contains(run.Out,
+                         "*** svn add --non-interactive --auto-props --depth empty "
+                         "\\\"added.txt\\\" ***\\n\\r\\n\\r"))
+        << run.Out;
+    EXPECT_EQ(run.Out.substr(run.Out.size() - 3), "\"}\n");
+}
+
+TEST_F(CliApplyTest, RefusedRequests) {
+    struct TCase {
+        std::vector<std::string> Args;
+        int Status;
+        std::string Message;
+    };
+    const TCase cases[] = {
+        {{"apply", "--side", "left", Box.Local}, 2, "--side takes remote or local"},
+        {{"apply", "--action", "push", Box.Local}, 2, "--action takes upload"},
+        {{"apply", Box.Local, "-m"}, 2, "missing value for -m"},
+        {{"apply", Box.Local, "readme.txt"}, 1, "readme.txt is not in the local list"},
+        {{"apply", Box.Temp()}, 1, "Probably specified directory is incorrect"},
+    };
+    for (const TCase& c : cases) {
+        test::TCliRun run = RunBrimlowCli(Box.Temp(), c.Args);
+        EXPECT_EQ(run.Status, c.Status) << c.Message;
+        EXPECT_TRUE(Contains(run.Err, c.Message)) << run.Err;
+    }
+    EXPECT_EQ(Pending(Box, Box.Local), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace brimlow

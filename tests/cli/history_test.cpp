@@ -1,0 +1,77 @@
+// brimlow-cli log and props end to end against real working copies.
+#include <gtest/gtest.h>
+
+#include "runcli.h"
+#include "support/svnsandbox.h"
+
+namespace brimlow {
+namespace {
+
+using test::RunBrimlowCli;
+using test::TSvnSandbox;
+
+bool Contains(const std::string& text, const std::string& piece) {
+    return text.find(piece) != std::string::npos;
+}
+
+TEST(CliLogTest, RecordsOfARealHistory) {
+    TSvnSandbox box;
+    box.Write(box.Local, "a.txt", "a");
+    box.Svn(box.Local, {"add", "-q", "a.txt"});
+    box.Svn(box.Local, {"rm", "-q", "readme.txt"});
+    box.Svn(box.Local, {"commit", "-q", "--username", "J\xC3\xBCrgen", "-m", "say \"hi\"\nbye"});
+    box.Update(box.Local);
+
+    test::TCliRun json = RunBrimlowCli(box.Temp(), {"log", "--json", box.Local});
+    ASSERT_EQ(json.Status, 0) << json.Err;
+    EXPECT_TRUE(Contains(json.Out, "[\n{\"revision\":2,\"author\":\"J\xC3\xBCrgen\",\"date\":\""))
+        << json.Out;
+    EXPECT_TRUE(Contains(json.Out,
+                         "\"message\":\"say \\\"hi\\\"\\nbye\",\"paths\":[{\"mark\":"
+                         "\"+\",\"path\":\"/a.txt\"},{\"mark\":\"-\",\"path\":"
+                         "\"/readme.txt\"}]},\n{\"revision\":1,"))
+        << json.Out;
+
+    test::TCliRun text = RunBrimlowCli(box.Local, {"log"});
+    ASSERT_EQ(text.Status, 0) << text.Err;
+    EXPECT_TRUE(Contains(text.Out, "r2 | J\xC3\xBCrgen | ")) << text.Out;
+    EXPECT_TRUE(Contains(text.Out, "\n+ /a.txt\n- /readme.txt\n\nsay \"hi\"\nbye\n\n")) << text.Out;
+}
+
+TEST(CliLogTest, FailuresAndUsageErrors) {
+    TSvnSandbox box;
+    test::TCliRun outside = RunBrimlowCli(box.Temp(), {"log", box.Temp()});
+    EXPECT_EQ(outside.Status, 1);
+    EXPECT_TRUE(Contains(outside.Err, "E155007")) << outside.Err;
+    EXPECT_EQ(RunBrimlowCli(box.Temp(), {"log", box.Local, box.Local}).Status, 2);
+    EXPECT_EQ(RunBrimlowCli(box.Temp(), {"log", "--side", "local", box.Local}).Status, 2);
+}
+
+TEST(CliPropsTest, NameValuePairs) {
+    TSvnSandbox box;
+    box.Write(box.Local, "-odd@2x.txt", "x");
+    box.Svn(box.Local, {"add", "-q", "--", "-odd@2x.txt@"});
+    box.Svn(box.Local, {"propset", "-q", "my:lines", "one\ntwo", "--", "-odd@2x.txt@"});
+    box.Svn(box.Local, {"propset", "-q", "my:ctl", "a\x01z", "--", "-odd@2x.txt@"});
+
+    test::TCliRun json =
+        RunBrimlowCli(box.Temp(), {"props", "--json", "--", box.Local, "-odd@2x.txt"});
+    ASSERT_EQ(json.Status, 0) << json.Err;
+    EXPECT_EQ(json.Out,
+              "[\n{\"name\":\"my:ctl\",\"value\":\"a\\u0001z\"},\n"
+              "{\"name\":\"my:lines\",\"value\":\"one\\ntwo\"}\n]\n");
+    test::TCliRun text = RunBrimlowCli(box.Temp(), {"props", "--", box.Local, "-odd@2x.txt"});
+    ASSERT_EQ(text.Status, 0) << text.Err;
+    EXPECT_EQ(text.Out, "my:ctl=a\x01z\nmy:lines=one\ntwo\n");
+}
+
+TEST(CliPropsTest, FailuresAndUsageErrors) {
+    TSvnSandbox box;
+    test::TCliRun none = RunBrimlowCli(box.Temp(), {"props", box.Local, "readme.txt"});
+    EXPECT_EQ(none.Status, 1);
+    EXPECT_TRUE(Contains(none.Err, "no properties read for readme.txt")) << none.Err;
+    EXPECT_EQ(RunBrimlowCli(box.Temp(), {"props", box.Local}).Status, 2);
+}
+
+}  // namespace
+}  // namespace brimlow
