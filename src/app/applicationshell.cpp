@@ -1,0 +1,50 @@
+#include "app/applicationshell.h"
+
+#include <stdexcept>
+
+#include "app/debuglog.h"
+#include "app/settingslocation.h"
+#include "app/uitexttable.h"
+
+namespace brimlow {
+
+namespace {
+TApplicationShell* LivingShell = nullptr;
+}  // namespace
+
+TApplicationShell::TApplicationShell(int argc, const char* const* argv, std::ostream& messages) {
+    if (LivingShell != nullptr) {
+        throw std::logic_error("The application shell is already started");
+    }
+    ApplyDebugSwitch(ParseDebugSwitch(argc, argv));
+    Store = std::make_unique<TSettingsIni>(GetSettingsFileName(), messages);
+    ApplyPromptSettings(*Store);
+    TranslateUIText(GetTranslationFileName(), messages);
+    LivingShell = this;
+}
+
+TApplicationShell::~TApplicationShell() {
+    ApplyDebugSwitch(false);
+    LivingShell = nullptr;
+}
+
+TSettingsIni& SettingsIni() {
+    if (LivingShell == nullptr) {
+        throw std::logic_error("The settings store is used before start-up or after shut-down");
+    }
+    return LivingShell->Settings();
+}
+
+TSvnPromptSettings ReadPromptSettings(const TSettingsIni& settings) {
+    TSvnPromptSettings prompt;
+    prompt.CredentialReply = settings.ReadString("Common", "CredentialReply", "60718");
+    prompt.AcceptUnverifiedCertificates =
+        settings.ReadBool("Common", "AcceptUnverifiedCertificates", false);
+    return prompt;
+}
+
+void ApplyPromptSettings(const TSettingsIni& settings) {
+    SetDefaultPromptSettings(ReadPromptSettings(settings));
+}
+
+}  // namespace brimlow

@@ -1,0 +1,150 @@
+#include "app/settingsini.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+
+#include "app/atomicfile.h"
+
+namespace brimlow {
+
+namespace {
+
+// A settings file is a few kilobytes; anything this large is not one.
+constexpr off_t MaxSettingsFileSize = 16 * 1024 * 1024;
+
+bool ReadWholeFile(const std::string& path, std::string& text) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    char buffer[65536];
+    ssize_t got = 0;
+    while ((got = ::read(fd, buffer, sizeof buffer)) != 0) {
+        if (got < 0 && errno != EINTR) {
+            int error = errno;
+            ::close(fd);
+            errno = error;
+            return false;
+        }
+        text.append(buffer, got > 0 ? static_cast<std::size_t>(got) : 0);
+    }
+    ::close(fd);
+    return true;
+}
+
+// Reads the whole file into `text`. Returns an empty reason when it was read or
+// does not exist, otherwise why it cannot serve as a settings file.
+std::string ReadSettingsText(const std::string& path, std::string& text) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        return errno == ENOENT ? "" : std::strerror(errno);
+    }
+    if (S_ISDIR(info.st_mode)) {
+        return "it is a folder";
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return "it is not a regular file";
+    }
+    if (info.st_size > MaxSettingsFileSize) {
+        return "it is larger than 16 MiB";
+    }
+    if (!ReadWholeFile(path, text)) {
+        return std::strerror(errno);
+    }
+    return text.find('\0') == std::string::npos ? "" : "it is not a text file";
+}
+
+bool PathExists(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+}  // namespace
+
+TSettingsIni::TSettingsIni(std::string fileName, std::ostream& messages)
+    : Path(std::move(fileName)), Messages(messages) {
+    Load();
+}
+
+void TSettingsIni::Load() {
+    std::string text;
+    std::string reason = ReadSettingsText(Path, text);
+    if (reason.empty()) {
+        Document = TIniDocument::Parse(text);
+        return;
+    }
+    KeepUnreadable = true;
+    Messages << "The settings file \"" << Path << "\" cannot be read (" << reason
+             << "); starting with default settings. It will be kept as \"" << Path
+             << ".bad\" when a setting is first saved.\n";
+}
+
+void TSettingsIni::MoveUnreadableAside() {
+    if (!KeepUnreadable) {
+        return;
+    }
+    std::string aside = Path + ".bad";
+    if (PathExists(Path) && std::rename(Path.c_str(), aside.c_str()) != 0) {
+        throw EFileError("Cannot keep the unreadable settings file \"" + Path + "\" as \"" + aside +
+                         "\": " + std::strerror(errno) + "; settings are not saved");
+    }
+    KeepUnreadable = false;
+    Messages << "The unreadable settings file \"" << Path << "\" was kept as \"" << aside
+             << "\".\n";
+}
+
+std::string TSettingsIni::ReadString(std::string_view section, std::string_view key,
+                                     std::string_view defaultValue) const {
+    std::optional<std::string> value = Document.Value(section, key);
+    return value ? *value : std::string(defaultValue);
+}
+
+int TSettingsIni::ReadInteger(std::string_view section, std::string_view key,
+                              int defaultValue) const {
+    std::optional<std::string> value = Document.Value(section, key);
+    if (!value || value->empty()) {
+        return defaultValue;
+    }
+    const char* first = value->data();
+    const char* last = first + value->size();
+    if (*first == '+' && value->size() > 1 && value->at(1) != '-') {
+        ++first;  // from_chars takes "-" but not "+"
+    }
+    int number = 0;
+    std::from_chars_result result = std::from_chars(first, last, number);
+    return result.ec == std::errc() && result.ptr == last ? number : defaultValue;
+}
+
+bool TSettingsIni::ReadBool(std::string_view section, std::string_view key,
+                            bool defaultValue) const {
+    std::optional<std::string> value = Document.Value(section, key);
+    if (!value || value->empty()) {
+        return defaultValue;
+    }
+    return value->front() == '1';
+}
+
+void TSettingsIni::WriteString(std::string_view section, std::string_view key,
+                               std::string_view value) {
+    TIniDocument changed = Document;
+    changed.SetValue(section, key, value);
+    MoveUnreadableAside();
+    WriteFileAtomically(Path, changed.Text());
+    Document = std::move(changed);
+}
+
+void TSettingsIni::WriteInteger(std::string_view section, std::string_view key, int value) {
+    WriteString(section, key, std::to_string(value));
+}
+
+void TSettingsIni::WriteBool(std::string_view section, std::string_view key, bool value) {
+    WriteString(section, key, value ? "1" : "0");
+}
+
+}  // namespace brimlow
