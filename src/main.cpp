@@ -1,0 +1,45 @@
+// Start-up of the desktop program: brimlow [-debug] [FOLDER]
+#include <QComboBox>
+#include <QTimer>
+#include <iostream>
+
+#include "app/applicationshell.h"
+#include "ui/application.h"
+#include "ui/commitform.h"
+#include "ui/mainform.h"
+#include "ui/prefform.h"
+#include "ui/smallforms.h"
+
+using namespace brimlow;
+
+namespace {
+
+// The first argument that is not the debug switch names the folder to open.
+QString FolderArgument(const QStringList& arguments) {
+    for (int i = 1; i < arguments.size(); ++i) {
+        if (arguments[i].compare("-debug", Qt::CaseInsensitive) != 0) {
+            return arguments[i];
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    TApplicationShell shell(argc, argv);
+    TBrimlowApplication app(argc, argv);
+    TBrimlowMainForm mainForm(shell.Settings());
+    TProcessForm processForm(&mainForm);
+    TCommitForm commitForm(&mainForm);
+    TPrefForm prefForm(&mainForm);
+    TNewProjectDialog newProjectDialog(&mainForm);
+    mainForm.SetNewProjectDialog(&newProjectDialog);
+    mainForm.show();
+    QString folder = FolderArgument(app.arguments());
+    if (!folder.isEmpty()) {
+        mainForm.editProjectPath->setEditText(folder);
+        QTimer::singleShot(0, &mainForm, &TBrimlowMainForm::RefreshProject);
+    }
+    return app.exec();
+}

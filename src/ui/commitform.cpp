@@ -1,0 +1,128 @@
+#include "ui/commitform.h"
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+namespace brimlow {
+
+namespace {
+TCommitForm* TheCommitForm = nullptr;
+
+// The comment without leading and trailing characters of code 32 or below.
+bool IsBlankComment(const QString& text) {
+    for (QChar c : text) {
+        if (c.unicode() > 32) {
+            return false;
+        }
+    }
+    return true;
+}
+}  // namespace
+
+TCommitForm::TCommitForm(QWidget* parent) : QDialog(parent) {
+    setObjectName("CommitForm");
+    resize(400, 300);
+    Splitter1 = new QSplitter(Qt::Vertical, this);
+    Splitter1->setObjectName("Splitter1");
+    Splitter1->setChildrenCollapsible(false);
+    Memo2 = new QPlainTextEdit(Splitter1);
+    Memo2->setObjectName("Memo2");
+    Memo2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Panel2 = new QWidget(Splitter1);
+    Panel2->setObjectName("Panel2");
+    Panel2->setMinimumHeight(30);
+    auto* commentLayout = new QVBoxLayout(Panel2);
+    commentLayout->setContentsMargins(4, 4, 4, 4);
+    Label1 = new QLabel("Commit comments:", Panel2);
+    Label1->setObjectName("Label1");
+    Memo1 = new QPlainTextEdit(Panel2);
+    Memo1->setObjectName("Memo1");
+    Memo1->setTabChangesFocus(true);
+    commentLayout->addWidget(Label1);
+    commentLayout->addWidget(Memo1);
+    Splitter1->setSizes({300 - 107 - 44, 107});
+
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName("Panel1");
+    Panel1->setFixedHeight(44);
+    Button1 = new QPushButton("OK", Panel1);
+    Button1->setObjectName("Button1");
+    Button2 = new QPushButton("Cancel", Panel1);
+    Button2->setObjectName("Button2");
+    for (QPushButton* button : {Button1, Button2}) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    Splitter1->setContentsMargins(4, 4, 4, 0);
+    layout->setSpacing(0);
+    layout->addWidget(Splitter1, 1);
+    layout->addWidget(Panel1);
+    setTabOrder(Button1, Button2);
+    setTabOrder(Button2, Memo1);
+    setTabOrder(Memo1, Memo2);
+    TheCommitForm = this;
+}
+
+bool TCommitForm::ShowCommitDialog(const std::vector<std::string>* files, std::string& comment,
+                                   bool allowEmpty) {
+    if (files == nullptr) {
+        return false;
+    }
+    QStringList lines;
+    for (const std::string& file : *files) {
+        lines << QString::fromStdString(file);
+    }
+    Memo2->setPlainText(lines.join('\n'));
+    Memo1->setPlainText(QString::fromStdString(comment));
+    AllowEmpty = allowEmpty;
+    setWindowTitle(QString("Commiting %1 file(s)").arg(files->size()));
+    if (parentWidget()) {
+        move(parentWidget()->geometry().center() - rect().center());
+    }
+    if (exec() != QDialog::Accepted) {
+        return false;
+    }
+    comment = Memo1->toPlainText().toStdString();
+    return true;
+}
+
+void TCommitForm::done(int result) {
+    if (result == QDialog::Accepted && !AllowEmpty && IsBlankComment(Memo1->toPlainText())) {
+        QMessageBox::information(this, windowTitle(), "Sorry, you need to comment your changes");
+        return;
+    }
+    QDialog::done(result);
+}
+
+void TCommitForm::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    PlaceButtons();
+}
+
+void TCommitForm::PlaceButtons() {
+    int half = width() / 2;
+    int top = (Panel1->height() - Button1->height()) / 2;
+    Button1->move(half - Button1->width() - 5, top);
+    Button2->move(half + 5, top);
+}
+
+TCommitForm* CommitForm() {
+    return TheCommitForm;
+}
+
+bool ShowCommitDialog(const std::vector<std::string>* files, std::string& comment,
+                      bool allowEmpty) {
+    return TheCommitForm && TheCommitForm->ShowCommitDialog(files, comment, allowEmpty);
+}
+
+}  // namespace brimlow

@@ -1,0 +1,50 @@
+// The commit comments dialog shown before local changes are committed.
+#pragma once
+
+#include <QDialog>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QSplitter;
+class QWidget;
+
+namespace brimlow {
+
+class TCommitForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TCommitForm(QWidget* parent = nullptr);
+
+    // Shows `files` and lets the user write a comment starting from `comment`.
+    // True when confirmed with OK; `comment` then holds the text exactly as typed.
+    // Without a file list nothing is shown and the result is false.
+    bool ShowCommitDialog(const std::vector<std::string>* files, std::string& comment,
+                          bool allowEmpty);
+
+    void done(int result) override;  // the close check
+
+    QPlainTextEdit* Memo2;
+    QSplitter* Splitter1;
+    QWidget* Panel2;
+    QLabel* Label1;
+    QPlainTextEdit* Memo1;
+    QWidget* Panel1;
+    QPushButton* Button1;
+    QPushButton* Button2;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void PlaceButtons();
+    bool AllowEmpty = false;
+};
+
+// The one commit dialog of the program, created at start-up.
+TCommitForm* CommitForm();
+bool ShowCommitDialog(const std::vector<std::string>* files, std::string& comment, bool allowEmpty);
+
+}  // namespace brimlow

@@ -1,0 +1,465 @@
+// The main window's frame: components, menus, settings, recent paths, layout.
+#include "ui/mainform.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "app/settingsini.h"
+#include "app/settingslocation.h"
+#include "app/uitexttable.h"
+#include "ui/formposition.h"
+#include "ui/prefform.h"
+#include "ui/smallforms.h"
+
+namespace brimlow {
+
+namespace {
+
+constexpr int MaxRecentPaths = 10;
+constexpr const char* FormSection = "BrimlowMainForm";
+
+QString UIText(TUIText id) {
+    return QString::fromStdString(UITexts().Text(id));
+}
+
+template <typename T>
+T* Named(T* object, const char* name) {
+    object->setObjectName(name);
+    return object;
+}
+
+QPlainTextEdit* LogField(QWidget* parent, const char* name) {
+    auto* memo = Named(new QPlainTextEdit(parent), name);
+    memo->setReadOnly(true);
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    auto* layout = new QVBoxLayout(parent);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(memo);
+    return memo;
+}
+
+}  // namespace
+
+TBrimlowMainForm::TBrimlowMainForm(TSettingsIni& settings, QWidget* parent)
+    : QMainWindow(parent), Settings(settings) {
+    setObjectName(FormSection);
+    setWindowTitle("Brimlow");
+    resize(1044, 617);
+    BuildFrame();
+    BuildMenus();
+    BuildChangesPage();
+    BuildProjectPage();
+    BuildHistoryPage();
+    BuildInfoPanel();
+    FormCreate();
+}
+
+TBrimlowMainForm::~TBrimlowMainForm() {
+    FormDestroy();
+}
+
+void TBrimlowMainForm::BuildFrame() {
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+    Splitter3 = Named(new QSplitter(Qt::Vertical, central), "Splitter3");
+    Splitter3->setChildrenCollapsible(false);
+    auto* centralLayout = new QVBoxLayout(central);
+    centralLayout->setContentsMargins(4, 4, 4, 4);
+    centralLayout->addWidget(Splitter3);
+
+    Panel1 = Named(new QWidget(Splitter3), "Panel1");
+    Label3 = Named(new QLabel(Panel1), "Label3");
+    editProjectPath = Named(new QComboBox(Panel1), "editProjectPath");
+    editProjectPath->setEditable(true);
+    editProjectPath->setInsertPolicy(QComboBox::NoInsert);
+    editProjectPath->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    Button2 = Named(new QPushButton("...", Panel1), "Button2");
+    Button2->setFixedWidth(30);
+    auto* pathRow = new QHBoxLayout;
+    pathRow->addWidget(Label3);
+    pathRow->addWidget(editProjectPath, 1);
+    pathRow->addWidget(Button2);
+    Notebook2 = Named(new QTabWidget(Panel1), "Notebook2");
+    pageChanges = Named(new QWidget, "pageChanges");
+    pageProjectView = Named(new QWidget, "pageProjectView");
+    pageHistory = Named(new QWidget, "pageHistory");
+    Notebook2->addTab(pageChanges, QString());
+    Notebook2->addTab(pageProjectView, QString());
+    Notebook2->addTab(pageHistory, QString());
+    auto* panelLayout = new QVBoxLayout(Panel1);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    panelLayout->addLayout(pathRow);
+    panelLayout->addWidget(Notebook2, 1);
+
+    Notebook1 = Named(new QTabWidget(Splitter3), "Notebook1");
+    Page1 = Named(new QWidget, "Page1");
+    Page2 = Named(new QWidget, "Page2");
+    Memo1 = LogField(Page1, "Memo1");
+    Memo2 = LogField(Page2, "Memo2");
+    Notebook1->addTab(Page1, "Operation Log");
+    Notebook1->addTab(Page2, "Console");
+    Splitter3->setStretchFactor(0, 1);
+    Splitter3->setSizes({617 - 123, 123});
+
+    SelectDirectoryDialog1 = Named(new QFileDialog(this), "SelectDirectoryDialog1");
+    SelectDirectoryDialog1->setFileMode(QFileDialog::Directory);
+    SelectDirectoryDialog1->setOption(QFileDialog::ShowDirsOnly);
+    Timer1 = Named(new QTimer(this), "Timer1");
+    Timer1->setInterval(100);
+    connect(Timer1, &QTimer::timeout, this, &TBrimlowMainForm::Timer1Timer);
+    connect(Button2, &QPushButton::clicked, this, &TBrimlowMainForm::Button2Click);
+}
+
+void TBrimlowMainForm::BuildMenus() {
+    auto action = [this](QMenu* menu, const char* name, const QString& caption) {
+        QAction* item = Named(menu->addAction(caption), name);
+        return item;
+    };
+    mnuFile = Named(menuBar()->addMenu("File"), "mnuFile");
+    mnuNewProject = action(mnuFile, "mnuNewProject", "NewProject");
+    mnuNewProject->setEnabled(false);
+    Named(mnuFile->addSeparator(), "MenuItem26");
+    mnuPrefs = action(mnuFile, "mnuPrefs", "Preferences");
+    Named(mnuFile->addSeparator(), "MenuItem24");
+    mnuExit = action(mnuFile, "mnuExit", "E&xit");
+    mnuEdit = Named(menuBar()->addMenu("Edit"), "mnuEdit");
+    mnuSelectAll = action(mnuEdit, "mnuSelectAll", "Select All");
+    mnuAction = Named(menuBar()->addMenu(QString()), "mnuAction");
+    mnuRefresh = action(mnuAction, "mnuRefresh", QString());
+    mnuRefresh->setShortcut(QKeySequence(Qt::Key_F5));
+    Named(mnuAction->addSeparator(), "MenuItem20");
+    mnuRemToLocal = action(mnuAction, "mnuRemToLocal", QString());
+    mnuLocalToRemote = action(mnuAction, "mnuLocalToRemote", QString());
+    mnuRemRemote = action(mnuAction, "mnuRemRemote", QString());
+    mnuDeleteLocal = action(mnuAction, "mnuDeleteLocal", QString());
+    Named(mnuAction->addSeparator(), "MenuItem16");
+    mnuCompare = action(mnuAction, "mnuCompare", QString());
+    mnuCompare->setShortcut(QKeySequence(Qt::Key_F3));
+    Named(mnuAction->addSeparator(), "MenuItem19");
+    mnuDoIt = action(mnuAction, "mnuDoIt", QString());
+    mnuHelp = Named(menuBar()->addMenu("Help"), "mnuHelp");
+    mnuAbout = action(mnuHelp, "mnuAbout", "About");
+
+    connect(mnuNewProject, &QAction::triggered, this, [this] {
+        if (NewProjectDialog) {
+            NewProjectDialog->ShowNonModal();
+        }
+    });
+    connect(mnuPrefs, &QAction::triggered, this, [this] { ShowPreferences(Options); });
+    connect(mnuExit, &QAction::triggered, qApp, &QApplication::quit);
+    connect(mnuSelectAll, &QAction::triggered, this, &TBrimlowMainForm::SelectAll);
+    connect(mnuRefresh, &QAction::triggered, this, &TBrimlowMainForm::RefreshProject);
+    connect(mnuRemToLocal, &QAction::triggered, this,
+            [this] { SetSelectedAction(TFileAction::faUpdateLocal); });
+    connect(mnuLocalToRemote, &QAction::triggered, this,
+            [this] { SetSelectedAction(TFileAction::faUpload); });
+    connect(mnuRemRemote, &QAction::triggered, this,
+            [this] { SetSelectedAction(TFileAction::faRemoveRemote); });
+    connect(mnuDeleteLocal, &QAction::triggered, this,
+            [this] { SetSelectedAction(TFileAction::faDeleteLocal); });
+    connect(mnuCompare, &QAction::triggered, this, &TBrimlowMainForm::CompareSelected);
+    connect(mnuDoIt, &QAction::triggered, this, &TBrimlowMainForm::DoIt);
+    connect(mnuAbout, &QAction::triggered, this, &TBrimlowMainForm::ShowAbout);
+}
+
+void TBrimlowMainForm::BuildInfoPanel() {
+    pnlInfo = Named(new QFrame(this), "pnlInfo");
+    pnlInfo->setFrameShape(QFrame::Box);
+    pnlInfo->setAutoFillBackground(true);
+    pnlInfo->setFixedSize(300, 80);
+    pnlInfo->move(0, 120);
+    Label1 = Named(new QLabel(pnlInfo), "Label1");
+    Label1->setAlignment(Qt::AlignCenter);
+    ProgressBar1 = Named(new QProgressBar(pnlInfo), "ProgressBar1");
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->hide();
+    Label2 = Named(new QLabel(pnlInfo), "Label2");
+    Label2->hide();
+    auto* layout = new QVBoxLayout(pnlInfo);
+    layout->addWidget(Label1);
+    layout->addWidget(ProgressBar1);
+    layout->addWidget(Label2);
+    pnlInfo->hide();
+}
+
+void TBrimlowMainForm::ApplyTexts() {
+    Notebook2->setTabText(0, UIText(TUIText::kPageWorkingChanges));
+    Notebook2->setTabText(1, UIText(TUIText::kPageProjectView));
+    Notebook2->setTabText(2, UIText(TUIText::kPageHistory));
+    Label3->setText(UIText(TUIText::kLblCurrentProject));
+    mnuAction->setTitle(UIText(TUIText::kActionMenu));
+    struct TCaption {
+        TUIText Id;
+        std::vector<QObject*> Targets;
+    };
+    const TCaption captions[] = {
+        {TUIText::kActionRefresh, {mnuRefresh, btnRefresh, btnViewRefresh, btnLogRefresh}},
+        {TUIText::kActionRemoteToLocal, {mnuRemToLocal, btnRemToLoc}},
+        {TUIText::kActionRemoveFromProject, {mnuRemRemote, btnDelRem}},
+        {TUIText::kActionLocalToRemote, {mnuLocalToRemote, btnLocToRem}},
+        {TUIText::kActionDeleteFromLocal, {mnuDeleteLocal, btnDelLoc}},
+        {TUIText::kActionCompareFiles, {mnuCompare, btnCompare}},
+        {TUIText::kActionDoIt, {mnuDoIt, btnDoIt}},
+        {TUIText::kFilePath, {Label5}},
+        {TUIText::kPropsDoChange, {btnPropChange}},
+        {TUIText::kPropsDoChangeRec, {btnPropChangeRec}},
+    };
+    for (const TCaption& caption : captions) {
+        for (QObject* target : caption.Targets) {
+            target->setProperty("text", UIText(caption.Id));
+        }
+    }
+}
+
+void TBrimlowMainForm::FormCreate() {
+    ApplyTexts();
+    mnuSelectAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    UpdateDoItButton();
+    ComparerPath = ExecutableFolder() + "/filecomparer";
+    WindowCallback.OnLog = [this](TPlainCallback*, const std::string& text, bool) {
+        OnWindowLog(text);
+    };
+    WindowCallback.OnProgress = [this](TPlainCallback*, const std::string&, float fraction) {
+        OnWindowProgress(fraction);
+    };
+    try {
+        ReadSettings();
+    } catch (...) {
+        // a settings file that cannot be read never stops the start
+    }
+    int clientWidth = width();
+    LeftViewRatio = clientWidth == 0 ? 0.5f : float(remoteView->width()) / clientWidth;
+}
+
+void TBrimlowMainForm::ReadSettings() {
+    RestoreFormPosition(this, Settings);
+    layout()->activate();
+    editProjectPath->setEditText(
+        QString::fromStdString(Settings.ReadString("SVN", "LastSVNPath", "")));
+    for (int n = 0; n < MaxRecentPaths; ++n) {
+        QString path = QString::fromStdString(
+            Settings.ReadString(FormSection, "SVNPath" + std::to_string(n), ""));
+        if (!path.isEmpty() && !RecentPaths().contains(path)) {
+            editProjectPath->addItem(path);
+        }
+    }
+    int left = Settings.ReadInteger(FormSection, "LeftViewWidth", RemoteViewWidth());
+    SetRemoteViewWidth(width() < left ? width() / 2 : left);
+    ReadColumnWidths(remoteView, "LeftColumnWidth");
+    ReadColumnWidths(localView, "RightColumnWidth");
+    {
+        QSignalBlocker dirs(chkHideNewDirs);
+        QSignalBlocker files(chkHideNewFiles);
+        chkHideNewDirs->setChecked(Settings.ReadBool("Common", "HideUnversionedDir", false));
+        chkHideNewFiles->setChecked(Settings.ReadBool("Common", "HideUnversionedFile", false));
+    }
+    editMasks->setText(QString::fromStdString(Settings.ReadString("Common", "NewFilesMask", "")));
+    InitUIOptions(Options);
+    Options.ShowCommitForm = Settings.ReadBool("Common", "ShowCommitForm", Options.ShowCommitForm);
+    Options.AllowEmptyComments =
+        Settings.ReadBool("Common", "AllowEmptyComments", Options.AllowEmptyComments);
+    Options.DefaultComments =
+        Settings.ReadString("Common", "DefaultComments", Options.DefaultComments);
+    Options.SvnExe = Settings.ReadString("Common", "SvnExe", Options.SvnExe);
+}
+
+void TBrimlowMainForm::ReadColumnWidths(QTreeView* view, const std::string& key) {
+    QHeaderView* header = view->header();
+    for (int n = 1; n < header->count(); ++n) {
+        header->resizeSection(
+            n, Settings.ReadInteger(FormSection, key + std::to_string(n), header->sectionSize(n)));
+    }
+}
+
+void TBrimlowMainForm::WriteColumnWidths(QTreeView* view, const std::string& key) {
+    QHeaderView* header = view->header();
+    for (int n = 1; n < header->count(); ++n) {
+        Settings.WriteInteger(FormSection, key + std::to_string(n), header->sectionSize(n));
+    }
+}
+
+void TBrimlowMainForm::FormDestroy() {
+    try {
+        WriteSettings();
+    } catch (const std::exception& error) {
+        // The program still ends; say why the settings were not kept.
+        qWarning("Brimlow: settings not saved: %s", error.what());
+    }
+    FreeWork();
+    ClearHistoryList();
+    ClearStatusList();
+}
+
+void TBrimlowMainForm::WriteSettings() {
+    SaveFormPosition(this, Settings);
+    Settings.WriteString("SVN", "LastSVNPath", editProjectPath->currentText().toStdString());
+    Settings.WriteInteger(FormSection, "LeftViewWidth", RemoteViewWidth());
+    Settings.WriteBool("Common", "HideUnversionedDir", chkHideNewDirs->isChecked());
+    Settings.WriteBool("Common", "HideUnversionedFile", chkHideNewFiles->isChecked());
+    Settings.WriteBool("Common", "ShowCommitForm", Options.ShowCommitForm);
+    Settings.WriteBool("Common", "AllowEmptyComments", Options.AllowEmptyComments);
+    Settings.WriteString("Common", "DefaultComments", Options.DefaultComments);
+    Settings.WriteString("Common", "SvnExe", Options.SvnExe);
+    Settings.WriteString("Common", "NewFilesMask", editMasks->text().toStdString());
+    WriteColumnWidths(remoteView, "LeftColumnWidth");
+    WriteColumnWidths(localView, "RightColumnWidth");
+    QStringList paths = RecentPaths();
+    for (int n = 0; n < paths.size(); ++n) {
+        if (!paths[n].isEmpty()) {
+            Settings.WriteString(FormSection, "SVNPath" + std::to_string(n),
+                                 paths[n].toStdString());
+        }
+    }
+}
+
+int TBrimlowMainForm::RemoteViewWidth() const {
+    return Splitter1->sizes().value(0);
+}
+
+void TBrimlowMainForm::SetRemoteViewWidth(int width) {
+    QList<int> sizes = Splitter1->sizes();
+    int total = 0;
+    for (int size : sizes) {
+        total += size;
+    }
+    Splitter1->setSizes({width, std::max(total - width, 1)});
+}
+
+std::unique_ptr<TSVNVersionControl> TBrimlowMainForm::CreateVersionControl() {
+    auto vc = std::make_unique<TSVNVersionControl>();
+    vc->Callback = &WindowCallback;
+    vc->SetProjectPath(editProjectPath->currentText().toStdString());
+    vc->SvnExe = Options.SvnExe;
+    return vc;
+}
+
+void TBrimlowMainForm::ClearStatusList() {
+    StatusList.clear();
+}
+
+QStringList TBrimlowMainForm::RecentPaths() const {
+    QStringList paths;
+    for (int i = 0; i < editProjectPath->count(); ++i) {
+        paths << editProjectPath->itemText(i);
+    }
+    return paths;
+}
+
+void TBrimlowMainForm::AddRecentPath(const QString& path) {
+    if (path.isEmpty() || RecentPaths().contains(path)) {
+        return;
+    }
+    QString text = editProjectPath->currentText();
+    editProjectPath->insertItem(0, path);
+    while (editProjectPath->count() > MaxRecentPaths) {
+        editProjectPath->removeItem(MaxRecentPaths);
+    }
+    editProjectPath->setEditText(text);
+}
+
+void TBrimlowMainForm::Button2Click() {
+    SelectDirectoryDialog1->setDirectory(editProjectPath->currentText());
+    if (SelectDirectoryDialog1->exec() == QDialog::Accepted &&
+        !SelectDirectoryDialog1->selectedFiles().isEmpty()) {
+        editProjectPath->setEditText(SelectDirectoryDialog1->selectedFiles().first());
+    }
+}
+
+void TBrimlowMainForm::Splitter1Moved() {
+    LeftViewRatio = width() == 0 ? 0.5f : float(RemoteViewWidth()) / width();
+}
+
+void TBrimlowMainForm::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    QSignalBlocker block(Splitter1);
+    SetRemoteViewWidth(qRound(width() * LeftViewRatio));
+}
+
+void TBrimlowMainForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    LayoutButtons();
+}
+
+void TBrimlowMainForm::LayoutButtons() {
+    auto sameWidth = [](std::initializer_list<QPushButton*> buttons) {
+        int widest = 0;
+        for (QPushButton* button : buttons) {
+            button->resize(button->sizeHint());
+            widest = std::max(widest, button->width());
+        }
+        for (QPushButton* button : buttons) {
+            button->resize(widest, button->height());
+        }
+        return widest;
+    };
+    int w = sameWidth({btnDoIt, btnCompare, btnRefresh});
+    int right = Panel2->width() - 10;
+    btnRefresh->move(right - w, btnRefresh->y());
+    btnCompare->move(right - 2 * w - 10, btnCompare->y());
+    btnDoIt->move(right - 3 * w - 20, btnDoIt->y());
+    int a = sameWidth({btnRemToLoc, btnLocToRem, btnDelLoc, btnDelRem});
+    btnRemToLoc->move(10, btnRemToLoc->y());
+    btnDelRem->move(20 + a, btnDelRem->y());
+    btnLocToRem->move(10, btnLocToRem->y());
+    btnDelLoc->move(20 + a, btnDelLoc->y());
+    int fromRight = Panel2->width() - btnRefresh->x();
+    for (QPushButton* button : {btnViewRefresh, btnLogRefresh}) {
+        button->setGeometry(btnRefresh->geometry());
+        button->move(button->parentWidget()->width() - fromRight, button->y());
+    }
+}
+
+void TBrimlowMainForm::ShowAbout() {
+    std::string version = "unknown";
+    try {
+        TSvnArgs args("--version --quiet");
+        auto vc = CreateVersionControl();
+        vc->Callback = nullptr;
+        vc->RunSvn(args, false, version);
+        while (!version.empty() && (version.back() == '\n' || version.back() == '\r')) {
+            version.pop_back();
+        }
+    } catch (const std::exception& error) {
+        version = std::string("not available (") + error.what() + ")";
+    }
+    QMessageBox::about(this, "About Brimlow",
+                       QString("<b>Brimlow</b> %1<br>A desktop front end for Subversion.<br><br>"
+                               "svn client: %2 (%3)")
+                           .arg(QApplication::applicationVersion(),
+                                QString::fromStdString(version).toHtmlEscaped(),
+                                QString::fromStdString(Options.SvnExe).toHtmlEscaped()));
+}
+
+void TBrimlowMainForm::OnWindowLog(const std::string& text) {
+    Memo1->moveCursor(QTextCursor::End);
+    Memo1->insertPlainText(QString::fromStdString(text));
+    Memo1->moveCursor(QTextCursor::End);
+    QApplication::processEvents();
+}
+
+void TBrimlowMainForm::OnWindowProgress(float fraction) {
+    ProgressBar1->show();
+    ProgressBar1->setValue(qRound(ProgressBar1->maximum() * fraction));
+    QApplication::processEvents();
+}
+
+}  // namespace brimlow

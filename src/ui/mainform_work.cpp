@@ -1,0 +1,173 @@
+// The main window's background operations: start, busy state, 100 ms poll, end.
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeView>
+
+#include "ui/mainform.h"
+
+namespace brimlow {
+
+namespace {
+
+void AppendText(QPlainTextEdit* memo, const std::string& text) {
+    if (text.empty()) {
+        return;
+    }
+    QTextCursor cursor(memo->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QString::fromStdString(text));
+    memo->moveCursor(QTextCursor::End);
+}
+
+void SetMenuEnabled(QMenu* menu, bool enabled) {
+    for (QAction* action : menu->actions()) {
+        action->setEnabled(enabled);
+        if (action->menu()) {
+            SetMenuEnabled(action->menu(), enabled);
+        }
+    }
+}
+
+}  // namespace
+
+bool TBrimlowMainForm::IsBusy() const {
+    return WorkThread != nullptr || MainThreadWork > 0;
+}
+
+void TBrimlowMainForm::RefreshProject() {
+    if (IsBusy()) {
+        return;
+    }
+    AddRecentPath(editProjectPath->currentText());
+    LaunchRefresh();
+}
+
+void TBrimlowMainForm::LaunchRefresh() {
+    if (WorkThread) {
+        return;
+    }
+    ShowInfo("Refreshing, please wait");
+    WorkControl = CreateVersionControl();
+    ClearStatusList();
+    WorkThread = std::make_unique<TVCExecuteThread>();
+    WorkIsRefresh = true;
+    WorkThread->StartStatus(WorkControl.get(), &StatusList);
+    DisableControls();
+}
+
+void TBrimlowMainForm::LaunchApply(TFileStatusRefs* items, const std::string& comment) {
+    if (WorkThread || items == nullptr) {
+        return;
+    }
+    ShowInfo("Working, please wait");
+    WorkControl = CreateVersionControl();
+    WorkThread = std::make_unique<TVCExecuteThread>();
+    WorkIsRefresh = false;
+    WorkThread->StartApply(WorkControl.get(), items, comment);
+    DisableControls();
+}
+
+void TBrimlowMainForm::Timer1Timer() {
+    if (!WorkThread) {
+        EnableControls();
+        return;
+    }
+    PumpCallback(WorkThread->Callback);
+    if (!WorkThread->IsFinished()) {
+        return;
+    }
+    HideInfo();
+    if (WorkIsRefresh) {
+        FillChangeLists();
+        BuildProjectTree();
+        FreeWork();
+        EnableControls();
+    } else {
+        FreeWork();
+        EnableControls();
+        RefreshProject();
+    }
+}
+
+void TBrimlowMainForm::FreeWork() {
+    WorkThread.reset();
+    WorkControl.reset();
+    WorkItems.reset();
+    WorkIsRefresh = false;
+}
+
+void TBrimlowMainForm::PumpCallback(TThreadSafeCallback& callback) {
+    std::string text;
+    float fraction = 0;
+    if (callback.GetProgress(text, fraction)) {
+        ShowProgress(QString::fromStdString(text), fraction);
+    }
+    AppendText(Memo1, callback.TakeLog(true));
+    AppendText(Memo2, callback.TakeConsole(true));
+}
+
+void TBrimlowMainForm::ShowInfo(const QString& message) {
+    Label1->setText(message);
+    ProgressBar1->hide();
+    pnlInfo->move(width() / 2 - pnlInfo->width() / 2, pnlInfo->y());
+    pnlInfo->raise();
+    pnlInfo->show();
+    QApplication::processEvents();
+}
+
+void TBrimlowMainForm::ShowProgress(const QString& text, float fraction) {
+    ProgressBar1->show();
+    ProgressBar1->setValue(qRound(ProgressBar1->maximum() * fraction));
+    Label2->show();
+    Label2->setText(text);
+}
+
+void TBrimlowMainForm::HideInfo() {
+    pnlInfo->hide();
+}
+
+void TBrimlowMainForm::SetActionControlsEnabled(bool enabled) {
+    const std::initializer_list<QWidget*> controls = {
+        remoteView,     localView,       btnDoIt,         btnCompare,  btnRefresh,
+        chkHideNewDirs, chkHideNewFiles, editMasks,       btnRemToLoc, btnLocToRem,
+        btnDelRem,      btnDelLoc,       editProjectPath, Button2};
+    for (QWidget* control : controls) {
+        control->setEnabled(enabled);
+    }
+    // The project view refers to the records a scan replaces: hold it back too.
+    pageProjectView->setEnabled(enabled);
+    for (QMenu* menu : {mnuFile, mnuEdit, mnuAction}) {
+        SetMenuEnabled(menu, enabled);
+    }
+}
+
+void TBrimlowMainForm::EnableControls() {
+    Timer1->stop();
+    SetActionControlsEnabled(true);
+}
+
+void TBrimlowMainForm::DisableControls() {
+    Timer1->start();
+    SetActionControlsEnabled(false);
+}
+
+void TBrimlowMainForm::closeEvent(QCloseEvent* event) {
+    if (Timer1->isActive() || MainThreadWork > 0) {
+        event->ignore();
+        return;
+    }
+    ClearHistoryList();
+    event->accept();
+}
+
+}  // namespace brimlow

@@ -1,0 +1,128 @@
+#include "ui/prefform.h"
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace brimlow {
+
+namespace {
+TPrefForm* ThePrefForm = nullptr;
+}
+
+TPrefForm::TPrefForm(QWidget* parent) : QDialog(parent) {
+    setObjectName("PrefForm");
+    setWindowTitle("Preferences");
+    resize(452, 242);
+    CheckBox1 = new QCheckBox("Show commit dialog on commiting file(s) (Local to Remote)", this);
+    CheckBox1->setObjectName("CheckBox1");
+    CheckBox2 = new QCheckBox("Allow empty commit comments", this);
+    CheckBox2->setObjectName("CheckBox2");
+    Label1 = new QLabel("SVN exec:", this);
+    Label1->setObjectName("Label1");
+    svnExeEdit = new QLineEdit(this);
+    svnExeEdit->setObjectName("svnExeEdit");
+    Button1 = new QPushButton("...", this);
+    Button1->setObjectName("Button1");
+    Button1->setFixedWidth(30);
+    OpenDialog1 = new QFileDialog(this);
+    OpenDialog1->setObjectName("OpenDialog1");
+    OpenDialog1->setFileMode(QFileDialog::ExistingFile);
+    btnOk = new QPushButton("OK", this);
+    btnOk->setObjectName("btnOk");
+    btnCancel = new QPushButton("Cancel", this);
+    btnCancel->setObjectName("btnCancel");
+    for (QPushButton* button : {Button1, btnOk, btnCancel}) {
+        button->setAutoDefault(false);
+    }
+    int width = std::max(btnOk->sizeHint().width(), btnCancel->sizeHint().width());
+    btnOk->setFixedWidth(width);
+    btnCancel->setFixedWidth(width);
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(CheckBox1, 0, 0, 1, 3);
+    grid->addWidget(CheckBox2, 1, 0, 1, 3);
+    grid->addWidget(Label1, 2, 0);
+    grid->addWidget(svnExeEdit, 2, 1);
+    grid->addWidget(Button1, 2, 2);
+    grid->setRowStretch(3, 1);
+    grid->setRowMinimumHeight(4, btnOk->sizeHint().height() + 8);
+
+    connect(CheckBox1, &QCheckBox::stateChanged, this, &TPrefForm::CheckBox1Change);
+    connect(Button1, &QPushButton::clicked, this, &TPrefForm::Button1Click);
+    connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    setTabOrder(btnCancel, btnOk);
+    setTabOrder(btnOk, CheckBox1);
+    setTabOrder(CheckBox1, CheckBox2);
+    setTabOrder(CheckBox2, svnExeEdit);
+    setTabOrder(svnExeEdit, Button1);
+    ThePrefForm = this;
+}
+
+bool TPrefForm::ShowPreferences(TVersionControlUIOptions& options) {
+    OptionsToControls(options);
+    if (parentWidget()) {
+        move(parentWidget()->geometry().center() - rect().center());
+    }
+    if (exec() != QDialog::Accepted) {
+        return false;
+    }
+    ControlsToOptions(options);
+    return true;
+}
+
+void TPrefForm::OptionsToControls(const TVersionControlUIOptions& options) {
+    CheckBox1->setChecked(options.ShowCommitForm);
+    CheckBox2->setChecked(options.AllowEmptyComments);
+    svnExeEdit->setText(QString::fromStdString(options.SvnExe));
+    UpdateCommitControls();
+}
+
+void TPrefForm::ControlsToOptions(TVersionControlUIOptions& options) const {
+    options.ShowCommitForm = CheckBox1->isChecked();
+    options.AllowEmptyComments = CheckBox2->isChecked();
+    options.SvnExe = svnExeEdit->text().toStdString();
+}
+
+void TPrefForm::UpdateCommitControls() {
+    QSignalBlocker block(CheckBox1);
+    if (CheckBox1->isChecked()) {
+        CheckBox2->setEnabled(true);
+    } else {
+        CheckBox2->setEnabled(false);
+        CheckBox2->setChecked(true);
+    }
+}
+
+void TPrefForm::CheckBox1Change() {
+    UpdateCommitControls();
+}
+
+void TPrefForm::Button1Click() {
+    OpenDialog1->setNameFilter("executable file (*)");
+    if (OpenDialog1->exec() == QDialog::Accepted && !OpenDialog1->selectedFiles().isEmpty()) {
+        svnExeEdit->setText(OpenDialog1->selectedFiles().first());
+    }
+}
+
+void TPrefForm::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    int half = width() / 2;
+    int top = height() - btnOk->height() - 8;
+    btnOk->move(half - 3 - btnOk->width(), top);
+    btnCancel->move(half + 3, top);
+}
+
+TPrefForm* PrefForm() {
+    return ThePrefForm;
+}
+
+bool ShowPreferences(TVersionControlUIOptions& options) {
+    return ThePrefForm && ThePrefForm->ShowPreferences(options);
+}
+
+}  // namespace brimlow

@@ -1,0 +1,91 @@
+#include "ui/smallforms.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace brimlow {
+
+namespace {
+template <typename T>
+T* Named(T* widget, const char* name) {
+    widget->setObjectName(name);
+    return widget;
+}
+}  // namespace
+
+TNewProjectDialog::TNewProjectDialog(QWidget* parent) : QDialog(parent) {
+    setObjectName("NewProjectDialog");
+    setWindowTitle("New Project");
+    resize(420, 170);
+    Label3 = Named(new QLabel("Version Control", this), "Label3");
+    ComboBox1 = Named(new QComboBox(this), "ComboBox1");
+    ComboBox1->addItem("SVN");
+    Label1 = Named(new QLabel("Remote Location", this), "Label1");
+    Edit1 = Named(new QLineEdit("Edit1", this), "Edit1");
+    Label2 = Named(new QLabel("Local Directory", this), "Label2");
+    Edit2 = Named(new QLineEdit("Edit2", this), "Edit2");
+    btnBrowse = Named(new QPushButton("...", this), "btnBrowse");
+    btnBrowse->setFixedWidth(30);
+    btnOk = Named(new QPushButton("Ok", this), "btnOk");
+    btnCancel = Named(new QPushButton("Cancel", this), "btnCancel");
+    for (QPushButton* button : {btnBrowse, btnOk, btnCancel}) {
+        button->setAutoDefault(false);
+    }
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(Label3, 0, 0);
+    grid->addWidget(ComboBox1, 0, 1, 1, 2);
+    grid->addWidget(Label1, 1, 0);
+    grid->addWidget(Edit1, 1, 1, 1, 2);
+    grid->addWidget(Label2, 2, 0);
+    grid->addWidget(Edit2, 2, 1);
+    grid->addWidget(btnBrowse, 2, 2);
+    grid->setRowStretch(3, 1);
+    grid->setRowMinimumHeight(4, btnOk->sizeHint().height() + 8);
+    // Ok and Cancel only end a modal showing; shown non-modally they leave it open.
+    connect(btnOk, &QPushButton::clicked, this, [this] {
+        if (isModal()) {
+            accept();
+        }
+    });
+    connect(btnCancel, &QPushButton::clicked, this, [this] {
+        if (isModal()) {
+            reject();
+        }
+    });
+    setTabOrder(Edit1, Edit2);
+    setTabOrder(Edit2, btnBrowse);
+    setTabOrder(btnBrowse, btnOk);
+    setTabOrder(btnOk, ComboBox1);
+    setTabOrder(ComboBox1, btnCancel);
+}
+
+void TNewProjectDialog::ShowNonModal() {
+    setModal(false);
+    show();
+    raise();
+    activateWindow();
+}
+
+void TNewProjectDialog::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    int half = width() / 2;
+    int top = height() - btnOk->height() - 8;
+    btnOk->move(half - btnOk->width() - 2, top);
+    btnCancel->move(half + 2, top);
+}
+
+TProcessForm::TProcessForm(QWidget* parent)
+    : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog) {
+    setObjectName("ProcessForm");
+    setFixedSize(165, 52);
+    Label1 = Named(new QLabel("Working, please wait...", this), "Label1");
+    Label1->setAlignment(Qt::AlignCenter);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Label1);
+}
+
+}  // namespace brimlow
