@@ -1,7 +1,5 @@
 #include "core/vcexecutethread.h"
 
-#include <exception>
-
 namespace brimlow {
 
 TVCExecuteThread::~TVCExecuteThread() {
@@ -46,12 +44,10 @@ bool TVCExecuteThread::IsFinished() {
 void TVCExecuteThread::Execute() {
     try {
         RunOperation();
-    } catch (const std::exception& error) {
-        // The operation ends early; the owner carries on as after a normal end.
-        // The message is kept for the operation log so the user sees why.
-        Callback.Log(std::string("Error: ") + error.what() + "\r\n", false);
     } catch (...) {
-        Callback.Log("Error: the operation ended unexpectedly\r\n", false);
+        // The operation ends early and the owner carries on as after a normal end.
+        // Nothing is added to the logs: they hold only what the back end reported,
+        // and back ends log their own failures before they give up.
     }
     std::lock_guard lock(Guard);
     Running = false;
