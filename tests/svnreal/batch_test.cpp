@@ -161,9 +161,8 @@ void LocallyGone(BatchApplyTest& t, const std::string& path) {
     EXPECT_FALSE(fs::exists(t.Box.Local + "/" + path));
 }
 
-TEST_F(BatchApplyTest, EveryRowOfTheOperationsTable) {
-    BuildEveryRowScenario(Box);
-    const std::vector<TRowCase> cases = {
+std::vector<TRowCase> EveryRowCases() {
+    return {
         {"cr-up.txt", S::fsChangedRemotely, A::faUpdateLocal, LocalIs("theirs\n")},
         // the repository is brought back to the local copy
         {"cr-upload.txt", S::fsChangedRemotely, A::faUpload, RepoIs("base\n")},
@@ -199,6 +198,11 @@ TEST_F(BatchApplyTest, EveryRowOfTheOperationsTable) {
              EXPECT_EQ(SvnOutput(t.Box.Temp(), {"info", "--show-item", "kind", t.Url(path)}), "");
          }},
     };
+}
+
+TEST_F(BatchApplyTest, EveryRowOfTheOperationsTable) {
+    BuildEveryRowScenario(Box);
+    const std::vector<TRowCase> cases = EveryRowCases();
     TActions actions;
     for (const TRowCase& row : cases) {
         actions.emplace_back(row.Path, row.Action);
