@@ -253,8 +253,7 @@ void TBrimlowMainForm::FormCreate() {
 void TBrimlowMainForm::ReadSettings() {
     RestoreFormPosition(this, Settings);
     layout()->activate();
-    editProjectPath->setEditText(
-        QString::fromStdString(Settings.ReadString("SVN", "LastSVNPath", "")));
+    QString lastPath = QString::fromStdString(Settings.ReadString("SVN", "LastSVNPath", ""));
     for (int n = 0; n < MaxRecentPaths; ++n) {
         QString path = QString::fromStdString(
             Settings.ReadString(FormSection, "SVNPath" + std::to_string(n), ""));
@@ -262,6 +261,7 @@ void TBrimlowMainForm::ReadSettings() {
             editProjectPath->addItem(path);
         }
     }
+    editProjectPath->setEditText(lastPath);
     int left = Settings.ReadInteger(FormSection, "LeftViewWidth", RemoteViewWidth());
     SetRemoteViewWidth(width() < left ? width() / 2 : left);
     ReadColumnWidths(remoteView, "LeftColumnWidth");

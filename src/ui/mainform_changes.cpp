@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStandardItemModel>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -34,6 +35,10 @@ QTreeView* ChangeList(QWidget* parent, const char* name) {
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setUniformRowHeights(true);
     view->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto* model = new QStandardItemModel(0, 6, view);
+    model->setHorizontalHeaderLabels(
+        {"", "File Name", "Extension", "Action", "Directroy", "Status"});
+    view->setModel(model);
     return view;
 }
 }  // namespace

@@ -1,0 +1,114 @@
+// The main window's frame: start-up, settings kept across runs, recent paths.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTreeView>
+
+#include "support/guitest.h"
+
+namespace brimlow {
+namespace {
+
+using test::TWindowFixture;
+
+TEST(MainFrameTest, FirstStartIsCentredWithDefaultsAndScansNothing) {
+    TWindowFixture fixture;
+    TBrimlowMainForm& form = *fixture.Form;
+    QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(form.size(), QSize(1044, 617));
+    EXPECT_EQ(form.x(), (screen.width() - 1044) / 2);
+    EXPECT_EQ(form.y(), (screen.height() - 617) / 2);
+    EXPECT_FALSE(form.isMaximized());
+    EXPECT_EQ(form.windowTitle(), "Brimlow");
+    EXPECT_EQ(form.editProjectPath->currentText(), "");
+    EXPECT_EQ(form.editProjectPath->count(), 0);
+    EXPECT_TRUE(form.StatusList.empty());
+    EXPECT_FALSE(form.IsBusy());
+    EXPECT_TRUE(form.Options.ShowCommitForm);
+    EXPECT_FALSE(form.Options.AllowEmptyComments);
+    EXPECT_EQ(form.Options.DefaultComments, "");
+    EXPECT_EQ(form.Options.SvnExe, "svn");
+    EXPECT_FALSE(form.mnuNewProject->isEnabled());
+    EXPECT_EQ(form.Notebook2->currentWidget(), form.pageChanges);
+    EXPECT_EQ(form.Notebook2->tabText(0), "Current Changes");
+    EXPECT_EQ(form.btnDelRem->text(), "Remove from Project");
+    EXPECT_EQ(form.mnuAction->title(), "Action");
+    EXPECT_EQ(form.mnuSelectAll->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));
+    EXPECT_EQ(form.mnuRefresh->shortcut(), QKeySequence(Qt::Key_F5));
+    EXPECT_EQ(form.mnuCompare->shortcut(), QKeySequence(Qt::Key_F3));
+
+    fixture.Close();
+    std::string file = test::ReadFile(fixture.SettingsFile());
+    for (const char* key :
+         {"[BrimlowMainForm]", "Maximized=0", "Left=", "Top=", "Width=1044", "Height=617",
+          "LeftViewWidth=", "LeftColumnWidth1=", "RightColumnWidth5=", "[SVN]",
+          "LastSVNPath=", "[Common]", "HideUnversionedDir=0", "HideUnversionedFile=0",
+          "NewFilesMask=", "ShowCommitForm=1", "AllowEmptyComments=0", "SvnExe=svn"}) {
+        EXPECT_NE(file.find(key), std::string::npos) << key << "\n" << file;
+    }
+}
+
+TEST(MainFrameTest, ASecondStartRestoresWhatTheFirstLeft) {
+    TWindowFixture fixture;
+    {
+        TBrimlowMainForm& form = *fixture.Form;
+        form.setGeometry(40, 30, 900, 500);
+        form.setWindowState(Qt::WindowMaximized);
+        form.editProjectPath->setEditText("/work/proj");
+        for (int i = 0; i < 12; ++i) {
+            form.AddRecentPath(QString("/p%1").arg(i));
+        }
+        form.AddRecentPath("/p5");
+        form.chkHideNewDirs->setChecked(true);
+        form.editMasks->setText("*.pas;*.lfm");
+        form.remoteView->header()->resizeSection(2, 77);
+        form.Options.ShowCommitForm = false;
+        form.Options.SvnExe = "/opt/svn/bin/svn";
+    }
+    fixture.Close();
+    fixture.Open();
+    TBrimlowMainForm& form = *fixture.Form;
+    EXPECT_TRUE(form.windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(form.normalGeometry(), QRect(40, 30, 900, 500));
+    EXPECT_EQ(form.editProjectPath->currentText(), "/work/proj");
+    QStringList expected;
+    for (int i = 11; i >= 2; --i) {
+        expected << QString("/p%1").arg(i);
+    }
+    EXPECT_EQ(form.RecentPaths(), expected);
+    EXPECT_TRUE(form.chkHideNewDirs->isChecked());
+    EXPECT_FALSE(form.chkHideNewFiles->isChecked());
+    EXPECT_EQ(form.editMasks->text(), "*.pas;*.lfm");
+    EXPECT_EQ(form.remoteView->header()->sectionSize(2), 77);
+    EXPECT_FALSE(form.Options.ShowCommitForm);
+    EXPECT_EQ(form.Options.SvnExe, "/opt/svn/bin/svn");
+}
+
+TEST(MainFrameTest, AWindowStoredOnAMissingScreenComesBack) {
+    TWindowFixture fixture;
+    fixture.Close();
+    {
+        TSettingsIni settings(fixture.SettingsFile());
+        settings.WriteInteger("BrimlowMainForm", "Left", 5000);
+        settings.WriteInteger("BrimlowMainForm", "Top", 4000);
+        settings.WriteInteger("BrimlowMainForm", "Width", 0);
+        settings.WriteString("BrimlowMainForm", "Height", "abc");
+    }
+    fixture.Open();
+    QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(screen.intersects(fixture.Form->geometry())) << fixture.Form->x();
+    EXPECT_EQ(fixture.Form->width(), 1044);
+    EXPECT_EQ(fixture.Form->height(), 617);
+}
+
+}  // namespace
+}  // namespace brimlow

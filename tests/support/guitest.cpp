@@ -1,0 +1,80 @@
+#include "support/guitest.h"
+
+#include <gtest/gtest.h>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <QTimer>
+
+namespace brimlow::test {
+
+TWindowFixture::TWindowFixture() {
+    Open();
+}
+
+TWindowFixture::~TWindowFixture() {
+    Close();
+}
+
+void TWindowFixture::Open() {
+    Settings = std::make_unique<TSettingsIni>(SettingsFile());
+    Form = std::make_unique<TBrimlowMainForm>(*Settings);
+    ProcessForm = new TProcessForm(Form.get());
+    CommitForm = new TCommitForm(Form.get());
+    PrefForm = new TPrefForm(Form.get());
+    NewProjectDialog = new TNewProjectDialog(Form.get());
+    Form->SetNewProjectDialog(NewProjectDialog);
+}
+
+void TWindowFixture::Close() {
+    if (Form) {
+        WaitFor([this] { return !Form->IsBusy(); });
+    }
+    Form.reset();
+    Settings.reset();
+}
+
+bool WaitFor(const std::function<bool()>& done, int seconds) {
+    QDeadlineTimer deadline(seconds * 1000);
+    while (!done()) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    return true;
+}
+
+bool RefreshAndWait(TBrimlowMainForm& form, const std::string& folder) {
+    form.editProjectPath->setEditText(QString::fromStdString(folder));
+    form.RefreshProject();
+    return WaitFor([&form] { return !form.IsBusy(); });
+}
+
+void WithModal(const std::function<void(QWidget*)>& answer, const std::function<void()>& action) {
+    auto* poll = new QTimer;
+    poll->setInterval(20);
+    QObject::connect(poll, &QTimer::timeout, [poll, answer] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            poll->stop();
+            answer(modal);
+        }
+    });
+    poll->start();
+    action();
+    delete poll;
+}
+
+void PressButton(QWidget* dialog, const QString& text) {
+    for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+        if (button->text() == text) {
+            button->click();
+            return;
+        }
+    }
+    ADD_FAILURE() << "no button " << text.toStdString();
+}
+
+}  // namespace brimlow::test

@@ -1,0 +1,54 @@
+// Helpers for the window tests: a main window over settings in a temporary
+// folder, waiting for background work, and answering modal dialogs.
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "app/settingsini.h"
+#include "support/svnsandbox.h"
+#include "ui/commitform.h"
+#include "ui/mainform.h"
+#include "ui/prefform.h"
+#include "ui/smallforms.h"
+
+class QWidget;
+
+namespace brimlow::test {
+
+// The main window and its dialogs, created in the program's order over a
+// settings file in a temporary folder.
+class TWindowFixture {
+public:
+    TWindowFixture();
+    ~TWindowFixture();
+    // Creates the windows (again, after Close, to see what a restart restores).
+    void Open();
+    // Destroys the windows; the main window writes its settings.
+    void Close();
+    std::string SettingsFile() const { return Dir.Path() + "/brimlow.cfg"; }
+
+    TTempDir Dir;
+    std::unique_ptr<TSettingsIni> Settings;
+    std::unique_ptr<TBrimlowMainForm> Form;
+    TProcessForm* ProcessForm = nullptr;
+    TCommitForm* CommitForm = nullptr;
+    TPrefForm* PrefForm = nullptr;
+    TNewProjectDialog* NewProjectDialog = nullptr;
+};
+
+// Processes events until `done` holds; false after `seconds` without it.
+bool WaitFor(const std::function<bool()>& done, int seconds = 60);
+
+// Points the window at `folder` and presses Refresh; waits for the end.
+bool RefreshAndWait(TBrimlowMainForm& form, const std::string& folder);
+
+// Runs `answer` on the next modal dialog or message box that opens while
+// `action` runs (for example, press a button of it).
+void WithModal(const std::function<void(QWidget*)>& answer, const std::function<void()>& action);
+
+// Presses the message box button with the given text (e.g. "&Yes", "OK").
+void PressButton(QWidget* dialog, const QString& text);
+
+}  // namespace brimlow::test
