@@ -1,5 +1,6 @@
 // The history page: the project's change log.
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -8,26 +9,53 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "ui/historymodel.h"
 #include "ui/mainform.h"
+#include "ui/showerrors.h"
 
 namespace brimlow {
 
-struct THistoryPage {};
+// The log rows, the filter the view shows them through, and the page's handler.
+struct THistoryPage {
+    explicit THistoryPage(TBrimlowMainForm& form) : Form(form) {}
+
+    TBrimlowMainForm& Form;
+    THistoryModel* Model = nullptr;
+    THistoryFilter* Filter = nullptr;
+    bool Reading = false;  // a refresh runs; a second one waits for the next click
+
+    // A selected row shows its details in Memo3; without one they stay.
+    void listviewLogChange();
+};
+
+void THistoryPage::listviewLogChange() {
+    QModelIndexList rows = Form.listviewLog->selectionModel()->selectedRows();
+    if (rows.isEmpty()) {
+        return;
+    }
+    if (const TChangeLog* record = Model->Record(Filter->mapToSource(rows[0]).row())) {
+        Form.Memo3->setPlainText(ChangeLogDetails(*record));
+    }
+}
 
 void THistoryPageDeleter::operator()(THistoryPage* page) const {
     delete page;
 }
 
 namespace {
+
 template <typename T>
 T* Named(T* object, const char* name) {
     object->setObjectName(name);
     return object;
 }
+
+constexpr int ColumnWidths[] = {100, 100, 100, 300};
+
 }  // namespace
 
 void TBrimlowMainForm::BuildHistoryPage() {
-    History.reset(new THistoryPage);
+    History.reset(new THistoryPage(*this));
     auto* strip = new QWidget(pageHistory);
     strip->setFixedHeight(34);
     Label4 = Named(new QLabel("Search:", strip), "Label4");
@@ -39,6 +67,16 @@ void TBrimlowMainForm::BuildHistoryPage() {
     listviewLog = Named(new QTreeView(Splitter4), "listviewLog");
     listviewLog->setRootIsDecorated(false);
     listviewLog->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    listviewLog->setSelectionMode(QAbstractItemView::SingleSelection);
+    listviewLog->setSelectionBehavior(QAbstractItemView::SelectRows);
+    listviewLog->setUniformRowHeights(true);
+    listviewLog->setSortingEnabled(false);
+    History->Model = new THistoryModel(listviewLog);
+    History->Filter = new THistoryFilter(History->Model, listviewLog);
+    listviewLog->setModel(History->Filter);
+    for (int column = 0; column < int(std::size(ColumnWidths)); ++column) {
+        listviewLog->header()->resizeSection(column, ColumnWidths[column]);
+    }
     Memo3 = Named(new QPlainTextEdit(Splitter4), "Memo3");
     Memo3->setReadOnly(true);
     Splitter4->setSizes({300, 123});
@@ -46,9 +84,30 @@ void TBrimlowMainForm::BuildHistoryPage() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(strip);
     layout->addWidget(Splitter4, 1);
+    connect(btnLogRefresh, &QPushButton::clicked, this, &TBrimlowMainForm::RefreshHistory);
+    connect(editFilterLog, &QLineEdit::textChanged, History->Filter, &THistoryFilter::SetText);
+    THistoryPage* page = History.get();
+    connect(listviewLog->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [page] { page->listviewLogChange(); });
 }
 
-void TBrimlowMainForm::RefreshHistory() {}
-void TBrimlowMainForm::ClearHistoryList() {}
+void TBrimlowMainForm::RefreshHistory() {
+    if (History->Reading) {
+        return;
+    }
+    TMainThreadWork work(*this);
+    History->Reading = true;
+    ClearHistoryList();
+    RunShowingErrors([this] {
+        TChangeLogList records;
+        CreateVersionControl()->GetLog(records);
+        History->Model->Append(std::move(records));
+    });
+    History->Reading = false;
+}
+
+void TBrimlowMainForm::ClearHistoryList() {
+    History->Model->Clear();
+}
 
 }  // namespace brimlow

@@ -1,34 +1,175 @@
 // The project view: the scanned items as a folder tree, with property editing.
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "ui/ignoremasks.h"
 #include "ui/mainform.h"
+#include "ui/projecttreemodel.h"
+#include "ui/showerrors.h"
 
 namespace brimlow {
 
-struct TProjectPage {};
-
-void TProjectPageDeleter::operator()(TProjectPage* page) const {
-    delete page;
-}
-
 namespace {
+
+constexpr const char* IgnoreProperty = "svn:ignore";
+constexpr const char* ChangePropertyTitle = "Change property";
+
 template <typename T>
 T* Named(T* object, const char* name) {
     object->setObjectName(name);
     return object;
 }
+
+QStringList IgnoreMasks(TVersionControl& vc, const std::string& path) {
+    return TextLines(QString::fromStdString(GetPropertyValue(vc, path, IgnoreProperty)));
+}
+
+void SetIgnoreMasks(TVersionControl& vc, const std::string& path, const QStringList& masks) {
+    SetPropertyValue(vc, path, IgnoreProperty, JoinLines(masks).toStdString());
+}
+
 }  // namespace
 
+// The page's handlers and what they share. Each operation runs on the main thread
+// while the window may process events: it holds the window still, takes no second
+// operation of the page meanwhile, and afterwards lists a node selected meanwhile.
+struct TProjectPage {
+    explicit TProjectPage(TBrimlowMainForm& form) : Form(form) {}
+
+    TBrimlowMainForm& Form;
+    TProjectTreeModel* Model = nullptr;
+    std::string ScannedFolder;            // the working copy the tree's records came from
+    TFileStatus* ListedRecord = nullptr;  // whose properties the page lists
+    bool Running = false;
+
+    // A back end for the working copy the tree shows.
+    std::unique_ptr<TSVNVersionControl> CreateVersionControl() const;
+    TFileStatus* SelectedRecord() const;
+    // The property name chosen in listPropNames; empty when none is.
+    std::string ChosenName() const;
+    void Run(const std::function<void()>& operation);
+    void ListProperties();
+
+    void treeProjectViewChange() {
+        Run([this] { ListProperties(); });
+    }
+    void listPropNamesClick();
+    void btnPropChangeClick();
+    void btnPropChangeRecClick();
+};
+
+void TProjectPageDeleter::operator()(TProjectPage* page) const {
+    delete page;
+}
+
+std::unique_ptr<TSVNVersionControl> TProjectPage::CreateVersionControl() const {
+    std::unique_ptr<TSVNVersionControl> vc = Form.CreateVersionControl();
+    // The path field may name another folder by now; the records belong to this one.
+    if (!ScannedFolder.empty()) {
+        vc->SetProjectPath(ScannedFolder);
+    }
+    return vc;
+}
+
+TFileStatus* TProjectPage::SelectedRecord() const {
+    QModelIndexList rows = Form.treeProjectView->selectionModel()->selectedRows();
+    return rows.isEmpty() ? nullptr : Model->Record(rows.first());
+}
+
+std::string TProjectPage::ChosenName() const {
+    QListWidgetItem* item = Form.listPropNames->currentItem();
+    return item && item->isSelected() ? item->text().toStdString() : std::string();
+}
+
+void TProjectPage::Run(const std::function<void()>& operation) {
+    // A scan replaces the records; it holds the page disabled while it runs.
+    if (Form.WorkThread || Running) {
+        return;
+    }
+    {
+        TMainThreadWork work(Form);
+        Running = true;
+        RunShowingErrors(operation);
+        Running = false;
+    }
+    TFileStatus* selected = SelectedRecord();
+    if (selected && selected != ListedRecord) {
+        treeProjectViewChange();
+    }
+}
+
+void TProjectPage::ListProperties() {
+    Form.Memo4->clear();
+    ListedRecord = SelectedRecord();
+    if (ListedRecord == nullptr) {
+        return;
+    }
+    std::unique_ptr<TSVNVersionControl> vc = CreateVersionControl();
+    try {
+        Form.NodeProperties.Clear();
+        vc->GetProperties(ListedRecord->Path, Form.NodeProperties);
+        Form.editControlPath->setText(QString::fromStdString(ListedRecord->Path));
+        QSignalBlocker block(Form.listPropNames);
+        Form.listPropNames->clear();
+        for (std::size_t i = 0; i < Form.NodeProperties.Count(); ++i) {
+            std::string_view name = Form.NodeProperties.Name(i);
+            Form.listPropNames->addItem(QString::fromUtf8(name.data(), qsizetype(name.size())));
+        }
+    } catch (...) {
+        // An item whose properties cannot be read keeps what was listed so far.
+    }
+}
+
+void TProjectPage::listPropNamesClick() {
+    std::string name = ChosenName();
+    if (!name.empty()) {
+        Form.Memo4->setPlainText(QString::fromStdString(Form.NodeProperties.Value(name)));
+    }
+}
+
+void TProjectPage::btnPropChangeClick() {
+    TFileStatus* record = SelectedRecord();
+    std::string name = ChosenName();
+    if (record == nullptr || name.empty()) {
+        return;
+    }
+    Run([this, record, name] {
+        if (QMessageBox::question(&Form, ChangePropertyTitle,
+                                  "Are you sure, you want to change the property?") !=
+            QMessageBox::Yes) {
+            return;
+        }
+        std::unique_ptr<TSVNVersionControl> vc = CreateVersionControl();
+        SetPropertyValue(*vc, record->Path, name, Form.Memo4->toPlainText().toStdString());
+    });
+}
+
+void TProjectPage::btnPropChangeRecClick() {
+    TFileStatus* record = SelectedRecord();
+    std::string name = ChosenName();
+    if (record == nullptr || name.empty()) {
+        return;
+    }
+    if (name != IgnoreProperty) {
+        QMessageBox::information(&Form, ChangePropertyTitle,
+                                 "Only \"svn:ignore\" can be changed recursevily");
+        return;
+    }
+    QStringList lines = TextLines(Form.Memo4->toPlainText());
+    Run([this, record, lines] { Form.ChangeIgnoreRecursively(record, lines); });
+}
+
 void TBrimlowMainForm::BuildProjectPage() {
-    Project.reset(new TProjectPage);
+    Project.reset(new TProjectPage(*this));
     Panel4 = Named(new QWidget(pageProjectView), "Panel4");
     Panel4->setFixedHeight(34);
     btnViewRefresh = Named(new QPushButton(Panel4), "btnViewRefresh");
@@ -36,6 +177,11 @@ void TBrimlowMainForm::BuildProjectPage() {
     treeProjectView = Named(new QTreeView(Splitter2), "treeProjectView");
     treeProjectView->setHeaderHidden(true);
     treeProjectView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    treeProjectView->setSelectionMode(QAbstractItemView::SingleSelection);
+    treeProjectView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    treeProjectView->setUniformRowHeights(true);
+    Project->Model = new TProjectTreeModel(treeProjectView);
+    treeProjectView->setModel(Project->Model);
     Panel3 = Named(new QWidget(Splitter2), "Panel3");
     Label5 = Named(new QLabel(Panel3), "Label5");
     editControlPath = Named(new QLineEdit(Panel3), "editControlPath");
@@ -65,9 +211,45 @@ void TBrimlowMainForm::BuildProjectPage() {
     layout->addWidget(Panel4);
     layout->addWidget(Splitter2, 1);
     connect(btnViewRefresh, &QPushButton::clicked, this, &TBrimlowMainForm::RefreshProject);
+    TProjectPage* page = Project.get();
+    connect(treeProjectView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [page] { page->treeProjectViewChange(); });
+    connect(listPropNames, &QListWidget::itemSelectionChanged, this,
+            [page] { page->listPropNamesClick(); });
+    connect(btnPropChange, &QPushButton::clicked, this, [page] { page->btnPropChangeClick(); });
+    connect(btnPropChangeRec, &QPushButton::clicked, this,
+            [page] { page->btnPropChangeRecClick(); });
 }
 
-void TBrimlowMainForm::BuildProjectTree() {}
-void TBrimlowMainForm::ChangeIgnoreRecursively(TFileStatus*, const QStringList&) {}
+void TBrimlowMainForm::BuildProjectTree() {
+    Project->ScannedFolder =
+        WorkControl ? WorkControl->ProjectPath : editProjectPath->currentText().toStdString();
+    Project->ListedRecord = nullptr;
+    Project->Model->Build(StatusList);
+}
+
+void TBrimlowMainForm::ChangeIgnoreRecursively(TFileStatus* folder, const QStringList& lines) {
+    // While a scan runs, its worker owns StatusList.
+    if (folder == nullptr || WorkThread) {
+        return;
+    }
+    TMainThreadWork work(*this);
+    std::unique_ptr<TSVNVersionControl> vc = Project->CreateVersionControl();
+    TIgnoreChange change = DiffIgnoreMasks(IgnoreMasks(*vc, folder->Path), lines);
+    if (change.Empty() || QMessageBox::question(this, "Change property recursevly",
+                                                IgnoreChangeQuestion(change)) != QMessageBox::Yes) {
+        return;
+    }
+    SetIgnoreMasks(*vc, folder->Path, lines);
+    for (const auto& record : StatusList) {
+        if (!record->IsDirectory || !IsSubPath(record->Path, folder->Path)) {
+            continue;
+        }
+        QStringList masks = IgnoreMasks(*vc, record->Path);
+        if (ApplyIgnoreChange(masks, change)) {
+            SetIgnoreMasks(*vc, record->Path, masks);
+        }
+    }
+}
 
 }  // namespace brimlow

@@ -1,0 +1,62 @@
+// The change log as a table of revisions, and a filter over it for the search field.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QSortFilterProxyModel>
+#include <QStringList>
+#include <vector>
+
+#include "core/filestatus.h"
+
+namespace brimlow {
+
+// One row per TChangeLog record, which the model owns. Columns: revision,
+// author, date as the log gives it, message; headers from the UI text table.
+class THistoryModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit THistoryModel(QObject* parent = nullptr);
+    ~THistoryModel() override;
+
+    // Appends a row for each record, in order; the model owns them from now on.
+    void Append(TChangeLogList records);
+    // Destroys every record and removes every row.
+    void Clear();
+    // The record of `row`; none outside the rows.
+    const TChangeLog* Record(int row) const;
+    // Whether the record of `row` holds `text` in its revision, author, date,
+    // message or changed paths, ignoring letter case.
+    bool RowContains(int row, const QString& text) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    TChangeLogList Records;
+    std::vector<QString> SearchTexts;  // each record's fields, one per line
+    QStringList Headers;
+};
+
+// Shows the rows of a THistoryModel that contain the search text; every row
+// while the text is empty.
+class THistoryFilter : public QSortFilterProxyModel {
+    Q_OBJECT
+public:
+    explicit THistoryFilter(THistoryModel* source, QObject* parent = nullptr);
+    void SetText(const QString& text);
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+
+private:
+    THistoryModel* Source;
+    QString Text;
+};
+
+// The details of a log entry: the message, a line of eight hyphens and the
+// changed paths, with every CR, LF or CR LF as one line break.
+QString ChangeLogDetails(const TChangeLog& record);
+
+}  // namespace brimlow

@@ -1,0 +1,62 @@
+// The project tree: the scanned items that exist in the repository, as folders
+// and files below them, for a QTreeView.
+#pragma once
+
+#include <QAbstractItemModel>
+#include <QIcon>
+#include <string_view>
+#include <vector>
+
+#include "core/filestatus.h"
+
+namespace brimlow {
+
+// Whether `path` lies below the folder `folderPath`: "." contains every other
+// path; otherwise `folderPath` must begin `path` (letter case matters) and end in
+// "/" or "\", or be followed there by one. A path never lies below itself.
+bool IsSubPath(std::string_view path, std::string_view folderPath);
+
+// The records the tree shows, in the order nodes are made: neither added locally
+// nor removed remotely; folders first, each group by path in character-code order.
+TFileStatusRefs ProjectTreeOrder(const TFileStatusList& records);
+
+// One column of nodes, each referring to a record it does not own. Captions and
+// images are copied when the tree is built, so drawing never reads a record; the
+// records must outlive only the calls to Record.
+class TProjectTreeModel : public QAbstractItemModel {
+    Q_OBJECT
+public:
+    explicit TProjectTreeModel(QObject* parent = nullptr);
+    ~TProjectTreeModel() override;
+
+    // Replaces every node by the tree of `records`: each record below the node of
+    // the folder its path names, or at the top when that folder has no node; the
+    // root "." is a top-level node of its own.
+    void Build(const TFileStatusList& records);
+    // The record of the node at `index`; none for an invalid index.
+    TFileStatus* Record(const QModelIndex& index) const;
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+    QModelIndex parent(const QModelIndex& index) const override;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+private:
+    struct TNode {
+        TFileStatus* Record = nullptr;
+        TNode* Parent = nullptr;
+        int Row = 0;
+        bool IsFolder = false;
+        QString Caption;
+        std::vector<TNode*> Children;
+    };
+    const std::vector<TNode*>& ChildrenOf(const QModelIndex& parent) const;
+
+    std::vector<TNode> Nodes;  // reserved once per build, so node addresses hold
+    std::vector<TNode*> TopLevel;
+    QIcon FileIcon;
+    QIcon FolderIcon;
+};
+
+}  // namespace brimlow
