@@ -1,0 +1,336 @@
+// The project view: the folder tree of a scan, property listing and changes,
+// and the recursive "svn:ignore" change, against real working copies.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeView>
+#include <filesystem>
+
+#include "support/guitest.h"
+#include "ui/images.h"
+#include "ui/projecttreemodel.h"
+
+namespace brimlow {
+namespace {
+
+using test::TSvnSandbox;
+using test::TWindowFixture;
+
+struct TBox {
+    QString Title;
+    QString Text;
+};
+
+// Runs `action`, answering the message boxes that open meanwhile with `answers`
+// in order; a box beyond them is closed and fails the test. Returns the boxes.
+std::vector<TBox> AnswerBoxes(std::vector<QMessageBox::StandardButton> answers,
+                              const std::function<void()>& action) {
+    std::vector<TBox> boxes;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible()) {
+            return;
+        }
+        boxes.push_back({box->windowTitle(), box->text()});
+        QAbstractButton* button =
+            boxes.size() <= answers.size() ? box->button(answers[boxes.size() - 1]) : nullptr;
+        if (button == nullptr) {
+            ADD_FAILURE() << "unexpected box: " << box->text().toStdString();
+            box->reject();
+            return;
+        }
+        button->click();
+    });
+    poll.start();
+    action();
+    return boxes;
+}
+
+QStringList Captions(const QAbstractItemModel& model, const QModelIndex& parent = {}) {
+    QStringList captions;
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        captions << model.index(row, 0, parent).data().toString();
+    }
+    return captions;
+}
+
+// The node of `path` ("." or a relative path); invalid when there is none.
+QModelIndex NodeOf(const QAbstractItemModel& model, const QString& path) {
+    QModelIndex node;
+    for (const QString& part : path == "." ? QStringList{"."} : path.split('/')) {
+        int row = Captions(model, node).indexOf(part);
+        if (row < 0) {
+            return {};
+        }
+        node = model.index(row, 0, node);
+    }
+    return node;
+}
+
+// A window that has scanned sandbox.Local, with its helpers for the page.
+class ProjectViewTest : public ::testing::Test {
+protected:
+    void Scan() { ASSERT_TRUE(test::RefreshAndWait(Form(), Sandbox.Local)); }
+    TBrimlowMainForm& Form() { return *Window.Form; }
+    const QAbstractItemModel& Tree() { return *Form().treeProjectView->model(); }
+
+    void Select(const QString& path) {
+        QModelIndex node = NodeOf(Tree(), path);
+        ASSERT_TRUE(node.isValid()) << path.toStdString();
+        Form().treeProjectView->setCurrentIndex(node);
+    }
+    QStringList PropertyNames() {
+        QStringList names;
+        for (int row = 0; row < Form().listPropNames->count(); ++row) {
+            names << Form().listPropNames->item(row)->text();
+        }
+        return names;
+    }
+    void Choose(const QString& name) {
+        int row = PropertyNames().indexOf(name);
+        ASSERT_GE(row, 0) << name.toStdString();
+        Form().listPropNames->setCurrentRow(row);
+    }
+    std::string Prop(const std::string& name, const std::string& path, const std::string& wc = "") {
+        return Sandbox.Svn(wc.empty() ? Sandbox.Local : wc, {"propget", name, "--", path});
+    }
+    void SetProp(const std::string& name, const std::string& value, const std::string& path) {
+        Sandbox.Svn(Sandbox.Local, {"propset", "-q", name, value, "--", path});
+    }
+    // Selects `path`, chooses "svn:ignore", types `text` and asks for the
+    // recursive change, answering the boxes with `answers`.
+    std::vector<TBox> ChangeRecursively(const QString& path, const QString& text,
+                                        std::vector<QMessageBox::StandardButton> answers) {
+        Select(path);
+        Choose("svn:ignore");
+        Form().Memo4->setPlainText(text);
+        return AnswerBoxes(answers, [this] { Form().btnPropChangeRec->click(); });
+    }
+
+    TSvnSandbox Sandbox;
+    TWindowFixture Window;
+};
+
+TEST_F(ProjectViewTest, TheTreeShowsRepositoryItemsFoldersFirst) {
+    Sandbox.Svn(Sandbox.Local, {"mkdir", "-q", "doc"});
+    Sandbox.Write(Sandbox.Local, "src/a.pas", "begin end.");
+    Sandbox.Write(Sandbox.Local, "gone.txt", "soon removed");
+    Sandbox.CommitAll(Sandbox.Local);
+    Sandbox.Update(Sandbox.Other);
+    Sandbox.Svn(Sandbox.Other, {"delete", "-q", "gone.txt"});
+    Sandbox.Svn(Sandbox.Other, {"commit", "-q", "-m", "remove"});
+    Sandbox.Write(Sandbox.Local, "new.txt", "local only");
+    Sandbox.Write(Sandbox.Local, "newdir/n.txt", "local only");
+    Scan();
+    int removed = 0;
+    for (const auto& record : Form().StatusList) {
+        removed += record->State == TFileState::fsRemovedRemotely;
+    }
+    ASSERT_EQ(removed, 1) << "the scan must see gone.txt removed in the repository";
+
+    EXPECT_EQ(Captions(Tree()), QStringList({".", "doc", "src", "readme.txt"}));
+    EXPECT_EQ(Captions(Tree(), NodeOf(Tree(), "src")), QStringList({"a.pas"}));
+    EXPECT_EQ(Tree().rowCount(NodeOf(Tree(), ".")), 0);
+    auto icon = [this](const QString& path) {
+        return NodeOf(Tree(), path).data(Qt::DecorationRole).value<QIcon>().cacheKey();
+    };
+    EXPECT_EQ(icon("src"), BrimlowImage(5).cacheKey());
+    EXPECT_EQ(icon("src/a.pas"), BrimlowImage(0).cacheKey());
+    EXPECT_FALSE(Form().treeProjectView->isExpanded(NodeOf(Tree(), "src")));
+    EXPECT_FALSE(Form().treeProjectView->selectionModel()->hasSelection());
+}
+
+TEST_F(ProjectViewTest, APropertyIsListedShownAndWrittenOnlyAfterYes) {
+    SetProp("my:note", "hello", "readme.txt");
+    Sandbox.CommitAll(Sandbox.Local);
+    Scan();
+    Select("readme.txt");
+    EXPECT_EQ(PropertyNames(), QStringList({"my:note"}));
+    EXPECT_EQ(Form().editControlPath->text(), "readme.txt");
+    EXPECT_EQ(Form().Memo4->toPlainText(), "");
+    Choose("my:note");
+    EXPECT_EQ(Form().Memo4->toPlainText(), "hello");
+
+    Form().Memo4->setPlainText("changed\nin two lines");
+    std::vector<TBox> boxes =
+        AnswerBoxes({QMessageBox::No}, [this] { Form().btnPropChange->click(); });
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].Title, "Change property");
+    EXPECT_EQ(boxes[0].Text, "Are you sure, you want to change the property?");
+    EXPECT_EQ(Prop("my:note", "readme.txt"), "hello\n");
+
+    AnswerBoxes({QMessageBox::Yes}, [this] { Form().btnPropChange->click(); });
+    EXPECT_EQ(Prop("my:note", "readme.txt"), "changed\nin two lines\n");
+    EXPECT_EQ(Form().Memo4->toPlainText(), "changed\nin two lines") << "not read again";
+}
+
+TEST_F(ProjectViewTest, PropertiesStayWithTheScannedWorkingCopy) {
+    SetProp("my:note", "hello", "readme.txt");
+    Sandbox.CommitAll(Sandbox.Local);
+    Sandbox.Update(Sandbox.Other);
+    Scan();
+    Form().editProjectPath->setEditText(QString::fromStdString(Sandbox.Other));
+    Select("readme.txt");
+    Choose("my:note");
+    Form().Memo4->setPlainText("local");
+    AnswerBoxes({QMessageBox::Yes}, [this] { Form().btnPropChange->click(); });
+    EXPECT_EQ(Prop("my:note", "readme.txt"), "local\n");
+    EXPECT_EQ(Prop("my:note", "readme.txt", Sandbox.Other), "hello\n");
+}
+
+TEST_F(ProjectViewTest, AnErrorWhileWritingIsShownAndListingStaysSilent) {
+    SetProp("my:note", "hello", "readme.txt");
+    Sandbox.CommitAll(Sandbox.Local);
+    Scan();
+    Select("readme.txt");
+    Choose("my:note");
+    Form().Options.SvnExe = Sandbox.Temp() + "/no-such-svn";
+    Form().Memo4->setPlainText("changed");
+    std::vector<TBox> boxes =
+        AnswerBoxes({QMessageBox::Yes, QMessageBox::Ok}, [this] { Form().btnPropChange->click(); });
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].Title, "Brimlow");
+    EXPECT_TRUE(boxes[1].Text.contains("no-such-svn")) << boxes[1].Text.toStdString();
+    EXPECT_EQ(Prop("my:note", "readme.txt"), "hello\n");
+
+    boxes = AnswerBoxes({}, [this] { Select("."); });
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_FALSE(Form().IsBusy());
+}
+
+// doc, src2 and the root lie outside src; sub2 has "*.obj" already (in other
+// letter case) and no "*.bak"; newdir is not versioned.
+class RecursiveIgnoreTest : public ProjectViewTest {
+protected:
+    void SetUp() override {
+        for (const char* folder : {"doc", "src", "src/sub1", "src/sub1/deep", "src/sub2", "src2"}) {
+            Sandbox.Svn(Sandbox.Local, {"mkdir", "-q", folder});
+        }
+        SetProp("svn:ignore", "*.bak\n*.tmp", "src");
+        SetProp("svn:ignore", "*.bak\n*.log", "src/sub1");
+        SetProp("svn:ignore", "*.OBJ", "src/sub2");
+        for (const char* outside : {".", "doc", "src2"}) {
+            SetProp("svn:ignore", "*.bak", outside);
+        }
+        Sandbox.CommitAll(Sandbox.Local);
+        Sandbox.Update(Sandbox.Local);
+        std::filesystem::create_directory(Sandbox.Local + "/src/newdir");
+        Scan();
+    }
+    int Propsets() { return Form().Memo1->toPlainText().count(" svn propset "); }
+};
+
+TEST_F(RecursiveIgnoreTest, TheChangeReachesEveryFolderBelowAndNoOther) {
+    std::vector<TBox> boxes = ChangeRecursively("src", "*.tmp\n*.obj", {QMessageBox::Yes});
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].Title, "Change property recursevly");
+    EXPECT_EQ(boxes[0].Text,
+              "The following changes are to be made\nmasks to be removed: \n  *.bak\n"
+              "masks to be added: \n  *.obj\nWould you like to make changes?");
+    EXPECT_EQ(Prop("svn:ignore", "src"), "*.tmp\n*.obj\n\n");
+    EXPECT_EQ(Prop("svn:ignore", "src/sub1"), "*.log\n*.obj\n\n");
+    EXPECT_EQ(Prop("svn:ignore", "src/sub1/deep"), "*.obj\n\n");
+    EXPECT_EQ(Prop("svn:ignore", "src/sub2"), "*.OBJ\n\n");
+    for (const char* outside : {".", "doc", "src2"}) {
+        EXPECT_EQ(Prop("svn:ignore", outside), "*.bak\n\n") << outside;
+    }
+    // src, sub1, deep, and the failed attempt on the unversioned newdir.
+    EXPECT_EQ(Propsets(), 4);
+}
+
+TEST_F(RecursiveIgnoreTest, NoWritesNothing) {
+    ChangeRecursively("src", "*.tmp\n*.obj", {QMessageBox::No});
+    EXPECT_EQ(Prop("svn:ignore", "src"), "*.bak\n*.tmp\n\n");
+    EXPECT_EQ(Prop("svn:ignore", "src/sub1"), "*.bak\n*.log\n\n");
+    EXPECT_EQ(Propsets(), 0);
+}
+
+TEST_F(RecursiveIgnoreTest, OnTheRootTheChangeReachesEveryFolder) {
+    ChangeRecursively(".", "*.obj", {QMessageBox::Yes});
+    EXPECT_EQ(Prop("svn:ignore", "."), "*.obj\n\n");
+    for (const char* folder : {"doc", "src2"}) {
+        EXPECT_EQ(Prop("svn:ignore", folder), "*.obj\n\n") << folder;
+    }
+    EXPECT_EQ(Prop("svn:ignore", "src"), "*.tmp\n*.obj\n\n");
+    EXPECT_EQ(Prop("svn:ignore", "src/sub1"), "*.log\n*.obj\n\n");
+    EXPECT_EQ(Prop("svn:ignore", "src/sub1/deep"), "*.obj\n\n");
+}
+
+TEST_F(RecursiveIgnoreTest, LetterCaseAndBlanksAloneAskNothing) {
+    for (const char* text : {"*.BAK\n*.Tmp", "  *.bak \t\n*.tmp  ", "\n*.bak\n\n*.tmp\n\n"}) {
+        EXPECT_TRUE(ChangeRecursively("src", text, {}).empty()) << text;
+    }
+    EXPECT_EQ(Prop("svn:ignore", "src"), "*.bak\n*.tmp\n\n");
+    EXPECT_EQ(Propsets(), 0);
+}
+
+TEST_F(RecursiveIgnoreTest, AnotherPropertyIsRefused) {
+    SetProp("my:note", "*.obj", "src");
+    Select("src");  // lists the new property
+    Choose("my:note");
+    std::vector<TBox> boxes =
+        AnswerBoxes({QMessageBox::Ok}, [this] { Form().btnPropChangeRec->click(); });
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].Title, "Change property");
+    EXPECT_EQ(boxes[0].Text, "Only \"svn:ignore\" can be changed recursevily");
+    EXPECT_EQ(Propsets(), 0);
+}
+
+TEST(IsSubPathTest, FolderMustBeFollowedByASeparator) {
+    struct TCase {
+        const char* Path;
+        const char* Folder;
+        bool Below;
+    } cases[] = {
+        {"src2", "src", false},    {"src/sub", "src", true},   {"SRC/sub", "src", false},
+        {"src\\sub", "src", true}, {"src/sub", "src/", true},  {"src", "src", false},
+        {"sr", "src", false},      {"doc/a.txt", ".", true},   {"readme.txt", ".", true},
+        {".", ".", false},         {"src/sub/x", "src", true}, {"src/sub", "src/sub/x", false},
+    };
+    for (const TCase& c : cases) {
+        EXPECT_EQ(IsSubPath(c.Path, c.Folder), c.Below) << c.Path << " in " << c.Folder;
+    }
+}
+
+TEST(ProjectTreeOrderTest, FoldersFirstThenPathsByCharacterCode) {
+    TFileStatusList records;
+    auto add = [&records](const char* path, bool folder, TFileState state) {
+        records.push_back(std::make_unique<TFileStatus>());
+        records.back()->Path = path;
+        records.back()->IsDirectory = folder;
+        records.back()->State = state;
+    };
+    add("readme.txt", false, TFileState::fsNoChanges);
+    add("src/sub", true, TFileState::fsNoChanges);
+    add("Zeta.txt", false, TFileState::fsChangedRemotely);
+    add("src-x", true, TFileState::fsNoChanges);
+    add("new.txt", false, TFileState::fsAddedLocally);
+    add("src", true, TFileState::fsNoChanges);
+    add(".", true, TFileState::fsNoChanges);
+    add("gone", true, TFileState::fsRemovedRemotely);
+    add("src/a.pas", false, TFileState::fsChangedLocally);
+    std::vector<std::string> paths;
+    for (const TFileStatus* record : ProjectTreeOrder(records)) {
+        paths.push_back(record->Path);
+    }
+    EXPECT_EQ(paths, (std::vector<std::string>{".", "src", "src-x", "src/sub", "Zeta.txt",
+                                               "readme.txt", "src/a.pas"}));
+
+    TProjectTreeModel model;
+    model.Build(records);
+    EXPECT_EQ(Captions(model), QStringList({".", "src", "src-x", "Zeta.txt", "readme.txt"}));
+    EXPECT_EQ(Captions(model, NodeOf(model, "src")), QStringList({"sub", "a.pas"}));
+    EXPECT_EQ(model.Record(NodeOf(model, "src/sub")), records[1].get());
+}
+
+}  // namespace
+}  // namespace brimlow
