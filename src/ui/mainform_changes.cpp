@@ -1,50 +1,192 @@
-// The changes page: two change lists, actions, filters and "Do It!".
+// The changes page: two change lists, actions, filters and "Do It!", and the
+// start of a file comparison.
 #include <QCheckBox>
-#include <QHBoxLayout>
+#include <QComboBox>
+#include <QEvent>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QSplitter>
-#include <QStandardItemModel>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <array>
 
+#include "app/uitexttable.h"
+#include "core/changeplacement.h"
+#include "ui/application.h"
+#include "ui/changelistmodel.h"
+#include "ui/commitform.h"
+#include "ui/filemask.h"
+#include "ui/images.h"
 #include "ui/mainform.h"
 
 namespace brimlow {
 
-struct TChangesPage {};
+struct TChangesPage : QObject {
+    explicit TChangesPage(TBrimlowMainForm& form) : Form(form) {}
+
+    TChangeListModel& ModelOf(const QTreeView* view) const {
+        return view == Form.localView ? *Local : *Remote;
+    }
+    QTreeView* OtherOf(const QTreeView* view) const {
+        return view == Form.localView ? Form.remoteView : Form.localView;
+    }
+    void ListChanged(QTreeView* view);
+    void DeselectAll(QTreeView* view);
+    void ColumnClick(QTreeView* view, int column);
+    void BuildMenu();
+    // Binds the page's controls to their handlers.
+    void Connect();
+    // Keeps `editMasks` on the line of its check box, up to the panel's right edge.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    TBrimlowMainForm& Form;
+    TChangeListModel* Remote = nullptr;
+    TChangeListModel* Local = nullptr;
+    int Detached = 0;  // > 0 while the change handlers of both lists are detached
+};
 
 void TChangesPageDeleter::operator()(TChangesPage* page) const {
     delete page;
 }
 
 namespace {
+
+// Detaches the change handlers of both lists for its lifetime.
+class TDetachedLists {
+public:
+    explicit TDetachedLists(TChangesPage& page) : Page(page) { ++Page.Detached; }
+    ~TDetachedLists() { --Page.Detached; }
+    TDetachedLists(const TDetachedLists&) = delete;
+    TDetachedLists& operator=(const TDetachedLists&) = delete;
+
+private:
+    TChangesPage& Page;
+};
+
 template <typename T>
 T* Named(T* object, const char* name) {
     object->setObjectName(name);
     return object;
 }
 
-QTreeView* ChangeList(QWidget* parent, const char* name) {
+QString UIText(TUIText id) {
+    return QString::fromStdString(UITexts().Text(id));
+}
+
+// The selected rows of `view`, ascending.
+std::vector<int> SelectedRows(const QTreeView* view) {
+    std::vector<int> rows;
+    for (const QItemSelectionRange& range : view->selectionModel()->selection()) {
+        for (int row = range.top(); row <= range.bottom(); ++row) {
+            rows.push_back(row);
+        }
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+// The row the list reports as selected: its current row when that is selected,
+// otherwise its first selected row; -1 when none is.
+int SelectedRow(const QTreeView* view) {
+    const QItemSelectionModel* selection = view->selectionModel();
+    QModelIndex current = selection->currentIndex();
+    if (current.isValid() && selection->isRowSelected(current.row())) {
+        return current.row();
+    }
+    std::vector<int> rows = SelectedRows(view);
+    return rows.empty() ? -1 : rows.front();
+}
+
+// What happens to a row of one list when its action becomes `action`.
+struct TActionMove {
+    bool Moves;    // the row leaves its place and is appended to a list
+    bool ToLocal;  // that list (when it moves)
+    int BaseImage;
+};
+
+TActionMove MoveFor(TFileAction action, bool fromLocal) {
+    switch (action) {
+        case TFileAction::faUpload:
+            return {!fromLocal, true, 0};
+        case TFileAction::faDeleteLocal:
+            // a row of the repository side goes to the end of its own list
+            return {!fromLocal, false, 4};
+        default:  // faUpdateLocal, faRemoveRemote
+            return {fromLocal, false, 2};
+    }
+}
+
+QTreeView* ChangeList(QWidget* parent, const char* name, TChangeListModel* model) {
     auto* view = Named(new QTreeView(parent), name);
     view->setRootIsDecorated(false);
     view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setUniformRowHeights(true);
+    view->setAllColumnsShowFocus(true);
     view->setContextMenuPolicy(Qt::CustomContextMenu);
-    auto* model = new QStandardItemModel(0, 6, view);
-    model->setHorizontalHeaderLabels(
-        {"", "File Name", "Extension", "Action", "Directroy", "Status"});
     view->setModel(model);
+    model->setParent(view);
+    model->SetHeaders({"", UIText(TUIText::kStatusFileName), UIText(TUIText::kStatusExtension),
+                       UIText(TUIText::kStatusAction), UIText(TUIText::kStatusDirectory),
+                       UIText(TUIText::kStatusStatus)});
+    QHeaderView* header = view->header();
+    header->setSectionsClickable(true);
+    header->setStretchLastSection(false);
+    const std::array<int, TChangeListModel::ColumnCount> widths = {
+        20, 100, header->defaultSectionSize(), 120, 200, 100};
+    for (int column = 0; column < TChangeListModel::ColumnCount; ++column) {
+        header->resizeSection(column, widths[column]);
+    }
     return view;
 }
+
 }  // namespace
 
+void TChangesPage::ListChanged(QTreeView* view) {
+    if (Detached > 0) {
+        return;
+    }
+    Form.CurrentView = view;
+    DeselectAll(OtherOf(view));
+    Form.UpdateDoItButton();
+}
+
+void TChangesPage::DeselectAll(QTreeView* view) {
+    TDetachedLists detached(*this);
+    view->selectionModel()->clearSelection();
+}
+
+void TChangesPage::ColumnClick(QTreeView* view, int column) {
+    TChangeListModel& model = ModelOf(view);
+    if (model.SortColumn() != column) {
+        TDetachedLists detached(*this);
+        model.SortBy(column);
+    }
+    // the header flips its indicator on a click; there is no descending order
+    view->header()->setSortIndicatorShown(true);
+    view->header()->setSortIndicator(column, Qt::AscendingOrder);
+}
+
+bool TChangesPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Form.Panel2 && event->type() == QEvent::Resize) {
+        QCheckBox* box = Form.chkHideNewFiles;
+        int left = box->x() + box->sizeHint().width() + 6;
+        Form.editMasks->setGeometry(left, box->y(), std::max(Form.Panel2->width() - left - 10, 40),
+                                    Form.editMasks->sizeHint().height());
+    }
+    return false;
+}
+
 void TBrimlowMainForm::BuildChangesPage() {
-    Changes.reset(new TChangesPage);
+    Changes.reset(new TChangesPage(*this));
     Panel2 = Named(new QWidget(pageChanges), "Panel2");
     Panel2->setFixedHeight(110);
     btnRemToLoc = Named(new QPushButton(Panel2), "btnRemToLoc");
@@ -68,32 +210,212 @@ void TBrimlowMainForm::BuildChangesPage() {
         Named(new QCheckBox("Hide un-versioned files, except for:", Panel2), "chkHideNewFiles");
     chkHideNewFiles->move(10, 86);
     editMasks = Named(new QLineEdit(Panel2), "editMasks");
+    Panel2->installEventFilter(Changes.get());
 
     Splitter1 = Named(new QSplitter(Qt::Horizontal, pageChanges), "Splitter1");
     Splitter1->setChildrenCollapsible(false);
-    remoteView = ChangeList(Splitter1, "remoteView");
-    localView = ChangeList(Splitter1, "localView");
+    Changes->Remote = new TChangeListModel;
+    Changes->Local = new TChangeListModel;
+    remoteView = ChangeList(Splitter1, "remoteView", Changes->Remote);
+    localView = ChangeList(Splitter1, "localView", Changes->Local);
+    localView->header()->setSectionResizeMode(0, QHeaderView::Fixed);
     Splitter1->setSizes({347, 1044 - 347});
     auto* layout = new QVBoxLayout(pageChanges);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Panel2);
     layout->addWidget(Splitter1, 1);
 
-    PopupMenu1 = Named(new QMenu(this), "PopupMenu1");
-    MenuItem7 = nullptr;
-    connect(btnRefresh, &QPushButton::clicked, this, &TBrimlowMainForm::RefreshProject);
+    Changes->BuildMenu();
+    Changes->Connect();
     connect(Splitter1, &QSplitter::splitterMoved, this, &TBrimlowMainForm::Splitter1Moved);
 }
 
-void TBrimlowMainForm::FillChangeLists() {}
-void TBrimlowMainForm::SetSelectedAction(TFileAction) {}
-void TBrimlowMainForm::UpdateDoItButton() {}
-bool TBrimlowMainForm::ApplyView(QTreeView*) {
-    return false;
+void TChangesPage::BuildMenu() {
+    QMenu* menu = Form.PopupMenu1 = Named(new QMenu(&Form), "PopupMenu1");
+    auto entry = [this, menu](const char* name, const QString& caption, TFileAction action) {
+        connect(Named(menu->addAction(caption), name), &QAction::triggered, this,
+                [this, action] { Form.SetSelectedAction(action); });
+    };
+    entry("mnuPopRemToLoc", "Copy (Remote -> Local)", TFileAction::faUpdateLocal);
+    entry("mnuPopLocToRem", "Check In (Local -> Remote)", TFileAction::faUpload);
+    entry("mnuPopDelLoc", "Delete (from Local)", TFileAction::faDeleteLocal);
+    entry("mnuPopDelRem", "Remove (from project)", TFileAction::faRemoveRemote);
+    menu->addSeparator();
+    Form.MenuItem7 = Named(menu->addAction("View Difference"), "MenuItem7");
+    connect(Form.MenuItem7, &QAction::triggered, &Form, &TBrimlowMainForm::CompareSelected);
 }
-void TBrimlowMainForm::DoIt() {}
-void TBrimlowMainForm::SelectAll() {}
-void TBrimlowMainForm::CompareSelected() {}
-void TBrimlowMainForm::RunComparer(const QString&, const QString&) {}
+
+// Every connection that reaches the page has the page as its context, so none
+// outlives it while the window's widgets are destroyed.
+void TChangesPage::Connect() {
+    TBrimlowMainForm* form = &Form;
+    const std::pair<QPushButton*, TFileAction> actionButtons[] = {
+        {form->btnRemToLoc, TFileAction::faUpdateLocal},
+        {form->btnLocToRem, TFileAction::faUpload},
+        {form->btnDelRem, TFileAction::faRemoveRemote},
+        {form->btnDelLoc, TFileAction::faDeleteLocal},
+    };
+    for (auto [button, action] : actionButtons) {
+        connect(button, &QPushButton::clicked, this,
+                [form, action] { form->SetSelectedAction(action); });
+    }
+    connect(form->btnDoIt, &QPushButton::clicked, form, &TBrimlowMainForm::DoIt);
+    connect(form->btnCompare, &QPushButton::clicked, form, &TBrimlowMainForm::CompareSelected);
+    connect(form->btnRefresh, &QPushButton::clicked, form, &TBrimlowMainForm::RefreshProject);
+    connect(form->chkHideNewDirs, &QCheckBox::toggled, this, [form] { form->FillChangeLists(); });
+    connect(form->chkHideNewFiles, &QCheckBox::toggled, this, [form](bool checked) {
+        form->FillChangeLists();
+        form->editMasks->setEnabled(checked);
+    });
+    connect(form->editMasks, &QLineEdit::textChanged, this, [form] { form->FillChangeLists(); });
+    for (QTreeView* view : {form->remoteView, form->localView}) {
+        connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                [this, view] { ListChanged(view); });
+        connect(view->header(), &QHeaderView::sectionClicked, this,
+                [this, view](int column) { ColumnClick(view, column); });
+        connect(view, &QTreeView::doubleClicked, form, &TBrimlowMainForm::DoIt);
+        connect(view, &QWidget::customContextMenuRequested, this, [form, view](const QPoint& at) {
+            form->PopupMenu1->popup(view->viewport()->mapToGlobal(at));
+        });
+    }
+}
+
+void TBrimlowMainForm::FillChangeLists() {
+    TDetachedLists detached(*Changes);
+    const TFileMaskList masks(editMasks->text());
+    const bool hideDirs = chkHideNewDirs->isChecked();
+    const bool hideFiles = chkHideNewFiles->isChecked();
+    TChangeRows remote;
+    TChangeRows local;
+    for (const std::unique_ptr<TFileStatus>& record : StatusList) {
+        const TChangePlacement& placement = ChangePlacement(record->State);
+        if (placement.Side == TChangeListSide::clNone) {
+            continue;
+        }
+        record->Action = placement.Action;
+        if (record->State == TFileState::fsAddedLocally &&
+            (record->IsDirectory
+                 ? hideDirs
+                 : hideFiles && !masks.Matches(QString::fromStdString(record->Path)))) {
+            continue;
+        }
+        (placement.Side == TChangeListSide::clLocal ? local : remote)
+            .Add(record.get(), DirImageIndex(placement.BaseImage, record->IsDirectory));
+    }
+    Changes->Remote->Assign(std::move(remote));
+    Changes->Local->Assign(std::move(local));
+}
+
+void TBrimlowMainForm::SetSelectedAction(TFileAction action) {
+    if (CurrentView == nullptr || IsBusy()) {
+        return;
+    }
+    TDetachedLists detached(*Changes);
+    const bool fromLocal = CurrentView == localView;
+    TChangeListModel& from = Changes->ModelOf(CurrentView);
+    const std::vector<int> rows = SelectedRows(CurrentView);
+    std::array<std::vector<int>, ImageCount> stayed;  // by base image
+    std::vector<int> moved;
+    TChangeRows toLocal;
+    TChangeRows toRemote;
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+        TFileStatus* record = from.Record(*row);
+        record->Action = EffectiveAction(record->State, action);
+        TActionMove move = MoveFor(record->Action, fromLocal);
+        if (!move.Moves) {
+            stayed.at(move.BaseImage).push_back(*row);
+            continue;
+        }
+        moved.insert(moved.begin(), *row);
+        (move.ToLocal ? toLocal : toRemote)
+            .Add(record, DirImageIndex(move.BaseImage, record->IsDirectory));
+    }
+    for (int base = 0; base < ImageCount; ++base) {
+        from.UpdateActions(stayed[base], base);
+    }
+    from.Remove(moved);
+    Changes->Local->Append(toLocal);
+    Changes->Remote->Append(toRemote);
+    from.KeepSorted();
+}
+
+void TBrimlowMainForm::UpdateDoItButton() {
+    btnDoIt->setEnabled(CurrentView != nullptr && CurrentView->selectionModel()->hasSelection());
+}
+
+bool TBrimlowMainForm::ApplyView(QTreeView* view) {
+    // While an operation runs, WorkItems belongs to it and the records may be gone.
+    if (view == nullptr || IsBusy()) {
+        return false;
+    }
+    const bool wantDialog = view == localView && Options.ShowCommitForm;
+    const TChangeListModel& model = Changes->ModelOf(view);
+    auto items = std::make_unique<TFileStatusRefs>();
+    std::vector<std::string> names;
+    for (int row : SelectedRows(view)) {
+        TFileStatus* record = model.Record(row);
+        if (record == nullptr || record->State == TFileState::fsNoChanges) {
+            continue;
+        }
+        items->push_back(record);
+        if (wantDialog) {
+            names.push_back(record->Path);
+        }
+    }
+    if (items->empty()) {
+        return false;
+    }
+    std::string comment;
+    if (wantDialog) {
+        comment = Options.DefaultComments;
+        if (!ShowCommitDialog(&names, comment, Options.AllowEmptyComments)) {
+            return false;
+        }
+    }
+    WorkItems = std::move(items);
+    LaunchApply(WorkItems.get(), comment);
+    return true;
+}
+
+void TBrimlowMainForm::DoIt() {
+    if (CurrentView != nullptr) {
+        ApplyView(CurrentView);
+    }
+}
+
+void TBrimlowMainForm::SelectAll() {
+    if (CurrentView != nullptr) {
+        CurrentView->selectAll();
+    }
+}
+
+void TBrimlowMainForm::CompareSelected() {
+    if (CurrentView == nullptr) {
+        return;
+    }
+    int row = SelectedRow(CurrentView);
+    const TChangeListModel& model = Changes->ModelOf(CurrentView);
+    if (row < 0 || model.IsDirectory(row)) {
+        return;
+    }
+    RunComparer(editProjectPath->currentText(), model.Path(row));
+}
+
+void TBrimlowMainForm::RunComparer(const QString& projectFolder, const QString& itemPath) {
+    const QString program = QString::fromStdString(ComparerPath);
+    if (!QFileInfo(program).isFile()) {
+        QMessageBox::warning(this, "No comparer", "Sorry. Comparer tool not found! " + program,
+                             QMessageBox::Ok);
+        return;
+    }
+    setWindowTitle(itemPath);
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments({itemPath, projectFolder, QString::number(x()), QString::number(y()),
+                          QString::number(width()), QString::number(height())});
+    if (!process.startDetached()) {
+        ShowErrorMessage(program + ": " + process.errorString());
+    }
+}
 
 }  // namespace brimlow

@@ -1,0 +1,191 @@
+#include "ui/changelistmodel.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "ui/images.h"
+
+namespace brimlow {
+
+namespace {
+
+QString Utf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// Where the folder part of `path` ends: one past its last separator, 0 at the root.
+std::size_t NameStart(std::string_view path) {
+    std::size_t separator = path.find_last_of("/\\");
+    return separator == std::string_view::npos ? 0 : separator + 1;
+}
+
+}  // namespace
+
+void TChangeRows::Add(TFileStatus* record, int image) {
+    Rows.push_back({record, Paths.size(), record->Path.size(), record->State, record->Action,
+                    record->IsDirectory, std::uint8_t(image)});
+    Paths += record->Path;
+}
+
+TChangeListModel::TChangeListModel(QObject* parent) : QAbstractTableModel(parent) {
+    for (int i = 0; i < int(Icons.size()); ++i) {
+        Icons[i] = BrimlowImage(i);
+    }
+}
+
+void TChangeListModel::Assign(TChangeRows rows) {
+    beginResetModel();
+    Rows = std::move(rows);
+    endResetModel();
+    KeepSorted();
+}
+
+void TChangeListModel::Append(const TChangeRows& rows) {
+    if (rows.Rows.empty()) {
+        return;
+    }
+    int first = int(Rows.Rows.size());
+    beginInsertRows({}, first, first + int(rows.Rows.size()) - 1);
+    std::size_t offset = Rows.Paths.size();
+    Rows.Paths += rows.Paths;
+    for (TChangeRows::TRow row : rows.Rows) {
+        row.PathStart += offset;
+        Rows.Rows.push_back(row);
+    }
+    endInsertRows();
+    KeepSorted();
+}
+
+void TChangeListModel::Remove(const std::vector<int>& rows) {
+    // One removal per run of adjacent rows, from the last run to the first.
+    std::size_t end = rows.size();
+    while (end > 0) {
+        std::size_t begin = end - 1;
+        while (begin > 0 && rows[begin - 1] == rows[begin] - 1) {
+            --begin;
+        }
+        beginRemoveRows({}, rows[begin], rows[end - 1]);
+        Rows.Rows.erase(Rows.Rows.begin() + rows[begin], Rows.Rows.begin() + rows[end - 1] + 1);
+        endRemoveRows();
+        end = begin;
+    }
+}
+
+void TChangeListModel::UpdateActions(const std::vector<int>& rows, int baseImage) {
+    if (rows.empty()) {
+        return;
+    }
+    for (int row : rows) {
+        TChangeRows::TRow& item = Rows.Rows.at(row);
+        item.Action = item.Record->Action;
+        item.Image = std::uint8_t(DirImageIndex(baseImage, item.IsDirectory));
+    }
+    auto [first, last] = std::minmax_element(rows.begin(), rows.end());
+    emit dataChanged(index(*first, 0), index(*last, ColumnCount - 1));
+}
+
+QString TChangeListModel::Path(int row) const {
+    const TChangeRows::TRow& item = Rows.Rows.at(row);
+    return Utf8(std::string_view(Rows.Paths.data() + item.PathStart, item.PathSize));
+}
+
+QString TChangeListModel::Text(int row, int column) const {
+    const TChangeRows::TRow& item = Rows.Rows.at(row);
+    std::string_view path(Rows.Paths.data() + item.PathStart, item.PathSize);
+    std::string_view name = path.substr(NameStart(path));
+    switch (column) {
+        case colFileName:
+            return Utf8(name);
+        case colExtension: {
+            std::size_t dot = name.rfind('.');
+            return item.IsDirectory || dot == std::string_view::npos ? QString()
+                                                                     : Utf8(name.substr(dot));
+        }
+        case colAction:
+            return Utf8(FileActionText(item.Action));
+        case colDirectory:
+            return Utf8(path.substr(0, NameStart(path)));
+        case colStatus:
+            return Utf8(FileStateText(item.State));
+        default:
+            return {};
+    }
+}
+
+void TChangeListModel::SortBy(int column) {
+    SortedBy = column;
+    KeepSorted();
+}
+
+void TChangeListModel::KeepSorted() {
+    const int count = int(Rows.Rows.size());
+    if (SortedBy < 0 || count < 2) {
+        return;
+    }
+    std::vector<QString> keys(count);
+    for (int row = 0; row < count; ++row) {
+        keys[row] = Text(row, SortedBy).toCaseFolded();
+    }
+    std::vector<int> order(count);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&keys](int a, int b) { return keys[a] < keys[b]; });
+    if (std::is_sorted(order.begin(), order.end())) {
+        return;
+    }
+    emit layoutAboutToBeChanged({}, VerticalSortHint);
+    std::vector<TChangeRows::TRow> sorted(count);
+    std::vector<int> newRow(count);
+    for (int row = 0; row < count; ++row) {
+        sorted[row] = Rows.Rows[order[row]];
+        newRow[order[row]] = row;
+    }
+    Rows.Rows = std::move(sorted);
+    QModelIndexList from = persistentIndexList();
+    QModelIndexList to;
+    to.reserve(from.size());
+    for (const QModelIndex& old : from) {
+        to << index(newRow[old.row()], old.column());
+    }
+    changePersistentIndexList(from, to);
+    emit layoutChanged({}, VerticalSortHint);
+}
+
+void TChangeListModel::SetHeaders(const QStringList& headers) {
+    Headers = headers;
+    emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
+}
+
+int TChangeListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(Rows.Rows.size());
+}
+
+int TChangeListModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant TChangeListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= int(Rows.Rows.size())) {
+        return {};
+    }
+    int image = Rows.Rows[index.row()].Image;
+    if (role == Qt::DisplayRole && index.column() != colImage) {
+        return Text(index.row(), index.column());
+    }
+    if (role == Qt::DecorationRole && index.column() == colImage) {
+        return Icons.at(image);
+    }
+    if (role == ImageIndexRole) {
+        return image;
+    }
+    return {};
+}
+
+QVariant TChangeListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+        return Headers.value(section);
+    }
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+}  // namespace brimlow

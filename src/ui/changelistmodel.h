@@ -1,0 +1,92 @@
+// One change list of the changes page: a table of rows that refer to status
+// records. Each row keeps what it shows (path, state, action, image) in the
+// model, so drawing never reads a record: a refresh destroys the records while
+// the rows of the previous scan are still on screen.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QIcon>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/filestatus.h"
+#include "ui/images.h"
+
+namespace brimlow {
+
+// Rows being put together for a list: no per-row allocation, the paths of all
+// rows share one buffer.
+class TChangeRows {
+public:
+    struct TRow {
+        TFileStatus* Record;
+        std::size_t PathStart;
+        std::size_t PathSize;
+        TFileState State;
+        TFileAction Action;
+        bool IsDirectory;
+        std::uint8_t Image;
+    };
+
+    // Appends a row for `record` showing image `image` (an index of BrimlowImage).
+    void Add(TFileStatus* record, int image);
+    std::size_t Size() const { return Rows.size(); }
+
+private:
+    friend class TChangeListModel;
+    std::vector<TRow> Rows;
+    std::string Paths;
+};
+
+class TChangeListModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum TColumn { colImage, colFileName, colExtension, colAction, colDirectory, colStatus };
+    static constexpr int ColumnCount = 6;
+    // data() with this role gives the row's image index.
+    static constexpr int ImageIndexRole = Qt::UserRole;
+
+    explicit TChangeListModel(QObject* parent = nullptr);
+
+    // Replaces every row (a model reset).
+    void Assign(TChangeRows rows);
+    // Appends `rows` after the last row.
+    void Append(const TChangeRows& rows);
+    // Removes the given rows, which must be ascending and distinct.
+    void Remove(const std::vector<int>& rows);
+    // Re-reads the action of each given row from its record and gives it the
+    // image of `baseImage` (DirImageIndex). The order of the rows is kept.
+    void UpdateActions(const std::vector<int>& rows, int baseImage);
+
+    // The record of a row; it must still exist to be read.
+    TFileStatus* Record(int row) const { return Rows.Rows.at(row).Record; }
+    // What the row shows of its record, readable after the record is gone.
+    QString Path(int row) const;
+    bool IsDirectory(int row) const { return Rows.Rows.at(row).IsDirectory; }
+    // The text row `row` shows in `column` (empty in the image column).
+    QString Text(int row, int column) const;
+
+    // The sort column (-1 until one is chosen). Once chosen, Assign, Append and
+    // KeepSorted sort the rows by its text, ascending, letter case ignored,
+    // equal texts in their order.
+    int SortColumn() const { return SortedBy; }
+    void SortBy(int column);
+    void KeepSorted();
+
+    void SetHeaders(const QStringList& headers);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    TChangeRows Rows;
+    int SortedBy = -1;
+    QStringList Headers;
+    std::array<QIcon, ImageCount> Icons;
+};
+
+}  // namespace brimlow
