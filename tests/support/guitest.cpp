@@ -53,11 +53,26 @@ bool RefreshAndWait(TBrimlowMainForm& form, const std::string& folder) {
     return WaitFor([&form] { return !form.IsBusy(); });
 }
 
+// The newest visible modal window other than `before`.
+QWidget* NewModal(QWidget* before) {
+    QWidget* active = QApplication::activeModalWidget();
+    if (active && active != before) {
+        return active;
+    }
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget != before && widget->isVisible() && widget->isModal()) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
 void WithModal(const std::function<void(QWidget*)>& answer, const std::function<void()>& action) {
+    QWidget* before = QApplication::activeModalWidget();
     auto* poll = new QTimer;
     poll->setInterval(20);
-    QObject::connect(poll, &QTimer::timeout, [poll, answer] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
+    QObject::connect(poll, &QTimer::timeout, [poll, answer, before] {
+        if (QWidget* modal = NewModal(before)) {
             poll->stop();
             answer(modal);
         }

@@ -1,0 +1,181 @@
+// The commit dialog, the preferences dialog and the new-project dialog.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "support/guitest.h"
+
+namespace brimlow {
+namespace {
+
+using test::PressButton;
+using test::WithModal;
+
+class DialogsTest : public ::testing::Test {
+protected:
+    test::TWindowFixture Fixture;
+    TCommitForm& Commit = *Fixture.CommitForm;
+    TPrefForm& Prefs = *Fixture.PrefForm;
+};
+
+TEST_F(DialogsTest, CommitDialogReturnsTheCommentExactlyAsTyped) {
+    std::vector<std::string> files = {"src/a.pas", "readme.txt", "doc/b c.txt"};
+    std::string comment = "default";
+    bool ok = false;
+    WithModal(
+        [&](QWidget* dialog) {
+            EXPECT_EQ(dialog, &Commit);
+            EXPECT_EQ(Commit.windowTitle(), "Commiting 3 file(s)");
+            EXPECT_EQ(Commit.Memo2->toPlainText(), "src/a.pas\nreadme.txt\ndoc/b c.txt");
+            EXPECT_EQ(Commit.Memo1->toPlainText(), "default");
+            Commit.Memo2->setPlainText("edited list is ignored");
+            Commit.Memo1->setPlainText("  first line\nsecond line  ");
+            Commit.Button1->click();
+        },
+        [&] { ok = ShowCommitDialog(&files, comment, false); });
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(comment, "  first line\nsecond line  ");
+}
+
+TEST_F(DialogsTest, BlankCommentIsRefusedUnlessAllowed) {
+    std::vector<std::string> files = {"a.txt"};
+    std::string comment;
+    bool refused = false;
+    bool ok = false;
+    WithModal(
+        [&](QWidget*) {
+            Commit.Memo1->setPlainText(" \t\n ");
+            WithModal(
+                [&](QWidget* box) {
+                    auto* message = qobject_cast<QMessageBox*>(box);
+                    ASSERT_NE(message, nullptr);
+                    refused = message->text() == "Sorry, you need to comment your changes";
+                    message->accept();
+                },
+                [&] { Commit.Button1->click(); });
+            EXPECT_TRUE(Commit.isVisible()) << "the dialog must stay open";
+            Commit.Memo1->setPlainText("now commented");
+            Commit.Button1->click();
+        },
+        [&] { ok = ShowCommitDialog(&files, comment, false); });
+    EXPECT_TRUE(refused);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(comment, "now commented");
+
+    std::vector<std::string> none;
+    comment = "";
+    WithModal(
+        [&](QWidget*) {
+            EXPECT_EQ(Commit.windowTitle(), "Commiting 0 file(s)");
+            Commit.Button1->click();
+        },
+        [&] { ok = ShowCommitDialog(&none, comment, true); });
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(comment, "");
+}
+
+TEST_F(DialogsTest, CancelLeavesTheCommentAndNoListShowsNothing) {
+    std::vector<std::string> files = {"a.txt"};
+    std::string comment = "keep me";
+    bool ok = true;
+    WithModal(
+        [&](QWidget*) {
+            Commit.Memo1->setPlainText("typed but cancelled");
+            Commit.Button2->click();
+        },
+        [&] { ok = ShowCommitDialog(&files, comment, true); });
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(comment, "keep me");
+    EXPECT_FALSE(ShowCommitDialog(nullptr, comment, true));
+}
+
+TEST_F(DialogsTest, UncheckingTheCommitDialogGreysAndChecksEmptyComments) {
+    TVersionControlUIOptions options;
+    options.DefaultComments = "kept";
+    bool ok = false;
+    WithModal(
+        [&](QWidget*) {
+            EXPECT_TRUE(Prefs.CheckBox1->isChecked());
+            EXPECT_TRUE(Prefs.CheckBox2->isEnabled());
+            EXPECT_FALSE(Prefs.CheckBox2->isChecked());
+            Prefs.CheckBox1->setChecked(false);
+            EXPECT_FALSE(Prefs.CheckBox2->isEnabled());
+            EXPECT_TRUE(Prefs.CheckBox2->isChecked());
+            Prefs.svnExeEdit->setText(" /opt/svn ");
+            Prefs.btnOk->click();
+        },
+        [&] { ok = ShowPreferences(options); });
+    EXPECT_TRUE(ok);
+    EXPECT_FALSE(options.ShowCommitForm);
+    EXPECT_TRUE(options.AllowEmptyComments);
+    EXPECT_EQ(options.SvnExe, " /opt/svn ");
+    EXPECT_EQ(options.DefaultComments, "kept");
+}
+
+TEST_F(DialogsTest, CancelChangesNoOption) {
+    TVersionControlUIOptions options;
+    options.ShowCommitForm = false;
+    options.AllowEmptyComments = false;
+    TVersionControlUIOptions before = options;
+    WithModal(
+        [&](QWidget*) {
+            EXPECT_TRUE(Prefs.CheckBox2->isChecked()) << "shown greyed and checked";
+            EXPECT_FALSE(Prefs.CheckBox2->isEnabled());
+            Prefs.CheckBox1->setChecked(true);
+            Prefs.svnExeEdit->setText("other");
+            Prefs.btnCancel->click();
+        },
+        [&] { EXPECT_FALSE(ShowPreferences(options)); });
+    EXPECT_EQ(options.ShowCommitForm, before.ShowCommitForm);
+    EXPECT_EQ(options.AllowEmptyComments, before.AllowEmptyComments);
+    EXPECT_EQ(options.SvnExe, before.SvnExe);
+}
+
+TEST_F(DialogsTest, TheFileChooserFillsTheProgramPath) {
+    test::TTempDir dir;
+    std::string program = test::WriteScript(dir.Path(), "mysvn", "exit 0\n");
+    TVersionControlUIOptions options;
+    WithModal(
+        [&](QWidget*) {
+            WithModal(
+                [&](QWidget* chooser) {
+                    auto* files = qobject_cast<QFileDialog*>(chooser);
+                    ASSERT_NE(files, nullptr) << chooser->metaObject()->className();
+                    auto* name = files->findChild<QLineEdit*>("fileNameEdit");
+                    ASSERT_NE(name, nullptr);
+                    name->setText(QString::fromStdString(program));
+                    QMetaObject::invokeMethod(files, "accept");
+                },
+                [&] { Prefs.Button1->click(); });
+            EXPECT_EQ(Prefs.svnExeEdit->text().toStdString(), program);
+            Prefs.btnOk->click();
+        },
+        [&] { ShowPreferences(options); });
+    EXPECT_EQ(options.SvnExe, program);
+}
+
+TEST_F(DialogsTest, NewProjectOpensOnceNonModal) {
+    TNewProjectDialog& dialog = *Fixture.NewProjectDialog;
+    Fixture.Form->mnuNewProject->setEnabled(true);
+    Fixture.Form->mnuNewProject->trigger();
+    Fixture.Form->mnuNewProject->trigger();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(dialog.isModal());
+    EXPECT_EQ(dialog.windowTitle(), "New Project");
+    EXPECT_EQ(Fixture.Form->findChildren<TNewProjectDialog*>().size(), 1);
+    dialog.btnOk->click();
+    EXPECT_TRUE(dialog.isVisible()) << "Ok leaves a non-modal showing open";
+    dialog.resize(600, 170);
+    EXPECT_EQ(dialog.btnOk->x() + dialog.btnOk->width() + 2, 300);
+    EXPECT_EQ(dialog.btnCancel->x(), 302);
+    dialog.close();
+}
+
+}  // namespace
+}  // namespace brimlow
