@@ -1,0 +1,139 @@
+// Refresh and apply on the worker thread while the window stays responsive.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeView>
+
+#include "support/guitest.h"
+
+namespace brimlow {
+namespace {
+
+using test::WaitFor;
+
+std::vector<QWidget*> WorkingControls(TBrimlowMainForm& f) {
+    return {f.remoteView,     f.localView,       f.btnDoIt,         f.btnCompare,  f.btnRefresh,
+            f.chkHideNewDirs, f.chkHideNewFiles, f.editMasks,       f.btnRemToLoc, f.btnLocToRem,
+            f.btnDelRem,      f.btnDelLoc,       f.editProjectPath, f.Button2};
+}
+
+void ExpectBusy(TBrimlowMainForm& form, bool busy) {
+    for (QWidget* control : WorkingControls(form)) {
+        EXPECT_EQ(control->isEnabled(), !busy) << control->objectName().toStdString();
+    }
+    for (QAction* entry : {form.mnuPrefs, form.mnuExit, form.mnuSelectAll, form.mnuRefresh,
+                           form.mnuDoIt, form.mnuCompare}) {
+        EXPECT_EQ(entry->isEnabled(), !busy) << entry->objectName().toStdString();
+    }
+    EXPECT_TRUE(form.mnuAbout->isEnabled());
+    EXPECT_EQ(form.Timer1->isActive(), busy);
+}
+
+// A fake svn whose status waits until a file appears, so the test sees the
+// window busy for as long as it needs.
+std::string SlowSvn(const std::string& dir, const std::string& release) {
+    return test::WriteScript(dir, "slowsvn",
+                             "if [ \"$1\" = st ]; then\n"
+                             "  while [ ! -e '" +
+                                 release +
+                                 "' ]; do sleep 0.05; done\n"
+                                 "  printf 'line\\n'\n"
+                                 "fi\nexec svn \"$@\"\n");
+}
+
+class BackgroundTest : public ::testing::Test {
+protected:
+    test::TSvnSandbox Box;
+    test::TWindowFixture Fixture;
+    TBrimlowMainForm& Form = *Fixture.Form;
+};
+
+TEST_F(BackgroundTest, RefreshTurnsBusyThenIdleAndFillsTheLogs) {
+    std::string release = Box.Temp() + "/release";
+    Form.Options.SvnExe = SlowSvn(Box.Temp(), release);
+    Form.editProjectPath->setEditText(QString::fromStdString(Box.Local));
+    Form.show();
+    Form.btnRefresh->click();
+
+    ASSERT_TRUE(Form.IsBusy());
+    ExpectBusy(Form, true);
+    EXPECT_TRUE(Form.pnlInfo->isVisible());
+    EXPECT_EQ(Form.Label1->text(), "Refreshing, please wait");
+    ASSERT_TRUE(
+        WaitFor([&] { return Form.Memo1->toPlainText().contains("Svn getting status list"); }));
+    QCloseEvent close;
+    QApplication::sendEvent(&Form, &close);
+    EXPECT_FALSE(close.isAccepted()) << "closing while busy is refused";
+    Form.btnRefresh->click();  // disabled: nothing happens
+
+    test::WriteFile(release, "");
+    ASSERT_TRUE(WaitFor([&] { return !Form.IsBusy(); }));
+    ExpectBusy(Form, false);
+    EXPECT_FALSE(Form.pnlInfo->isVisible());
+    EXPECT_TRUE(Form.mnuNewProject->isEnabled());
+    EXPECT_TRUE(
+        Form.Memo2->toPlainText().contains(QString::fromStdString(Box.Local) + " svn cleanup"));
+    EXPECT_EQ(Form.RecentPaths(), QStringList{QString::fromStdString(Box.Local)});
+    QCloseEvent later;
+    QApplication::sendEvent(&Form, &later);
+    EXPECT_TRUE(later.isAccepted());
+}
+
+TEST_F(BackgroundTest, RefreshOfARealWorkingCopyFillsTheStatusList) {
+    Box.Write(Box.Local, "new.txt", "x");
+    ASSERT_TRUE(test::RefreshAndWait(Form, Box.Local));
+    bool found = false;
+    for (const auto& item : Form.StatusList) {
+        found |= item->Path == "new.txt" && item->State == TFileState::fsAddedLocally;
+    }
+    EXPECT_TRUE(found) << Form.Memo1->toPlainText().toStdString();
+    EXPECT_TRUE(Form.Memo1->toPlainText().endsWith("Svn reading list. done\r\n") ||
+                Form.Memo1->toPlainText().endsWith("Svn reading list. done\n"));
+}
+
+TEST_F(BackgroundTest, ApplyShowsWorkingThenRefreshes) {
+    Box.Write(Box.Local, "new.txt", "x");
+    ASSERT_TRUE(test::RefreshAndWait(Form, Box.Local));
+    auto items = std::make_unique<TFileStatusRefs>();
+    for (const auto& item : Form.StatusList) {
+        if (item->Path == "new.txt") {
+            item->Action = TFileAction::faUpload;
+            items->push_back(item.get());
+        }
+    }
+    ASSERT_EQ(items->size(), 1u);
+    Form.WorkItems = std::move(items);
+    Form.LaunchApply(Form.WorkItems.get(), "from the window");
+    EXPECT_EQ(Form.Label1->text(), "Working, please wait");
+    ASSERT_TRUE(WaitFor([&] { return Form.Label1->text() == "Refreshing, please wait"; }));
+    EXPECT_TRUE(Form.IsBusy()) << "an apply is followed by a scan";
+    ASSERT_TRUE(WaitFor([&] { return !Form.IsBusy(); }));
+    for (const auto& item : Form.StatusList) {
+        if (item->Path == "new.txt") {
+            EXPECT_EQ(item->State, TFileState::fsNoChanges);
+        }
+    }
+    EXPECT_NE(Box.Svn(Box.Other, {"log", "-v", "-r", "HEAD", Box.RepoUrl}).find("from the window"),
+              std::string::npos);
+}
+
+TEST_F(BackgroundTest, AMissingSvnEndsTheScanWithItsMessage) {
+    Form.Options.SvnExe = Box.Temp() + "/no-svn";
+    ASSERT_TRUE(test::RefreshAndWait(Form, Box.Local));
+    EXPECT_TRUE(Form.Memo1->toPlainText().contains("Svn: Error while recieveing the list"));
+    EXPECT_TRUE(Form.StatusList.empty());
+    ExpectBusy(Form, false);
+}
+
+}  // namespace
+}  // namespace brimlow
