@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config subversion libpugixml-dev
-          googletest libgtest-dev libgmock-dev)
+          googletest libgtest-dev libgmock-dev qt6-base-dev libdtl-dev fonts-dejavu-core)
 
 missing=()
 for package in "${packages[@]}"; do
