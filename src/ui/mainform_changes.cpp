@@ -326,13 +326,14 @@ void TBrimlowMainForm::SetSelectedAction(TFileAction action) {
             stayed.at(move.BaseImage).push_back(*row);
             continue;
         }
-        moved.insert(moved.begin(), *row);
+        moved.push_back(*row);
         (move.ToLocal ? toLocal : toRemote)
             .Add(record, DirImageIndex(move.BaseImage, record->IsDirectory));
     }
     for (int base = 0; base < ImageCount; ++base) {
         from.UpdateActions(stayed[base], base);
     }
+    std::reverse(moved.begin(), moved.end());
     from.Remove(moved);
     Changes->Local->Append(toLocal);
     Changes->Remote->Append(toRemote);
