@@ -1,0 +1,43 @@
+// What the comparison program shows for one file of a working copy: the file
+// beside its BASE version (the version it was checked out or last updated at),
+// or a message saying why that cannot be shown. Standard C++ only.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "comparer/linediff.h"
+
+namespace brimlow {
+
+enum class TBaseResult { brRead, brScheduledForAddition, brNotVersioned, brFailed };
+
+struct TBaseVersion {
+    TBaseResult Result = TBaseResult::brFailed;
+    std::string Content;      // when read
+    std::string ErrorOutput;  // svn's error output otherwise
+};
+
+// Why `svn cat -r BASE` failed, from its error output: svn's codes are the
+// same in every language.
+TBaseResult ClassifyCatFailure(std::string_view errorOutput);
+
+// Reads the BASE version of `path` (relative to `projectFolder`) with
+// `svnProgram` ("svn" when empty). Never throws.
+TBaseVersion ReadBaseVersion(const std::string& projectFolder, const std::string& path,
+                             const std::string& svnProgram);
+
+struct TComparison {
+    // Shown above the two versions; empty when both are text and differ.
+    std::string Message;
+    std::vector<std::string> BaseLines;
+    std::vector<std::string> WorkingLines;
+    TSideBySide Aligned;  // no rows when there is nothing to show side by side
+};
+
+// The comparison of `path` in `projectFolder` with its BASE version.
+TComparison CompareWithBase(const std::string& projectFolder, const std::string& path,
+                            const std::string& svnProgram);
+
+}  // namespace brimlow

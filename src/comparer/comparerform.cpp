@@ -1,0 +1,153 @@
+#include "comparer/comparerform.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStyle>
+#include <QTextBlock>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "comparer/diffpane.h"
+
+namespace brimlow {
+
+namespace {
+// Rows kept above a difference the panes scroll to.
+constexpr int ContextRows = 3;
+}  // namespace
+
+std::optional<QRect> BoundsFromArguments(const QStringList& args) {
+    int bounds[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        bounds[i] = args.value(2 + i).toInt(&ok);
+        if (!ok) {
+            return std::nullopt;
+        }
+    }
+    return QRect(bounds[0], bounds[1], bounds[2], bounds[3]);
+}
+
+TComparerForm::TComparerForm(const QString& path, const TComparison& comparison, QWidget* parent)
+    : QMainWindow(parent), Blocks(comparison.Aligned.Blocks) {
+    setObjectName("ComparerForm");
+    setWindowTitle(path + " - base version and working file");
+    QToolBar* toolBar = addToolBar("Differences");
+    toolBar->setObjectName("ToolBar1");
+    toolBar->setMovable(false);
+    actPrevDiff =
+        toolBar->addAction(style()->standardIcon(QStyle::SP_ArrowUp), "Previous Difference");
+    actPrevDiff->setObjectName("actPrevDiff");
+    actPrevDiff->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Up));
+    actNextDiff =
+        toolBar->addAction(style()->standardIcon(QStyle::SP_ArrowDown), "Next Difference");
+    actNextDiff->setObjectName("actNextDiff");
+    actNextDiff->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Down));
+    lblPosition = new QLabel(toolBar);
+    lblPosition->setObjectName("lblPosition");
+    lblPosition->setContentsMargins(12, 0, 0, 0);
+    toolBar->addWidget(lblPosition);
+
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+    lblMessage = new QLabel(QString::fromStdString(comparison.Message), central);
+    lblMessage->setObjectName("lblMessage");
+    lblMessage->setWordWrap(true);
+    lblMessage->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblMessage->setFrameShape(QFrame::StyledPanel);
+    lblMessage->setMargin(6);
+    lblMessage->setVisible(!comparison.Message.empty());
+    Splitter1 = new QSplitter(Qt::Horizontal, central);
+    Splitter1->setObjectName("Splitter1");
+    BasePane = new TDiffPane(TDiffPane::TSide::sdBase);
+    WorkingPane = new TDiffPane(TDiffPane::TSide::sdWorking);
+    BasePane->setObjectName("BasePane");
+    WorkingPane->setObjectName("WorkingPane");
+    Splitter1->addWidget(BuildPane(BasePane, "Base version"));
+    Splitter1->addWidget(BuildPane(WorkingPane, "Working file"));
+    Splitter1->setVisible(!comparison.Aligned.Rows.empty());
+    auto* layout = new QVBoxLayout(central);
+    layout->addWidget(lblMessage);
+    layout->addWidget(Splitter1, 1);
+    if (Splitter1->isHidden()) {
+        layout->addStretch(1);
+    }
+
+    BasePane->Show(comparison.BaseLines, comparison.Aligned);
+    WorkingPane->Show(comparison.WorkingLines, comparison.Aligned);
+    LinkPanes();
+    connect(actPrevDiff, &QAction::triggered, this,
+            [this] { GoToDifference(PreviousBlock(Blocks, Row)); });
+    connect(actNextDiff, &QAction::triggered, this,
+            [this] { GoToDifference(NextBlock(Blocks, Row)); });
+    if (!Blocks.empty()) {
+        GoToDifference(0);
+    }
+    UpdatePosition();
+}
+
+void TComparerForm::PlaceAt(const std::optional<QRect>& bounds) {
+    if (!bounds) {
+        resize(1000, 600);
+        return;
+    }
+    move(bounds->topLeft());
+    resize(bounds->size());
+}
+
+QWidget* TComparerForm::BuildPane(TDiffPane* pane, const QString& caption) {
+    auto* box = new QWidget;
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new QLabel(caption, box));
+    layout->addWidget(pane, 1);
+    return box;
+}
+
+// Both panes hold the same rows, so their scroll positions are the same numbers.
+void TComparerForm::LinkPanes() {
+    for (auto [from, to] : {std::pair{BasePane, WorkingPane}, std::pair{WorkingPane, BasePane}}) {
+        connect(from->verticalScrollBar(), &QScrollBar::valueChanged, to->verticalScrollBar(),
+                &QScrollBar::setValue);
+        connect(from->horizontalScrollBar(), &QScrollBar::valueChanged, to->horizontalScrollBar(),
+                &QScrollBar::setValue);
+        connect(from, &QPlainTextEdit::cursorPositionChanged, this,
+                [this, from] { SetRow(from->textCursor().blockNumber()); });
+    }
+}
+
+void TComparerForm::GoToDifference(int index) {
+    if (index < 0 || index >= int(Blocks.size())) {
+        return;
+    }
+    int row = Blocks[index];
+    for (TDiffPane* pane : {BasePane, WorkingPane}) {
+        pane->setTextCursor(QTextCursor(pane->document()->findBlockByNumber(row)));
+    }
+    BasePane->verticalScrollBar()->setValue(std::max(0, row - ContextRows));
+    SetRow(row);
+}
+
+void TComparerForm::SetRow(int row) {
+    Row = row;
+    UpdatePosition();
+}
+
+void TComparerForm::UpdatePosition() {
+    actPrevDiff->setEnabled(PreviousBlock(Blocks, Row) >= 0);
+    actNextDiff->setEnabled(NextBlock(Blocks, Row) >= 0);
+    int count = int(Blocks.size());
+    int at = NextBlock(Blocks, Row);  // the difference after the cursor's
+    int current = (at < 0 ? count : at) - 1;
+    if (count == 0) {
+        lblPosition->setText("No differences");
+    } else if (current < 0) {
+        lblPosition->setText(QString("%1 differences").arg(count));
+    } else {
+        lblPosition->setText(QString("Difference %1 of %2").arg(current + 1).arg(count));
+    }
+}
+
+}  // namespace brimlow

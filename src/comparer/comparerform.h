@@ -1,0 +1,59 @@
+// The window of the comparison program: a working file beside its base
+// version, scrolling together, with a way from one difference to the next.
+#pragma once
+
+#include <QMainWindow>
+#include <QRect>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+#include "comparer/basecomparison.h"
+
+class QAction;
+class QLabel;
+class QSplitter;
+
+namespace brimlow {
+
+class TDiffPane;
+
+// The window bounds in the program's arguments (PATH PROJECT LEFT TOP WIDTH
+// HEIGHT): left, top (of the frame), width and height (inside it), when all
+// four are whole numbers.
+std::optional<QRect> BoundsFromArguments(const QStringList& args);
+
+class TComparerForm : public QMainWindow {
+    Q_OBJECT
+public:
+    // Shows `comparison` of the file `path` (relative to its project folder);
+    // the cursor starts on the first difference.
+    TComparerForm(const QString& path, const TComparison& comparison, QWidget* parent = nullptr);
+
+    // Moves the window to `bounds`, or gives it a default size without them.
+    void PlaceAt(const std::optional<QRect>& bounds);
+    // Puts the cursor of both panes on the first row of difference `index` and
+    // scrolls it into view.
+    void GoToDifference(int index);
+    // The row of the cursor in the pane the user last moved it in.
+    int CurrentRow() const { return Row; }
+
+    QLabel* lblMessage;
+    QLabel* lblPosition;
+    QAction* actPrevDiff;
+    QAction* actNextDiff;
+    QSplitter* Splitter1;
+    TDiffPane* BasePane;
+    TDiffPane* WorkingPane;
+
+private:
+    QWidget* BuildPane(TDiffPane* pane, const QString& caption);
+    void LinkPanes();
+    void SetRow(int row);
+    void UpdatePosition();
+
+    std::vector<int> Blocks;
+    int Row = 0;
+};
+
+}  // namespace brimlow
