@@ -1,0 +1,186 @@
+// The comparison program's window over real working copies: a changed file
+// side by side, moving between differences, the messages for files that cannot
+// be shown that way, and the program started as the main window starts it.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QProcess>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTest>
+#include <QTextBlock>
+#include <filesystem>
+
+#include "comparer/comparerform.h"
+#include "comparer/diffpane.h"
+#include "support/guitest.h"
+
+namespace brimlow {
+namespace {
+
+using M = TRowMark;
+
+std::string Lines(int from, int to, const std::string& prefix = "line ") {
+    std::string text;
+    for (int i = from; i <= to; ++i) {
+        text += prefix + std::to_string(i) + "\n";
+    }
+    return text;
+}
+
+QString RowText(const TDiffPane* pane, int row) {
+    return pane->document()->findBlockByNumber(row).text();
+}
+
+class FileComparerTest : public ::testing::Test {
+protected:
+    test::TSvnSandbox Box;
+};
+
+TEST_F(FileComparerTest, AChangedFileIsShownSideBySideAndScrollsTogether) {
+    Box.Write(Box.Local, "long.txt", Lines(1, 200));
+    Box.CommitAll(Box.Local);
+    // line 10 changed, line 100 removed, a line added after 180
+    Box.Write(Box.Local, "long.txt",
+              Lines(1, 9) + "line ten\n" + Lines(11, 99) + Lines(101, 180) + "new line\n" +
+                  Lines(181, 200));
+    TComparerForm form("long.txt", CompareWithBase(Box.Local, "long.txt", "svn"));
+    form.PlaceAt(QRect(-120, 40, 900, 500));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_EQ(form.geometry().size(), QSize(900, 500));
+    EXPECT_EQ(form.pos(), QPoint(-120, 40));
+    EXPECT_TRUE(form.windowTitle().startsWith("long.txt"));
+    EXPECT_FALSE(form.lblMessage->isVisible());
+
+    EXPECT_EQ(form.CurrentRow(), 9);
+    EXPECT_EQ(form.lblPosition->text(), "Difference 1 of 3");
+    EXPECT_FALSE(form.actPrevDiff->isEnabled());
+    EXPECT_EQ(RowText(form.BasePane, 9), "line 10");
+    EXPECT_EQ(RowText(form.WorkingPane, 9), "line ten");
+    EXPECT_EQ(form.BasePane->Mark(9), M::rmChanged);
+    EXPECT_EQ(form.WorkingPane->Mark(9), M::rmChanged);
+    EXPECT_EQ(form.BasePane->Mark(8), M::rmNone);
+
+    form.actNextDiff->trigger();
+    EXPECT_EQ(form.CurrentRow(), 99);
+    EXPECT_EQ(form.lblPosition->text(), "Difference 2 of 3");
+    EXPECT_EQ(form.BasePane->Mark(99), M::rmRemoved);
+    EXPECT_EQ(form.WorkingPane->Mark(99), M::rmFiller);
+    EXPECT_EQ(form.BasePane->LineNumber(99), 100);
+    EXPECT_EQ(form.WorkingPane->LineNumber(99), 0);
+    EXPECT_EQ(form.WorkingPane->LineNumber(100), 100);  // "line 101" is line 100 now
+    int top = form.BasePane->verticalScrollBar()->value();
+    EXPECT_GT(top, 80);
+    EXPECT_EQ(form.WorkingPane->verticalScrollBar()->value(), top);
+
+    form.actNextDiff->trigger();
+    EXPECT_EQ(form.BasePane->Mark(form.CurrentRow()), M::rmFiller);
+    EXPECT_EQ(RowText(form.WorkingPane, form.CurrentRow()), "new line");
+    EXPECT_FALSE(form.actNextDiff->isEnabled());
+    form.actPrevDiff->trigger();
+    EXPECT_EQ(form.CurrentRow(), 99);
+
+    form.WorkingPane->verticalScrollBar()->setValue(20);
+    EXPECT_EQ(form.BasePane->verticalScrollBar()->value(), 20);
+    form.WorkingPane->horizontalScrollBar()->setMaximum(100);
+    form.BasePane->horizontalScrollBar()->setMaximum(100);
+    form.BasePane->horizontalScrollBar()->setValue(7);
+    EXPECT_EQ(form.WorkingPane->horizontalScrollBar()->value(), 7);
+}
+
+TEST_F(FileComparerTest, FilesThatCannotBeShownSideBySideSaySo) {
+    Box.Write(Box.Local, "pic.bin", std::string("\x89PNG\0\0\x01", 7));
+    Box.Write(Box.Local, "same.txt", "same\n");
+    Box.Write(Box.Local, "gone.txt", "one\ntwo\n");
+    Box.Write(Box.Local, "-d@2x.txt", "old\n");
+    Box.CommitAll(Box.Local);
+    Box.Write(Box.Local, "pic.bin", std::string("\x89PNG\0\0\x02\x03", 8));
+    Box.Write(Box.Local, "unv.txt", "mine\n");
+    Box.Write(Box.Local, "added.txt", "added\n");
+    Box.Svn(Box.Local, {"add", "-q", "added.txt"});
+    std::filesystem::remove(Box.Local + "/gone.txt");
+    Box.Write(Box.Local, "-d@2x.txt", "new\n");
+    std::string plain = Box.Temp() + "/plain";
+    test::WriteFile(plain + "/x.txt", "x\n");
+
+    struct TCase {
+        std::string Folder, Path, Message;
+        std::vector<M> BaseMarks, WorkingMarks;
+    };
+    const TCase cases[] = {
+        {Box.Local, "-d@2x.txt", "", {M::rmChanged}, {M::rmChanged}},
+        {Box.Local,
+         "pic.bin",
+         "Binary file: the working file (8 bytes) and its base version (7 bytes) differ.",
+         {},
+         {}},
+        {Box.Local,
+         "same.txt",
+         "No differences: the working file matches its base version.",
+         {M::rmNone},
+         {M::rmNone}},
+        {Box.Local,
+         "unv.txt",
+         "unv.txt is not under version control: it has no base version. Every line is new.",
+         {M::rmFiller},
+         {M::rmAdded}},
+        {Box.Local,
+         "added.txt",
+         "added.txt is scheduled for addition and has no base version yet. Every line is new.",
+         {M::rmFiller},
+         {M::rmAdded}},
+        {Box.Local,
+         "gone.txt",
+         "The working file is missing: its base version is shown as removed.",
+         {M::rmRemoved, M::rmRemoved},
+         {M::rmFiller, M::rmFiller}},
+        {Box.Local,
+         "nothing.txt",
+         "There is neither a working file nor a base version of nothing.txt here.",
+         {},
+         {}},
+        {plain, "x.txt", "svn could not read the base version of x.txt:\nsvn: E155007: ", {}, {}},
+    };
+    for (const TCase& c : cases) {
+        TComparerForm form(QString::fromStdString(c.Path), CompareWithBase(c.Folder, c.Path, ""));
+        std::string message = form.lblMessage->text().toStdString();
+        EXPECT_TRUE(message.starts_with(c.Message)) << c.Path << ": " << message;
+        EXPECT_EQ(form.lblMessage->isHidden(), c.Message.empty()) << c.Path;
+        EXPECT_EQ(form.Splitter1->isHidden(), c.BaseMarks.empty()) << c.Path;
+        for (std::size_t row = 0; row < c.BaseMarks.size(); ++row) {
+            EXPECT_EQ(form.BasePane->Mark(row), c.BaseMarks[row]) << c.Path << " row " << row;
+            EXPECT_EQ(form.WorkingPane->Mark(row), c.WorkingMarks[row]) << c.Path << " row " << row;
+        }
+    }
+}
+
+TEST(FileComparerBoundsTest, TakesTheFourNumbersAfterPathAndFolder) {
+    EXPECT_EQ(BoundsFromArguments({"a.txt", "/p", "-120", "40", "900", "500"}),
+              QRect(-120, 40, 900, 500));
+    EXPECT_EQ(BoundsFromArguments({"a.txt", "/p", "10", "x", "900", "500"}), std::nullopt);
+    EXPECT_EQ(BoundsFromArguments({"a.txt", "/p", "10", "20", "900"}), std::nullopt);
+}
+
+TEST_F(FileComparerTest, TheProgramRunsWithTheArgumentsTheMainWindowGives) {
+    Box.Write(Box.Local, "readme.txt", "changed\n");
+    QProcess comparer;
+    comparer.setProgram(BRIMLOW_FILECOMPARER_PATH);
+    comparer.setArguments(
+        {"readme.txt", QString::fromStdString(Box.Local), "-120", "40", "900", "500"});
+    comparer.start();
+    ASSERT_TRUE(comparer.waitForStarted());
+    EXPECT_FALSE(comparer.waitForFinished(1500)) << comparer.readAllStandardError().toStdString();
+    comparer.kill();
+    comparer.waitForFinished();
+
+    comparer.setArguments({"readme.txt"});
+    comparer.start();
+    ASSERT_TRUE(comparer.waitForFinished());
+    EXPECT_EQ(comparer.exitCode(), 2);
+    EXPECT_TRUE(comparer.readAllStandardError().startsWith("usage: filecomparer"));
+}
+
+}  // namespace
+}  // namespace brimlow
