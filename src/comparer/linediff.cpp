@@ -8,23 +8,97 @@ namespace brimlow {
 
 namespace {
 
+using TLines = std::vector<std::string>;
+
+// Lines less alike than this are not shown as one changed line.
+constexpr double MinSimilarity = 0.5;
+// Runs whose removed times added lines exceed this are paired from the top.
+constexpr std::int64_t MaxPairingCells = 250000;
+
+// How alike two lines are, from 0 to 1: the share of the longer line that its
+// common start and common end cover. Cheap, and it catches the usual edit in
+// the middle of a line.
+double Similarity(std::string_view a, std::string_view b) {
+    std::size_t longest = std::max(a.size(), b.size());
+    if (longest == 0) {
+        return 1;
+    }
+    std::size_t shortest = std::min(a.size(), b.size());
+    std::size_t prefix = 0;
+    while (prefix < shortest && a[prefix] == b[prefix]) {
+        ++prefix;
+    }
+    std::size_t suffix = 0;
+    while (suffix < shortest - prefix && a[a.size() - 1 - suffix] == b[b.size() - 1 - suffix]) {
+        ++suffix;
+    }
+    return double(prefix + suffix) / double(longest);
+}
+
+// Which removed line pairs with which added line, as positions in `removed`
+// and `added`, ascending: the most similar lines, in order, when such pairs
+// exist; otherwise the lines from the top. Long runs are paired from the top.
+std::vector<std::pair<int, int>> PairLines(const TLines& base, const TLines& working,
+                                           const std::vector<int>& removed,
+                                           const std::vector<int>& added) {
+    const int r = int(removed.size());
+    const int a = int(added.size());
+    std::vector<std::pair<int, int>> pairs;
+    if (std::int64_t(r) * a <= MaxPairingCells) {
+        // best[i][j]: the best total similarity of the first i removed and j added lines
+        std::vector<std::vector<double>> best(r + 1, std::vector<double>(a + 1, 0));
+        auto pairScore = [&](int i, int j) {
+            double similarity = Similarity(base[removed[i]], working[added[j]]);
+            return similarity >= MinSimilarity ? similarity : -1;
+        };
+        for (int i = 1; i <= r; ++i) {
+            for (int j = 1; j <= a; ++j) {
+                double score = pairScore(i - 1, j - 1);
+                best[i][j] = std::max(
+                    {best[i - 1][j], best[i][j - 1], score < 0 ? 0 : best[i - 1][j - 1] + score});
+            }
+        }
+        for (int i = r, j = a; i > 0 && j > 0;) {
+            if (best[i][j] == best[i - 1][j]) {
+                --i;
+            } else if (best[i][j] == best[i][j - 1]) {
+                --j;
+            } else {
+                pairs.emplace_back(--i, --j);
+            }
+        }
+        std::reverse(pairs.begin(), pairs.end());
+    }
+    if (pairs.empty()) {
+        for (int i = 0; i < std::min(r, a); ++i) {
+            pairs.emplace_back(i, i);
+        }
+    }
+    return pairs;
+}
+
 // The rows of one run of differences: `removed` and `added` hold line indexes.
-void AddChangeRun(const std::vector<int>& removed, const std::vector<int>& added,
-                  TSideBySide& result) {
+void AddChangeRun(const TLines& base, const TLines& working, const std::vector<int>& removed,
+                  const std::vector<int>& added, TSideBySide& result) {
     if (removed.empty() && added.empty()) {
         return;
     }
     result.Blocks.push_back(int(result.Rows.size()));
-    std::size_t paired = std::min(removed.size(), added.size());
-    for (std::size_t i = 0; i < std::max(removed.size(), added.size()); ++i) {
-        if (i < paired) {
-            result.Rows.push_back({removed[i], added[i], TLineChange::lcChanged});
-        } else if (i < removed.size()) {
+    int i = 0;
+    int j = 0;
+    auto standAlone = [&](int toRemoved, int toAdded) {
+        for (; i < toRemoved; ++i) {
             result.Rows.push_back({removed[i], -1, TLineChange::lcRemoved});
-        } else {
-            result.Rows.push_back({-1, added[i], TLineChange::lcAdded});
         }
+        for (; j < toAdded; ++j) {
+            result.Rows.push_back({-1, added[j], TLineChange::lcAdded});
+        }
+    };
+    for (auto [pairedRemoved, pairedAdded] : PairLines(base, working, removed, added)) {
+        standAlone(pairedRemoved, pairedAdded);
+        result.Rows.push_back({removed[i++], added[j++], TLineChange::lcChanged});
     }
+    standAlone(int(removed.size()), int(added.size()));
 }
 
 }  // namespace
@@ -57,14 +131,14 @@ TSideBySide AlignLines(const std::vector<std::string>& base,
         } else if (info.type == dtl::SES_ADD) {
             added.push_back(int(info.afterIdx) - 1);
         } else {
-            AddChangeRun(removed, added, result);
+            AddChangeRun(base, working, removed, added, result);
             removed.clear();
             added.clear();
             result.Rows.push_back(
                 {int(info.beforeIdx) - 1, int(info.afterIdx) - 1, TLineChange::lcSame});
         }
     }
-    AddChangeRun(removed, added, result);
+    AddChangeRun(base, working, removed, added, result);
     return result;
 }
 

@@ -29,8 +29,10 @@ struct TSideBySide {
 std::vector<std::string> SplitLines(std::string_view text);
 
 // Aligns `base` with `working` by a shortest edit script: equal lines side by
-// side; in each run of differences, removed and added lines are paired as
-// changed lines from the top, and the rest stand alone against an empty side.
+// side; in each run of differences, removed and added lines that are alike
+// (the same start and end over at least half the longer line) are paired, in
+// order, as changed lines, or from the top when none are alike; the rest stand
+// alone against an empty side.
 TSideBySide AlignLines(const std::vector<std::string>& base,
                        const std::vector<std::string>& working);
 

@@ -54,6 +54,9 @@ TEST(LineDiffTest, AlignsLinesAndPairsChangesFromTheTop) {
         {{"a", "b", "c"}, {"a", "B", "c"}, "=0:0 ~1:1 =2:2 ", {1}},
         // two removed against one added: one changed row, one removed row
         {{"a", "b", "c", "d"}, {"a", "X", "d"}, "=0:0 ~1:1 -2:-1 =3:2 ", {1}},
+        // alike lines pair up even when they are not the first of their run
+        {{"x = 1;", "Caption := 'Hi';"}, {"Caption := 'Hi, you';"}, "-0:-1 ~1:0 ", {0}},
+        {{"alpha beta"}, {"zzz", "alpha beta gamma"}, "+-1:0 ~0:1 ", {0}},
         {{"a", "b", "c", "d", "e"},
          {"a", "b2", "c", "e", "f"},
          "=0:0 ~1:1 =2:2 -3:-1 =4:3 +-1:4 ",
