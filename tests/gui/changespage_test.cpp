@@ -3,9 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <map>
@@ -150,6 +153,29 @@ TEST_F(ChangesPageTest, ActionsOnTheLocalListKeepOrMoveRowsAsTheActionSays) {
     test::ClickRow(Form().remoteView, "newlocal");
     Form().btnDelRem->click();
     EXPECT_EQ(Rows(Form().remoteView).back().Action, "Remove from remote");
+}
+
+TEST_F(ChangesPageTest, TheContextMenuOffersTheActionsAndTheComparison) {
+    QStringList captions;
+    for (QAction* action : Form().PopupMenu1->actions()) {
+        captions << action->text();
+    }
+    EXPECT_EQ(captions,
+              QStringList({"Copy (Remote -> Local)", "Check In (Local -> Remote)",
+                           "Delete (from Local)", "Remove (from project)", "", "View Difference"}));
+    EXPECT_EQ(Form().PopupMenu1->actions().last(), Form().MenuItem7);
+
+    QWidget* viewport = Form().remoteView->viewport();
+    QPoint at = test::RowCentre(Form().remoteView, "remote.txt");
+    QTest::mouseClick(viewport, Qt::RightButton, Qt::NoModifier, at);
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &menuEvent);
+    ASSERT_TRUE(Form().PopupMenu1->isVisible());
+    Form().PopupMenu1->actions()[2]->trigger();
+    Form().PopupMenu1->close();
+    TShownRow last = Rows(Form().remoteView).back();
+    EXPECT_EQ(last.Path, "remote.txt");
+    EXPECT_EQ(last.Action, "Delete local file");
 }
 
 TEST_F(ChangesPageTest, RowsChangeOnlyWithACurrentList) {
