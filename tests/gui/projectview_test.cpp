@@ -173,6 +173,29 @@ TEST_F(ProjectViewTest, APropertyIsListedShownAndWrittenOnlyAfterYes) {
     EXPECT_EQ(Form().Memo4->toPlainText(), "changed\nin two lines") << "not read again";
 }
 
+TEST_F(ProjectViewTest, WhileAQuestionIsOpenTheWindowNeitherRefreshesNorCloses) {
+    SetProp("my:note", "hello", "readme.txt");
+    Sandbox.CommitAll(Sandbox.Local);
+    Scan();
+    Select("readme.txt");
+    Choose("my:note");
+    bool busy = false, refreshed = true, closed = true;
+    test::WithModal(
+        [&](QWidget* box) {
+            busy = Form().IsBusy();
+            Form().RefreshProject();
+            refreshed = Form().WorkThread != nullptr;
+            closed = Form().close();
+            test::PressButton(box, "&No");
+        },
+        [this] { Form().btnPropChange->click(); });
+    EXPECT_TRUE(busy);
+    EXPECT_FALSE(refreshed);
+    EXPECT_FALSE(closed);
+    EXPECT_FALSE(Form().IsBusy());
+    EXPECT_EQ(Captions(Tree()), QStringList({".", "readme.txt"}));
+}
+
 TEST_F(ProjectViewTest, PropertiesStayWithTheScannedWorkingCopy) {
     SetProp("my:note", "hello", "readme.txt");
     Sandbox.CommitAll(Sandbox.Local);
