@@ -23,6 +23,7 @@ struct THistoryPage {
     THistoryModel* Model = nullptr;
     THistoryFilter* Filter = nullptr;
     bool Reading = false;  // a refresh runs; a second one waits for the next click
+    QObject Connections;   // ends the handler's connection with the page
 
     // A selected row shows its details in Memo3; without one they stay.
     void listviewLogChange();
@@ -87,8 +88,8 @@ void TBrimlowMainForm::BuildHistoryPage() {
     connect(btnLogRefresh, &QPushButton::clicked, this, &TBrimlowMainForm::RefreshHistory);
     connect(editFilterLog, &QLineEdit::textChanged, History->Filter, &THistoryFilter::SetText);
     THistoryPage* page = History.get();
-    connect(listviewLog->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [page] { page->listviewLogChange(); });
+    connect(listviewLog->selectionModel(), &QItemSelectionModel::selectionChanged,
+            &page->Connections, [page] { page->listviewLogChange(); });
 }
 
 void TBrimlowMainForm::RefreshHistory() {

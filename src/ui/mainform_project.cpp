@@ -37,6 +37,26 @@ void SetIgnoreMasks(TVersionControl& vc, const std::string& path, const QStringL
     SetPropertyValue(vc, path, IgnoreProperty, JoinLines(masks).toStdString());
 }
 
+// The path row above the property names and, beside them, the value with its buttons.
+void LayOutPropertyPanel(TBrimlowMainForm& form) {
+    auto* pathRow = new QHBoxLayout;
+    pathRow->addWidget(form.Label5);
+    pathRow->addWidget(form.editControlPath, 1);
+    auto* valueColumn = new QVBoxLayout;
+    valueColumn->addWidget(form.Memo4, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(form.btnPropChange);
+    buttons->addWidget(form.btnPropChangeRec);
+    buttons->addStretch(1);
+    valueColumn->addLayout(buttons);
+    auto* lists = new QHBoxLayout;
+    lists->addWidget(form.listPropNames, 1);
+    lists->addLayout(valueColumn, 2);
+    auto* panelLayout = new QVBoxLayout(form.Panel3);
+    panelLayout->addLayout(pathRow);
+    panelLayout->addLayout(lists, 1);
+}
+
 }  // namespace
 
 // The page's handlers and what they share. Each operation runs on the main thread
@@ -50,6 +70,7 @@ struct TProjectPage {
     std::string ScannedFolder;            // the working copy the tree's records came from
     TFileStatus* ListedRecord = nullptr;  // whose properties the page lists
     bool Running = false;
+    QObject Connections;  // ends the handlers' connections with the page
 
     // A back end for the working copy the tree shows.
     std::unique_ptr<TSVNVersionControl> CreateVersionControl() const;
@@ -65,6 +86,7 @@ struct TProjectPage {
     void listPropNamesClick();
     void btnPropChangeClick();
     void btnPropChangeRecClick();
+    void ConnectHandlers();
 };
 
 void TProjectPageDeleter::operator()(TProjectPage* page) const {
@@ -168,6 +190,17 @@ void TProjectPage::btnPropChangeRecClick() {
     Run([this, record, lines] { Form.ChangeIgnoreRecursively(record, lines); });
 }
 
+void TProjectPage::ConnectHandlers() {
+    QObject::connect(Form.treeProjectView->selectionModel(), &QItemSelectionModel::selectionChanged,
+                     &Connections, [this] { treeProjectViewChange(); });
+    QObject::connect(Form.listPropNames, &QListWidget::itemSelectionChanged, &Connections,
+                     [this] { listPropNamesClick(); });
+    QObject::connect(Form.btnPropChange, &QPushButton::clicked, &Connections,
+                     [this] { btnPropChangeClick(); });
+    QObject::connect(Form.btnPropChangeRec, &QPushButton::clicked, &Connections,
+                     [this] { btnPropChangeRecClick(); });
+}
+
 void TBrimlowMainForm::BuildProjectPage() {
     Project.reset(new TProjectPage(*this));
     Panel4 = Named(new QWidget(pageProjectView), "Panel4");
@@ -189,36 +222,14 @@ void TBrimlowMainForm::BuildProjectPage() {
     Memo4 = Named(new QPlainTextEdit(Panel3), "Memo4");
     btnPropChange = Named(new QPushButton(Panel3), "btnPropChange");
     btnPropChangeRec = Named(new QPushButton(Panel3), "btnPropChangeRec");
-    auto* pathRow = new QHBoxLayout;
-    pathRow->addWidget(Label5);
-    pathRow->addWidget(editControlPath, 1);
-    auto* valueColumn = new QVBoxLayout;
-    valueColumn->addWidget(Memo4, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btnPropChange);
-    buttons->addWidget(btnPropChangeRec);
-    buttons->addStretch(1);
-    valueColumn->addLayout(buttons);
-    auto* lists = new QHBoxLayout;
-    lists->addWidget(listPropNames, 1);
-    lists->addLayout(valueColumn, 2);
-    auto* panelLayout = new QVBoxLayout(Panel3);
-    panelLayout->addLayout(pathRow);
-    panelLayout->addLayout(lists, 1);
+    LayOutPropertyPanel(*this);
     Splitter2->setSizes({237, 1044 - 237});
     auto* layout = new QVBoxLayout(pageProjectView);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Panel4);
     layout->addWidget(Splitter2, 1);
     connect(btnViewRefresh, &QPushButton::clicked, this, &TBrimlowMainForm::RefreshProject);
-    TProjectPage* page = Project.get();
-    connect(treeProjectView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [page] { page->treeProjectViewChange(); });
-    connect(listPropNames, &QListWidget::itemSelectionChanged, this,
-            [page] { page->listPropNamesClick(); });
-    connect(btnPropChange, &QPushButton::clicked, this, [page] { page->btnPropChangeClick(); });
-    connect(btnPropChangeRec, &QPushButton::clicked, this,
-            [page] { page->btnPropChangeRecClick(); });
+    Project->ConnectHandlers();
 }
 
 void TBrimlowMainForm::BuildProjectTree() {
