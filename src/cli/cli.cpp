@@ -1,5 +1,9 @@
 #include "cli/cli.h"
 
+#include <signal.h>
+
+#include <memory>
+
 #include <filesystem>
 #include <iostream>
 
@@ -14,8 +18,28 @@ std::string ProjectFolder(const std::string& dir) {
     return text;
 }
 
+namespace {
+
+// Ctrl-C (or SIGTERM) stops the running svn command cleanly and ends the command.
+std::shared_ptr<TCancelToken> InterruptToken() {
+    static std::shared_ptr<TCancelToken> token = [] {
+        auto made = std::make_shared<TCancelToken>();
+        static TCancelToken* raw = made.get();
+        struct sigaction action {};
+        action.sa_handler = [](int) { raw->Cancel(); };
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, nullptr);
+        sigaction(SIGTERM, &action, nullptr);
+        return made;
+    }();
+    return token;
+}
+
+}  // namespace
+
 void SetUpBackEnd(TSVNVersionControl& vc, TPlainCallback& callback, const TOptions& options,
                   const std::string& dir, TConsoleSink console) {
+    vc.ShareCancelToken(InterruptToken());
     callback.OnLog = [console = std::move(console)](TPlainCallback*, const std::string& text,
                                                     bool toConsole) {
         if (!toConsole) {

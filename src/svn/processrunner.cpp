@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/eventfd.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -223,14 +224,15 @@ public:
         Reaped = true;
         return WIFSIGNALED(Status) ? 128 + WTERMSIG(Status) : WEXITSTATUS(Status);
     }
-    // Ends a child that is still running: SIGTERM, then SIGKILL after 3 seconds.
+    // Ends a child that is still running, with whatever it started (it leads its
+    // own process group): SIGTERM, then SIGKILL after 3 seconds.
     void Stop() {
-        ::kill(Pid, SIGTERM);
+        ::kill(-Pid, SIGTERM);
         for (int i = 0; i < 30 && !Ended(); ++i) {
             ::usleep(100000);
         }
         if (!Ended()) {
-            ::kill(Pid, SIGKILL);
+            ::kill(-Pid, SIGKILL);
             Wait();
         }
     }
@@ -247,6 +249,7 @@ struct TRunState {
     TPipe& Err;
     const TProcessTextEvent& OnOutput;
     const TProcessTextEvent& OnPrompt;
+    const TCancelToken* Cancel;
     std::string Output;
     std::string ErrPiece;
     bool Abort = false;
@@ -288,10 +291,17 @@ bool ReadError(TRunState& state) {
 
 // One wait for readiness and the reads it allows. Returns false when the loop ends.
 bool PollPass(TRunState& state, TChild& child) {
-    pollfd fds[3] = {
-        {state.Out.Read, POLLIN, 0}, {state.Err.Read, POLLIN, 0}, {child.PidFd, POLLIN, 0}};
+    int cancelFd = state.Cancel ? state.Cancel->Fd() : -1;
+    pollfd fds[4] = {{state.Out.Read, POLLIN, 0},
+                     {state.Err.Read, POLLIN, 0},
+                     {child.PidFd, POLLIN, 0},
+                     {cancelFd, POLLIN, 0}};
     int timeout = child.PidFd < 0 ? 50 : -1;  // without a process handle, look now and then
-    if (::poll(fds, 3, timeout) < 0 && errno != EINTR) {
+    if (::poll(fds, 4, timeout) < 0 && errno != EINTR) {
+        return false;
+    }
+    if (state.Cancel && state.Cancel->Cancelled()) {
+        state.Abort = true;
         return false;
     }
     if (fds[1].revents != 0 && !ReadError(state)) {
@@ -300,10 +310,8 @@ bool PollPass(TRunState& state, TChild& child) {
     if (fds[0].revents != 0 && !ReadOutput(state)) {
         CloseFd(state.Out.Read);
     }
-    if (state.Abort || child.Ended()) {
-        return false;
-    }
-    return state.Out.Read >= 0 || state.Err.Read >= 0;
+    // Pipes closed early do not end the wait: the child may still be running.
+    return !state.Abort && !child.Ended();
 }
 
 // After the child has ended: read what it left in the output pipe.
@@ -319,6 +327,18 @@ void SetProcessDebugSink(TProcessDebugSink sink) {
     DebugSink = std::move(sink);
 }
 
+TCancelToken::TCancelToken() : EventFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+
+TCancelToken::~TCancelToken() {
+    CloseFd(EventFd);
+}
+
+void TCancelToken::Cancel() noexcept {
+    Flag.store(true);
+    std::uint64_t one = 1;
+    [[maybe_unused]] ssize_t written = ::write(EventFd, &one, sizeof one);
+}
+
 bool LocaleIsUtf8(std::string_view lcAll, std::string_view lcCtype, std::string_view lang) {
     std::string_view effective = !lcAll.empty() ? lcAll : !lcCtype.empty() ? lcCtype : lang;
     return ContainsUtf8(effective);
@@ -326,13 +346,16 @@ bool LocaleIsUtf8(std::string_view lcAll, std::string_view lcCtype, std::string_
 
 std::string RunProcess(const std::string& workDir, const std::vector<std::string>& args,
                        const TProcessTextEvent& onOutput, const TProcessTextEvent& onPrompt,
-                       const std::string& program, int* exitStatus) {
+                       const std::string& program, int* exitStatus, const TCancelToken* cancel) {
+    if (cancel && cancel->Cancelled()) {
+        throw EProcessCancelled();
+    }
     TPipe in, out, err;
     TChild child(Spawn(program.empty() ? "svn" : program, args, workDir, in, out, err));
     CloseFd(in.Read);
     CloseFd(out.Write);
     CloseFd(err.Write);
-    TRunState state{in, out, err, onOutput, onPrompt, {}, {}, false};
+    TRunState state{in, out, err, onOutput, onPrompt, cancel, {}, {}, false};
     while (PollPass(state, child)) {
     }
     if (!state.Abort) {
@@ -345,6 +368,9 @@ std::string RunProcess(const std::string& workDir, const std::vector<std::string
     int status = child.Wait();
     if (exitStatus) {
         *exitStatus = status;
+    }
+    if (cancel && cancel->Cancelled()) {
+        throw EProcessCancelled();
     }
     std::lock_guard lock(DebugSinkGuard);
     if (DebugSink) {

@@ -2,6 +2,7 @@
 // Knows nothing of svn.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -14,6 +15,33 @@ namespace brimlow {
 class EProcessError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// Raised when a run was cancelled through its TCancelToken.
+class EProcessCancelled : public std::runtime_error {
+public:
+    EProcessCancelled() : std::runtime_error("the operation was cancelled") {}
+};
+
+// Lets another thread, or a signal handler, stop a running child: the runner
+// waits on the token beside the child's pipes.
+class TCancelToken {
+public:
+    TCancelToken();
+    ~TCancelToken();
+    TCancelToken(const TCancelToken&) = delete;
+    TCancelToken& operator=(const TCancelToken&) = delete;
+
+    // Marks the token cancelled and wakes the runner. Safe from any thread and
+    // from a signal handler.
+    void Cancel() noexcept;
+    bool Cancelled() const noexcept { return Flag.load(); }
+    // Readable once cancelled; for poll().
+    int Fd() const noexcept { return EventFd; }
+
+private:
+    std::atomic<bool> Flag{false};
+    int EventFd = -1;
 };
 
 // Watches one piece of the child's output as it arrives. The runner sets `abort`
@@ -33,10 +61,13 @@ void SetProcessDebugSink(TProcessDebugSink sink);
 // `onPrompt` piece by piece, standard output to `onOutput` and to the result.
 // Returns standard output whole once the child has ended and its output is
 // drained. `exitStatus` receives the exit code, or 128 + signal number.
-// Throws EProcessError when the child cannot be started.
+// Throws EProcessError when the child cannot be started. When `cancel` is
+// cancelled (before or during the run) the child and everything it started are
+// stopped (SIGTERM, SIGKILL after 3 seconds) and EProcessCancelled is thrown.
 std::string RunProcess(const std::string& workDir, const std::vector<std::string>& args,
                        const TProcessTextEvent& onOutput, const TProcessTextEvent& onPrompt,
-                       const std::string& program, int* exitStatus = nullptr);
+                       const std::string& program, int* exitStatus = nullptr,
+                       const TCancelToken* cancel = nullptr);
 
 // Whether the given locale settings (LC_ALL, LC_CTYPE, LANG; empty = unset) select
 // a UTF-8 character type.

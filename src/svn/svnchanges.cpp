@@ -62,7 +62,14 @@ bool TSVNVersionControl::ApplyChanges(const std::string& comment) {
     if (CommitComment.empty()) {
         CommitComment = " ";
     }
-    bool result = RunChanges();
+    bool result = false;
+    try {
+        result = RunChanges();
+    } catch (const EProcessCancelled&) {
+        // The remaining commands are not run; the next scan shows where it stopped.
+        CountLines = false;
+        LogLine(CancelledMessage);
+    }
     FreeChanges();
     ChangeList.reset();
     return result;

@@ -72,6 +72,17 @@ private:
     std::unordered_set<std::string_view, THash, std::equal_to<>> Parents;
 };
 
+// Reads `output` into `status`; false with the reader's message in `error`.
+bool LoadStatus(const std::string& output, TSvnStatus& status, std::string& error) {
+    try {
+        status.LoadFromStream(output);
+        return true;
+    } catch (const std::exception& failure) {
+        error = failure.what();
+        return false;
+    }
+}
+
 std::size_t CountEntries(const TSvnStatus& status) {
     std::size_t count = 0;
     for (const auto& statusList : status.Lists) {
@@ -85,6 +96,9 @@ std::size_t CountEntries(const TSvnStatus& status) {
 bool TSVNVersionControl::GetStatus(TFileStatusList& list) {
     try {
         return ScanStatus(list);
+    } catch (const EProcessCancelled&) {
+        LogLine(CancelledMessage);
+        return false;
     } catch (...) {
         return false;
     }
@@ -102,42 +116,66 @@ bool TSVNVersionControl::ScanStatus(TFileStatusList& list) {
         LogLine(error.what());
         return false;
     }
-    if (output.empty()) {
+    TSvnStatus status;
+    if (!ReadStatusOrLocal(output, status)) {
+        return false;
+    }
+    std::size_t count = CountEntries(status);
+    LogLine("Svn list read, parsing. Items found " + std::to_string(count));
+    if (count == 0) {
+        // A working copy always lists at least its root: svn printed an empty
+        // document because the folder is not a working copy.
         LogErrorOutput();
         LogLine("Svn: status list is empty. Probably specified directory is incorrect");
         return false;
     }
-    LogLine("Svn status list recieved. Reading...");
-    {
-        TSvnStatus status;
-        try {
-            LogLine("Svn reading list");
-            status.LoadFromStream(output);
-        } catch (const std::exception& error) {
-            LogErrorOutput();
-            LogLine(std::string("Error while reading list: ") + error.what());
-            return false;
+    TStatusReader reader(ProjectPath, list);
+    for (const auto& statusList : status.Lists) {
+        for (const auto& entry : statusList->Entries) {
+            reader.Add(*entry);
         }
-        std::string().swap(output);
-        std::size_t count = CountEntries(status);
-        LogLine("Svn list read, parsing. Items found " + std::to_string(count));
-        if (count == 0) {
-            // A working copy always lists at least its root: svn printed an empty
-            // document because the folder is not a working copy.
-            LogErrorOutput();
-            LogLine("Svn: status list is empty. Probably specified directory is incorrect");
-            return false;
-        }
-        TStatusReader reader(ProjectPath, list);
-        for (const auto& statusList : status.Lists) {
-            for (const auto& entry : statusList->Entries) {
-                reader.Add(*entry);
-            }
-        }
-        reader.MarkParents();
     }
+    reader.MarkParents();
+    status.Lists.clear();
     LogLine("Svn reading list. done");
     return true;
+}
+
+bool TSVNVersionControl::ReadStatusOrLocal(std::string& output, TSvnStatus& status) {
+    std::string error = "no output";
+    if (!output.empty()) {
+        LogLine("Svn status list recieved. Reading...");
+        LogLine("Svn reading list");
+        if (LoadStatus(output, status, error)) {
+            return true;
+        }
+    }
+    // Without the repository, svn prints a truncated document: the user still
+    // gets to see the local changes, and is told why nothing incoming shows.
+    std::string remoteErrors = ErrorOutput;
+    if (ReadLocalStatus(status)) {
+        ErrorOutput = remoteErrors;
+        LogErrorOutput();
+        LogLine("Svn: repository not reachable, showing local changes only");
+        return true;
+    }
+    ErrorOutput = remoteErrors;
+    LogErrorOutput();
+    LogLine(output.empty() ? "Svn: status list is empty. Probably specified directory is incorrect"
+                           : "Error while reading list: " + error);
+    return false;
+}
+
+bool TSVNVersionControl::ReadLocalStatus(TSvnStatus& status) {
+    std::string local;
+    std::string error;
+    try {
+        RunSvn(TSvnArgs("st --depth=infinity -v --xml"), true, local);
+    } catch (const EProcessError&) {
+        return false;
+    }
+    status.Lists.clear();
+    return !local.empty() && LoadStatus(local, status, error) && CountEntries(status) > 0;
 }
 
 }  // namespace brimlow

@@ -76,7 +76,8 @@ void TSVNVersionControl::RunSvn(const TSvnArgs& args, bool showOutput, std::stri
                                         std::string& reply) {
         AnswerPrompt(text, abort, answered, reply);
     };
-    output = RunProcess(ProjectPath, args.Argv(), onOutput, onPrompt, SvnExe);
+    output = RunProcess(ProjectPath, args.Argv(), onOutput, onPrompt, SvnExe, nullptr,
+                        CancelToken.get());
 }
 
 void TSVNVersionControl::OutputReceived(std::string_view text, bool& /*abort*/, bool& /*answered*/,

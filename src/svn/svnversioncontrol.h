@@ -7,12 +7,17 @@
 #include <vector>
 
 #include "core/versioncontrol.h"
+#include "svn/processrunner.h"
 #include "svn/svnargs.h"
 #include "svn/svnoperations.h"
 
 namespace brimlow {
 
 class TSvnInfo;
+class TSvnStatus;
+
+// The operation-log line of an operation the user cancelled.
+inline constexpr const char* CancelledMessage = "Svn: operation cancelled by the user";
 
 // One queued item of a batch of changes: the operations still to run for it,
 // next one first.
@@ -54,6 +59,12 @@ public:
     bool AcceptUnverifiedCertificates = false;
 
     void SetProjectPath(const std::string& path) { ProjectPath = path; }
+    // Stops the running svn command and makes every later one fail at once, so
+    // the operation ends. Safe from any thread and from a signal handler.
+    void Cancel() noexcept { CancelToken->Cancel(); }
+    // Makes this back end stop with `token`, which others may share (the command
+    // line tool cancels every back end from its interrupt handler).
+    void ShareCancelToken(std::shared_ptr<TCancelToken> token) { CancelToken = std::move(token); }
     // Sends one operation-log line (text + CR LF) to the callback.
     void LogLine(const std::string& text);
     // Runs one svn command in ProjectPath and returns its standard output; with
@@ -94,7 +105,12 @@ public:
     void FreeChanges();
 
 private:
+    std::shared_ptr<TCancelToken> CancelToken = std::make_shared<TCancelToken>();
     bool ScanStatus(TFileStatusList& list);
+    // The status document of the scan, or, when the repository could not be
+    // reached, the local status; false (with its message logged) when neither.
+    bool ReadStatusOrLocal(std::string& output, TSvnStatus& status);
+    bool ReadLocalStatus(TSvnStatus& status);
     // One pass of the batch: the first pending operation of the first queued
     // item, run for every queued item whose next operation is the same.
     void RunPass();

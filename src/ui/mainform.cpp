@@ -185,7 +185,7 @@ void TBrimlowMainForm::BuildInfoPanel() {
     pnlInfo = Named(new QFrame(this), "pnlInfo");
     pnlInfo->setFrameShape(QFrame::Box);
     pnlInfo->setAutoFillBackground(true);
-    pnlInfo->setFixedSize(300, 80);
+    pnlInfo->setFixedSize(300, 120);
     pnlInfo->move(0, 120);
     Label1 = Named(new QLabel(pnlInfo), "Label1");
     Label1->setAlignment(Qt::AlignCenter);
@@ -194,10 +194,14 @@ void TBrimlowMainForm::BuildInfoPanel() {
     ProgressBar1->hide();
     Label2 = Named(new QLabel(pnlInfo), "Label2");
     Label2->hide();
+    btnCancelWork = Named(new QPushButton("Cancel", pnlInfo), "btnCancelWork");
+    btnCancelWork->setAutoDefault(false);
+    connect(btnCancelWork, &QPushButton::clicked, this, &TBrimlowMainForm::CancelWork);
     auto* layout = new QVBoxLayout(pnlInfo);
     layout->addWidget(Label1);
     layout->addWidget(ProgressBar1);
     layout->addWidget(Label2);
+    layout->addWidget(btnCancelWork, 0, Qt::AlignHCenter);
     pnlInfo->hide();
 }
 

@@ -80,6 +80,7 @@ public:
     QLabel* Label1;
     QProgressBar* ProgressBar1;
     QLabel* Label2;
+    QPushButton* btnCancelWork;  // stops the running background operation
     QMenu* PopupMenu1;
     QFileDialog* SelectDirectoryDialog1;
     QTimer* Timer1;
@@ -171,6 +172,9 @@ public:
     void FreeWork();
     void PumpCallback(TThreadSafeCallback& callback);
     void Timer1Timer();
+    // Stops the running svn command; the operation then ends through the usual
+    // poll (an apply runs no further command, and the refresh after it follows).
+    void CancelWork();
     bool IsBusy() const;
 
     // --- changes page (mainform_changes.cpp) ---

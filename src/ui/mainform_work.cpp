@@ -119,6 +119,7 @@ void TBrimlowMainForm::PumpCallback(TThreadSafeCallback& callback) {
 void TBrimlowMainForm::ShowInfo(const QString& message) {
     Label1->setText(message);
     ProgressBar1->hide();
+    btnCancelWork->setEnabled(true);
     pnlInfo->move(width() / 2 - pnlInfo->width() / 2, pnlInfo->y());
     pnlInfo->raise();
     pnlInfo->show();
@@ -134,6 +135,14 @@ void TBrimlowMainForm::ShowProgress(const QString& text, float fraction) {
 
 void TBrimlowMainForm::HideInfo() {
     pnlInfo->hide();
+}
+
+void TBrimlowMainForm::CancelWork() {
+    if (WorkControl) {
+        WorkControl->Cancel();
+        btnCancelWork->setEnabled(false);
+        Label1->setText("Cancelling, please wait");
+    }
 }
 
 void TBrimlowMainForm::SetActionControlsEnabled(bool enabled) {

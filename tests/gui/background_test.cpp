@@ -127,6 +127,22 @@ TEST_F(BackgroundTest, ApplyShowsWorkingThenRefreshes) {
               std::string::npos);
 }
 
+TEST_F(BackgroundTest, CancelStopsAHangingScanAndReturnsToIdle) {
+    std::string release = Box.Temp() + "/never";
+    Form.Options.SvnExe = SlowSvn(Box.Temp(), release);
+    Form.editProjectPath->setEditText(QString::fromStdString(Box.Local));
+    Form.show();
+    Form.btnRefresh->click();
+    ASSERT_TRUE(
+        WaitFor([&] { return Form.Memo1->toPlainText().contains("Svn getting status list"); }));
+    EXPECT_TRUE(Form.btnCancelWork->isVisible());
+    Form.btnCancelWork->click();
+    ASSERT_TRUE(WaitFor([&] { return !Form.IsBusy(); }));
+    EXPECT_TRUE(Form.Memo1->toPlainText().contains("Svn: operation cancelled by the user"));
+    EXPECT_FALSE(Form.pnlInfo->isVisible());
+    ExpectBusy(Form, false);
+}
+
 TEST_F(BackgroundTest, AMissingSvnEndsTheScanWithItsMessage) {
     Form.Options.SvnExe = Box.Temp() + "/no-svn";
     ASSERT_TRUE(test::RefreshAndWait(Form, Box.Local));

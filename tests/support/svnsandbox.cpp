@@ -1,6 +1,7 @@
 #include "support/svnsandbox.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -84,6 +85,16 @@ std::string TSvnSandbox::Svn(const std::string& wc, const std::vector<std::strin
 void TSvnSandbox::CommitAll(const std::string& wc, const std::string& message) {
     Svn(wc, {"add", "-q", "--force", "--depth", "infinity", "."});
     Svn(wc, {"commit", "-q", "-m", message});
+}
+
+bool WaitUntilTrue(const std::function<bool()>& done, int seconds) {
+    for (int i = 0; i < seconds * 50; ++i) {
+        if (done()) {
+            return true;
+        }
+        ::usleep(20000);
+    }
+    return done();
 }
 
 std::string WriteScript(const std::string& dir, const std::string& name, const std::string& body) {

@@ -4,7 +4,10 @@
 #include <signal.h>
 #include <stdlib.h>
 
+#include <atomic>
+#include <filesystem>
 #include <string>
+#include <thread>
 
 #include "support/svnsandbox.h"
 #include "svn/svnversioncontrol.h"
@@ -125,6 +128,50 @@ TEST_F(ProcessRunnerTest, DebugSinkReceivesEveryOutputWhole) {
     SetProcessDebugSink(nullptr);
     Run(Script("echo two\n"));
     EXPECT_EQ(seen, std::vector<std::string>{"one\n"});
+}
+
+}  // namespace
+}  // namespace brimlow
+
+namespace brimlow {
+namespace {
+
+// Whether process `pid` is gone (or only a zombie waiting for its parent).
+bool ProcessGone(int pid) {
+    std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+    return stat.empty() || stat.find(") Z ") != std::string::npos;
+}
+
+TEST_F(ProcessRunnerTest, CancelStopsTheChildAndWhatItStartedFromAnotherThread) {
+    std::string pidFile = Dir.Path() + "/grandchild.pid";
+    std::string fake = Script("sleep 600 & echo $! > \"$1\"; echo started; wait\n");
+    TCancelToken token;
+    std::atomic<bool> started{false};
+    TProcessTextEvent onOutput = [&started](std::string_view, bool&, bool&, std::string&) {
+        started = true;
+    };
+    std::thread canceller([&] {
+        while (!started) {
+            std::this_thread::yield();
+        }
+        token.Cancel();
+    });
+    EXPECT_THROW(RunProcess(Dir.Path(), {pidFile}, onOutput, nullptr, fake, nullptr, &token),
+                 EProcessCancelled);
+    canceller.join();
+    int grandchild = std::stoi(ReadFile(pidFile));
+    EXPECT_TRUE(test::WaitUntilTrue([&] { return ProcessGone(grandchild); }))
+        << "the child's own children are stopped too";
+}
+
+TEST_F(ProcessRunnerTest, ACancelledTokenStartsNothing) {
+    std::string marker = Dir.Path() + "/ran";
+    TCancelToken token;
+    token.Cancel();
+    EXPECT_THROW(RunProcess(Dir.Path(), {}, nullptr, nullptr, Script("touch '" + marker + "'\n"),
+                            nullptr, &token),
+                 EProcessCancelled);
+    EXPECT_FALSE(std::filesystem::exists(marker));
 }
 
 }  // namespace
