@@ -26,6 +26,7 @@
 #include "app/settingslocation.h"
 #include "app/uitexttable.h"
 #include "ui/formposition.h"
+#include "ui/named.h"
 #include "ui/prefform.h"
 #include "ui/smallforms.h"
 
@@ -38,12 +39,6 @@ constexpr const char* FormSection = "BrimlowMainForm";
 
 QString UIText(TUIText id) {
     return QString::fromStdString(UITexts().Text(id));
-}
-
-template <typename T>
-T* Named(T* object, const char* name) {
-    object->setObjectName(name);
-    return object;
 }
 
 QPlainTextEdit* LogField(QWidget* parent, const char* name) {

@@ -19,6 +19,7 @@
 #include "app/uitexttable.h"
 #include "core/changeplacement.h"
 #include "ui/application.h"
+#include "ui/named.h"
 #include "ui/changelistmodel.h"
 #include "ui/commitform.h"
 #include "ui/filemask.h"
@@ -68,12 +69,6 @@ public:
 private:
     TChangesPage& Page;
 };
-
-template <typename T>
-T* Named(T* object, const char* name) {
-    object->setObjectName(name);
-    return object;
-}
 
 QString UIText(TUIText id) {
     return QString::fromStdString(UITexts().Text(id));

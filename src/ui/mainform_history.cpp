@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "ui/historymodel.h"
+#include "ui/named.h"
 #include "ui/mainform.h"
 #include "ui/showerrors.h"
 
@@ -44,12 +45,6 @@ void THistoryPageDeleter::operator()(THistoryPage* page) const {
 }
 
 namespace {
-
-template <typename T>
-T* Named(T* object, const char* name) {
-    object->setObjectName(name);
-    return object;
-}
 
 constexpr int ColumnWidths[] = {100, 100, 100, 300};
 

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "ui/ignoremasks.h"
+#include "ui/named.h"
 #include "ui/mainform.h"
 #include "ui/projecttreemodel.h"
 #include "ui/showerrors.h"
@@ -22,12 +23,6 @@ namespace {
 
 constexpr const char* IgnoreProperty = "svn:ignore";
 constexpr const char* ChangePropertyTitle = "Change property";
-
-template <typename T>
-T* Named(T* object, const char* name) {
-    object->setObjectName(name);
-    return object;
-}
 
 QStringList IgnoreMasks(TVersionControl& vc, const std::string& path) {
     return TextLines(QString::fromStdString(GetPropertyValue(vc, path, IgnoreProperty)));

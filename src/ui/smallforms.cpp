@@ -1,4 +1,5 @@
 #include "ui/smallforms.h"
+#include "ui/named.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -8,14 +9,6 @@
 #include <QVBoxLayout>
 
 namespace brimlow {
-
-namespace {
-template <typename T>
-T* Named(T* widget, const char* name) {
-    widget->setObjectName(name);
-    return widget;
-}
-}  // namespace
 
 TNewProjectDialog::TNewProjectDialog(QWidget* parent) : QDialog(parent) {
     setObjectName("NewProjectDialog");

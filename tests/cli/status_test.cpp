@@ -3,25 +3,10 @@
 
 #include "support/scenarios.h"
 #include "support/svnsandbox.h"
-#include "svn/processrunner.h"
+#include "runcli.h"
 
 namespace brimlow {
 namespace {
-
-struct TCliResult {
-    std::string Out;
-    std::string Err;
-    int Status = -1;
-};
-
-TCliResult RunCli(const std::string& dir, const std::vector<std::string>& args) {
-    TCliResult result;
-    TProcessTextEvent collect = [&result](std::string_view text, bool&, bool&, std::string&) {
-        result.Err.append(text);
-    };
-    result.Out = RunProcess(dir, args, nullptr, collect, BRIMLOW_CLI_PATH, &result.Status);
-    return result;
-}
 
 std::string JsonLine(const std::string& path, const std::string& fullPath, bool isDirectory,
                      TFileState state) {
@@ -34,7 +19,7 @@ std::string JsonLine(const std::string& path, const std::string& fullPath, bool 
 TEST(CliStatusTest, JsonAgreesWithTheScanForEveryState) {
     test::TSvnSandbox box;
     auto expected = test::BuildEveryStateScenario(box);
-    TCliResult result = RunCli(box.Temp(), {"status", "--json", box.Local});
+    test::TCliRun result = test::RunBrimlowCli(box.Temp(), {"status", "--json", box.Local});
     ASSERT_EQ(result.Status, 0) << result.Err;
     EXPECT_EQ(result.Out.front(), '[');
     EXPECT_EQ(result.Out.substr(result.Out.size() - 3), "\n]\n");
@@ -48,12 +33,12 @@ TEST(CliStatusTest, JsonAgreesWithTheScanForEveryState) {
 TEST(CliStatusTest, PlainListingOfTheCurrentFolder) {
     test::TSvnSandbox box;
     box.Write(box.Local, "a \"q\".txt", "x");
-    TCliResult result = RunCli(box.Local, {"status"});
+    test::TCliRun result = test::RunBrimlowCli(box.Local, {"status"});
     ASSERT_EQ(result.Status, 0) << result.Err;
     EXPECT_NE(result.Out.find("Added localy\ta \"q\".txt\n"), std::string::npos) << result.Out;
     EXPECT_NE(result.Out.find("No Changes\treadme.txt\n"), std::string::npos) << result.Out;
 
-    TCliResult json = RunCli(box.Local, {"status", "--json"});
+    test::TCliRun json = test::RunBrimlowCli(box.Local, {"status", "--json"});
     EXPECT_NE(json.Out.find("\"path\":\"a \\\"q\\\".txt\""), std::string::npos) << json.Out;
 }
 
@@ -73,7 +58,7 @@ TEST(CliStatusTest, ExitStatusForFailuresAndUsageErrors) {
         {{}, 2, "usage: brimlow-cli"},
     };
     for (const Case& c : cases) {
-        TCliResult result = RunCli(dir.Path(), c.Args);
+        test::TCliRun result = test::RunBrimlowCli(dir.Path(), c.Args);
         EXPECT_EQ(result.Status, c.Status) << testing::PrintToString(c.Args);
         EXPECT_NE(result.Err.find(c.Err), std::string::npos) << result.Err;
     }
