@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <iomanip>
+#include <iostream>
 #include <mutex>
 #include <sstream>
 #include <stdexcept>
@@ -100,7 +101,19 @@ bool DebugEnabled() {
 void ApplyDebugSwitch(bool enabled) {
     DebugSwitch.store(enabled);
     if (enabled) {
-        SetProcessDebugSink([](const std::string& output) { DebugLog(output); });
+        // A debugging aid must not break the work it watches: a log that cannot be
+        // written is reported once and the svn run goes on.
+        SetProcessDebugSink([](const std::string& output) {
+            try {
+                DebugLog(output);
+            } catch (const std::exception& error) {
+                static std::atomic<bool> reported{false};
+                if (!reported.exchange(true)) {
+                    std::cerr << "brimlow: the debug log cannot be written: " << error.what()
+                              << std::endl;
+                }
+            }
+        });
     } else {
         SetProcessDebugSink(nullptr);
     }

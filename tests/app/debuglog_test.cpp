@@ -148,11 +148,14 @@ TEST_F(TDebugLogTest, SwitchSendsEveryRunsStandardOutputToTheLog) {
     EXPECT_TRUE(std::regex_match(ReadFile(LogPath), std::regex(Header + "out\n")));
 }
 
-TEST_F(TDebugLogTest, LogFailureFailsTheRun) {
+TEST_F(TDebugLogTest, ALogThatCannotBeWrittenIsReportedAndTheRunGoesOn) {
     ApplyDebugSwitch(true);
     test::WriteFile(Dir.Path() + "/blocked", "a file where the folder should be");
     TScopedEnv blocked("XDG_CONFIG_HOME", Dir.Path() + "/blocked");
-    EXPECT_THROW(RunShell("echo out"), EFileError);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(RunShell("echo out"), "out\n");
+    EXPECT_THAT(::testing::internal::GetCapturedStderr(),
+                HasSubstr("the debug log cannot be written"));
 }
 
 }  // namespace
