@@ -1,25 +1,33 @@
 // The batch of changes: queued items run in passes, one svn command per pass for
 // every item whose next operation is the same.
-#include <unistd.h>
-
 #include <algorithm>
 
+#include "svn/localdeletion.h"
 #include "svn/svnversioncontrol.h"
 
 namespace brimlow {
 
 namespace {
 
-// Deletes the local files of `group`; a failure (a folder, a missing file) is ignored.
-void DeleteLocalFiles(const std::string& projectPath, const std::vector<TSVNUpdateItem*>& group) {
-    std::string root = projectPath;
-    // An empty project path means the current folder, where svn runs too; never "/".
-    if (!root.empty() && root.back() != '/' && root.back() != '\\') {
-        root += '/';
-    }
+// Deletes the local files of `group`. A missing file is no failure; a file left
+// alone (a folder, a name leading elsewhere) is named in the operation log.
+void DeleteLocalFiles(TSVNVersionControl& vc, const std::vector<TSVNUpdateItem*>& group) {
     for (const TSVNUpdateItem* item : group) {
-        ::unlink((root + item->FileName).c_str());
+        std::string refusal = DeleteLocalFile(vc.ProjectPath, item->FileName);
+        if (!refusal.empty()) {
+            vc.LogLine(refusal);
+        }
     }
+}
+
+// svn refuses a name with a control character (a line break, a tab), and a
+// command naming it fails for every other name of the command too. Such an
+// item can only be unversioned.
+bool SvnRefusesName(std::string_view name) {
+    return std::any_of(name.begin(), name.end(), [](char c) {
+        auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7F;
+    });
 }
 
 }  // namespace
@@ -39,6 +47,11 @@ bool TSVNVersionControl::GetOperations(TFileState state, TFileAction action, boo
 
 void TSVNVersionControl::AddChange(const TFileStatus& fileStatus) {
     if (!ChangeList || fileStatus.Action == TFileAction::faNone) {
+        return;
+    }
+    if (SvnRefusesName(fileStatus.Path) && fileStatus.Action != TFileAction::faDeleteLocal) {
+        LogLine("Svn: \"" + fileStatus.Path +
+                "\" is left out: svn takes no name with a control character.");
         return;
     }
     auto item = std::make_unique<TSVNUpdateItem>();
@@ -103,7 +116,7 @@ void TSVNVersionControl::RunPass() {
         }
     }
     if (command.Words.empty()) {
-        DeleteLocalFiles(ProjectPath, group);
+        DeleteLocalFiles(*this, group);
     } else if (op != SvnOp::MergeReverse || PrepareReverseMerge(*group.front())) {
         RunOperationCommand(command, group);
     }
@@ -157,6 +170,8 @@ void TSVNVersionControl::RunOperationCommand(const TOperationCommand& command,
     LogLine("Svn performing: " + std::string(command.Name));
     std::string output;
     RunSvn(args, true, output);
+    // A command that failed says why; the batch itself goes on.
+    LogErrorOutput();
 }
 
 void TSVNVersionControl::FreeChanges() {

@@ -394,6 +394,34 @@ TEST_F(BatchApplyTest, LocalDeletionRemovesFilesButNotFolders) {
     EXPECT_TRUE(fs::is_directory(Box.Local + "/readme-dir"));
 }
 
+TEST_F(BatchApplyTest, LocalDeletionNeverReachesOutsideTheProject) {
+    const std::string outside = Box.Temp() + "/outside";
+    test::WriteFile(outside + "/secret.txt", "secret\n");
+    // A versioned link to the outside file, and an unversioned link to its folder.
+    fs::create_symlink(outside + "/secret.txt", Box.Local + "/link.txt");
+    Box.CommitAll(Box.Local, "link");
+    fs::create_symlink(outside, Box.Local + "/linked-dir");
+    std::vector<TFileStatus> records = Records({{"link.txt", A::faDeleteLocal}});
+    ASSERT_EQ(records.size(), 1u);
+    const std::vector<std::string> hostile = {"linked-dir/secret.txt", "../outside/secret.txt",
+                                              outside + "/secret.txt"};
+    for (const std::string& name : hostile) {
+        TFileStatus record = records.front();
+        record.Path = name;
+        records.push_back(record);
+    }
+
+    auto backEnd = Apply(records);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(Box.Local + "/link.txt"))) << "the link itself goes";
+    EXPECT_EQ(test::ReadFile(outside + "/secret.txt"), "secret\n");
+    EXPECT_TRUE(fs::is_symlink(Box.Local + "/linked-dir"));
+    for (std::size_t i = 1; i < records.size(); ++i) {
+        EXPECT_NE(backEnd->Log.find("Svn: \"" + records[i].Path + "\" is not deleted: "),
+                  std::string::npos)
+            << backEnd->Log;
+    }
+}
+
 TEST_F(BatchApplyTest, AnUnknownRevisionSkipsTheReverseMergeAndItsCommit) {
     Box.Write(Box.Other, "known.txt", "base\n");
     Box.CommitAll(Box.Other, "base");

@@ -1,0 +1,99 @@
+#include "svn/localdeletion.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+namespace brimlow {
+
+namespace {
+
+// A descriptor closed with its owner.
+struct TFolder {
+    explicit TFolder(int fd) : Fd(fd) {}
+    ~TFolder() {
+        if (Fd >= 0) {
+            ::close(Fd);
+        }
+    }
+    TFolder(const TFolder&) = delete;
+    TFolder& operator=(const TFolder&) = delete;
+    int Fd;
+};
+
+// Opens the folder that holds the last of `parts`, going down from the project
+// folder one plain folder at a time; -1 with errno set when that fails.
+int OpenParent(const std::string& projectPath, const std::vector<std::string>& parts) {
+    int fd =
+        ::open(projectPath.empty() ? "." : projectPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (std::size_t i = 0; fd >= 0 && i + 1 < parts.size(); ++i) {
+        int next = ::openat(fd, parts[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        int error = errno;
+        ::close(fd);
+        fd = next;
+        errno = error;
+    }
+    return fd;
+}
+
+// The parts of a relative name; empty when the name is empty, absolute or has
+// an empty, "." or ".." part.
+std::vector<std::string> NameParts(std::string_view name) {
+    std::vector<std::string> parts;
+    if (name.empty() || name.front() == '/') {
+        return {};
+    }
+    while (true) {
+        std::size_t cut = name.find('/');
+        std::string_view part = name.substr(0, cut);
+        if (part.empty() || part == "." || part == "..") {
+            return {};
+        }
+        parts.emplace_back(part);
+        if (cut == std::string_view::npos) {
+            return parts;
+        }
+        name.remove_prefix(cut + 1);
+    }
+}
+
+std::string Refusal(const std::string& fileName, const std::string& reason) {
+    return "Svn: \"" + fileName + "\" is not deleted: " + reason + ".";
+}
+
+}  // namespace
+
+std::string DeleteLocalFile(const std::string& projectPath, const std::string& fileName) {
+    std::vector<std::string> parts = NameParts(fileName);
+    if (parts.empty()) {
+        return Refusal(fileName, "the name does not lead into the project folder");
+    }
+    TFolder folder(OpenParent(projectPath, parts));
+    if (folder.Fd < 0 && errno == ENOENT) {
+        return "";
+    }
+    if (folder.Fd < 0) {
+        bool notPlain = errno == ELOOP || errno == ENOTDIR;
+        return Refusal(fileName, notPlain ? "a folder on its way is not a plain folder"
+                                          : std::strerror(errno));
+    }
+    struct stat info {};
+    if (::fstatat(folder.Fd, parts.back().c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+        return errno == ENOENT ? "" : Refusal(fileName, std::strerror(errno));
+    }
+    if (!S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode)) {
+        return Refusal(fileName, S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a file");
+    }
+    // Without AT_REMOVEDIR this never removes a folder, even one put there since.
+    if (::unlinkat(folder.Fd, parts.back().c_str(), 0) != 0 && errno != ENOENT) {
+        return Refusal(fileName, std::strerror(errno));
+    }
+    return "";
+}
+
+}  // namespace brimlow

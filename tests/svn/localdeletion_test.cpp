@@ -1,0 +1,111 @@
+// The batch's local deletion: only the named file inside the project goes,
+// whatever the name holds.
+#include "svn/localdeletion.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "support/svnsandbox.h"
+
+namespace brimlow {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadFile;
+using test::WriteFile;
+using ::testing::HasSubstr;
+
+// A project folder beside an outside folder whose file must always survive.
+//   project/file.txt, project/sub/inner.txt, project/folder/kept.txt
+//   project/link-to-outside -> outside/secret.txt
+//   project/linked-folder -> outside (a folder link)
+//   project/fifo
+//   outside/secret.txt
+class LocalDeletionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WriteFile(Project + "/file.txt", "x");
+        WriteFile(Project + "/sub/inner.txt", "x");
+        WriteFile(Project + "/folder/kept.txt", "x");
+        WriteFile(Secret, "secret");
+        fs::create_symlink(Secret, Project + "/link-to-outside");
+        fs::create_symlink(Dir.Path() + "/outside", Project + "/linked-folder");
+        ::mkfifo((Project + "/fifo").c_str(), 0600);
+    }
+
+    test::TTempDir Dir;
+    std::string Project = Dir.Path() + "/project";
+    std::string Secret = Dir.Path() + "/outside/secret.txt";
+};
+
+TEST_F(LocalDeletionTest, RemovesOnlyTheNamedFileOrLink) {
+    struct TCase {
+        std::string Name;
+        std::string Gone;  // relative to the project
+    };
+    const TCase cases[] = {
+        {"file.txt", "file.txt"},
+        {"sub/inner.txt", "sub/inner.txt"},
+        // A link goes, what it points to stays.
+        {"link-to-outside", "link-to-outside"},
+        {"linked-folder", "linked-folder"},
+        {"missing.txt", ""},
+        {"gone-folder/missing.txt", ""},
+    };
+    for (const TCase& c : cases) {
+        EXPECT_EQ(DeleteLocalFile(Project, c.Name), "") << c.Name;
+        if (!c.Gone.empty()) {
+            EXPECT_FALSE(fs::exists(fs::symlink_status(Project + "/" + c.Gone))) << c.Name;
+        }
+    }
+    EXPECT_EQ(ReadFile(Secret), "secret");
+    EXPECT_TRUE(fs::is_directory(Project + "/sub"));
+}
+
+TEST_F(LocalDeletionTest, RefusesFoldersOtherKindsAndNamesLeadingElsewhere) {
+    struct TCase {
+        std::string Name;
+        std::string Reason;
+    };
+    const TCase cases[] = {
+        {"folder", "it is a folder"},
+        {"sub/", "the name does not lead into the project folder"},
+        {"fifo", "it is not a file"},
+        {"linked-folder/secret.txt", "a folder on its way is not a plain folder"},
+        {"file.txt/x", "a folder on its way is not a plain folder"},
+        {"../outside/secret.txt", "the name does not lead into the project folder"},
+        {"sub/../../outside/secret.txt", "the name does not lead into the project folder"},
+        {Secret, "the name does not lead into the project folder"},
+        {"./file.txt", "the name does not lead into the project folder"},
+        {"sub//inner.txt", "the name does not lead into the project folder"},
+        {".", "the name does not lead into the project folder"},
+        {"", "the name does not lead into the project folder"},
+    };
+    for (const TCase& c : cases) {
+        std::string refusal = DeleteLocalFile(Project, c.Name);
+        EXPECT_THAT(refusal, HasSubstr("\"" + c.Name + "\" is not deleted: " + c.Reason)) << c.Name;
+    }
+    EXPECT_EQ(ReadFile(Secret), "secret");
+    EXPECT_EQ(ReadFile(Project + "/folder/kept.txt"), "x");
+    EXPECT_EQ(ReadFile(Project + "/file.txt"), "x");
+    EXPECT_EQ(ReadFile(Project + "/sub/inner.txt"), "x");
+    EXPECT_TRUE(fs::exists(Project + "/fifo"));
+}
+
+TEST_F(LocalDeletionTest, ProjectFolderWithTrailingSeparatorOrTheCurrentFolder) {
+    EXPECT_EQ(DeleteLocalFile(Project + "/", "file.txt"), "");
+    EXPECT_FALSE(fs::exists(Project + "/file.txt"));
+
+    fs::path before = fs::current_path();
+    fs::current_path(Project);
+    EXPECT_EQ(DeleteLocalFile("", "sub/inner.txt"), "");
+    fs::current_path(before);
+    EXPECT_FALSE(fs::exists(Project + "/sub/inner.txt"));
+}
+
+}  // namespace
+}  // namespace brimlow
