@@ -1,17 +1,18 @@
 // brimlow-cli status end to end against a real working copy.
 #include <gtest/gtest.h>
 
+#include "cli/json.h"
+#include "runcli.h"
 #include "support/scenarios.h"
 #include "support/svnsandbox.h"
-#include "runcli.h"
 
 namespace brimlow {
 namespace {
 
 std::string JsonLine(const std::string& path, const std::string& fullPath, bool isDirectory,
                      TFileState state) {
-    return "{\"path\":\"" + path + "\",\"fullPath\":\"" + fullPath +
-           "\",\"isDirectory\":" + (isDirectory ? "true" : "false") + ",\"state\":\"" +
+    return "{\"path\":" + JsonString(path) + ",\"fullPath\":" + JsonString(fullPath) +
+           ",\"isDirectory\":" + (isDirectory ? "true" : "false") + ",\"state\":\"" +
            std::string(FileStateName(state)) + "\",\"stateText\":\"" +
            std::string(FileStateText(state)) + "\"}";
 }

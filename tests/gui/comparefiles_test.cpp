@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "gui/changelists.h"
+#include "support/scenarios.h"
 
 namespace brimlow {
 namespace {
@@ -91,6 +92,22 @@ TEST_F(CompareFilesTest, EveryEntryPassesSevenArgumentsWhateverTheyHold) {
         EXPECT_EQ(ArgumentsAfter(start), expected) << entry;
     }
     EXPECT_EQ(Form().windowTitle().toStdString(), FileName);
+}
+
+TEST_F(CompareFilesTest, AwkwardNamesReachTheComparerWhole) {
+    std::vector<std::string> names = test::AwkwardNames();
+    names.push_back(test::UnaddableName);
+    for (const std::string& name : names) {
+        test::WriteFile(Project + "/" + name, "new\n");
+    }
+    ASSERT_TRUE(test::RefreshAndWait(Form(), Project));
+    for (const std::string& name : names) {
+        test::ClickRow(Form().localView, name);
+        std::vector<std::string> args = ArgumentsAfter([this] { Form().btnCompare->click(); });
+        ASSERT_EQ(args.size(), 7u) << name;
+        EXPECT_EQ(args[1], name);
+        EXPECT_EQ(args[2], Project);
+    }
 }
 
 TEST_F(CompareFilesTest, AMissingProgramIsReportedAndNothingStarts) {

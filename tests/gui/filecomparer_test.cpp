@@ -15,6 +15,7 @@
 #include "comparer/comparerform.h"
 #include "comparer/diffpane.h"
 #include "support/guitest.h"
+#include "support/scenarios.h"
 
 namespace brimlow {
 namespace {
@@ -153,6 +154,20 @@ TEST_F(FileComparerTest, FilesThatCannotBeShownSideBySideSaySo) {
             EXPECT_EQ(form.BasePane->Mark(row), c.BaseMarks[row]) << c.Path << " row " << row;
             EXPECT_EQ(form.WorkingPane->Mark(row), c.WorkingMarks[row]) << c.Path << " row " << row;
         }
+    }
+}
+
+TEST_F(FileComparerTest, AwkwardNamesAreComparedWithTheirBase) {
+    for (const std::string& name : test::AwkwardNames()) {
+        Box.Write(Box.Local, name, "base\n");
+    }
+    Box.CommitAll(Box.Local);
+    for (const std::string& name : test::AwkwardNames()) {
+        Box.Write(Box.Local, name, "changed\n");
+        TComparison comparison = CompareWithBase(Box.Local, name, "svn");
+        EXPECT_EQ(comparison.Message, "") << name;
+        EXPECT_EQ(comparison.BaseLines, std::vector<std::string>{"base"}) << name;
+        EXPECT_EQ(comparison.WorkingLines, std::vector<std::string>{"changed"}) << name;
     }
 }
 

@@ -10,16 +10,13 @@ namespace {
 
 using S = TFileState;
 
-const char* const OddNames[] = {"a b.txt", "a@2x.png", "-dash.txt", "\xC3\xA9 \xC3\xBC.txt",
-                                "&<>.txt"};
-
 void CommitBase(TSvnSandbox& box) {
     for (const char* name :
          {"remote.txt", "both.txt", "localmod.txt", "propsr.txt", "propsl.txt", "propsb.txt",
           "gone.txt", "missing.txt", "sched-del.txt", "sub/inner.txt", "dir-rm/x.txt"}) {
         box.Write(box.Other, name, std::string(name) + "\n");
     }
-    for (const char* name : OddNames) {
+    for (const std::string& name : AwkwardNames()) {
         box.Write(box.Other, name, "odd\n");
     }
     box.CommitAll(box.Other, "base");
@@ -42,7 +39,7 @@ void CommitIncoming(TSvnSandbox& box) {
 void ChangeLocally(TSvnSandbox& box) {
     box.Write(box.Local, "both.txt", "changed locally\n");
     box.Write(box.Local, "localmod.txt", "changed locally\n");
-    for (const char* name : OddNames) {
+    for (const std::string& name : AwkwardNames()) {
         box.Write(box.Local, name, "changed locally\n");
     }
     box.Svn(box.Local, {"propset", "-q", "color", "blue", "propsl.txt", "propsb.txt"});
@@ -55,7 +52,31 @@ void ChangeLocally(TSvnSandbox& box) {
     fs::remove_all(box.Local + "/dir-rm");
 }
 
+std::string Repeat(const std::string& text, int times) {
+    std::string repeated;
+    for (int i = 0; i < times; ++i) {
+        repeated += text;
+    }
+    return repeated;
+}
+
 }  // namespace
+
+const std::vector<std::string>& AwkwardNames() {
+    static const std::vector<std::string> names = {
+        " ",
+        " lead.txt",
+        "trail.txt ",
+        "a b.txt",
+        "-dash.txt",
+        "a@2x.png",
+        "&<>\"'.txt",
+        "\xC3\xA9 \xC3\xBC \xE6\x97\xA5\xE6\x9C\xAC.txt",
+        // 5 + 102 two-byte letters + 4 = 213 bytes
+        "long-" + Repeat("\xC3\xA4", 102) + ".txt",
+    };
+    return names;
+}
 
 std::map<std::string, TExpectedItem> BuildEveryStateScenario(TSvnSandbox& box) {
     CommitBase(box);
@@ -83,7 +104,7 @@ std::map<std::string, TExpectedItem> BuildEveryStateScenario(TSvnSandbox& box) {
         {"sub", {S::fsNoChanges, true}},
         {"sub/inner.txt", {S::fsChangedRemotely, false}},
     };
-    for (const char* name : OddNames) {
+    for (const std::string& name : AwkwardNames()) {
         expected[name] = {S::fsChangedLocally, false};
     }
     return expected;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "recordingbackend.h"
+#include "support/scenarios.h"
 #include "support/svnsandbox.h"
 #include "svn/svndocuments.h"
 
@@ -82,12 +83,20 @@ TEST_F(SvnPropertiesTest, AnIgnoreListOfTwoMasksIsOnePropset) {
     EXPECT_EQ(status.find("b.tmp"), std::string::npos) << status;
 }
 
-TEST_F(SvnPropertiesTest, AwkwardPathsTakePropertiesToo) {
-    for (const std::string path : {"-dash@2x.txt", "a b.txt"}) {
-        Box.Write(Box.Local, path, "x");
+TEST_F(SvnPropertiesTest, AwkwardPathsTakePropertiesAndGiveTheirContent) {
+    std::vector<std::string> paths = test::AwkwardNames();
+    paths.push_back("-dash@2x.txt");
+    for (const std::string& path : paths) {
+        Box.Write(Box.Local, path, "content of " + path);
         Box.Svn(Box.Local, {"add", "-q", "--", path + "@"});
         SetPropertyValue(Vc, path, "my:p", "on " + path);
         EXPECT_EQ(GetPropertyValue(Vc, path, "my:p"), "on " + path);
+    }
+    Box.Svn(Box.Local, {"commit", "-q", "-m", "awkward"});
+    for (const std::string& path : paths) {
+        std::string content;
+        Vc.GetFileContent(path, "HEAD", content);
+        EXPECT_EQ(content, "content of " + path);
     }
 }
 

@@ -1,0 +1,126 @@
+// Awkward names end to end through brimlow-cli: the scan, uploading, bringing
+// the other user's changes, properties, and a name svn cannot take.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "cli/json.h"
+#include "runcli.h"
+#include "support/scenarios.h"
+#include "support/svnsandbox.h"
+
+namespace fs = std::filesystem;
+
+namespace brimlow {
+namespace {
+
+using test::AwkwardNames;
+using test::RunBrimlowCli;
+using test::UnaddableName;
+
+bool Contains(const std::string& text, const std::string& piece) {
+    return text.find(piece) != std::string::npos;
+}
+
+// `names` as svn operands: each protected from peg-revision parsing.
+std::vector<std::string> Operands(const std::vector<std::string>& names) {
+    std::vector<std::string> operands = {"--"};
+    for (const std::string& name : names) {
+        operands.push_back(name + "@");
+    }
+    return operands;
+}
+
+class CliNamesTest : public ::testing::Test {
+protected:
+    // The start of the status record of the file `name` in state `state`.
+    std::string Record(const std::string& name, const std::string& state) {
+        return "{\"path\":" + JsonString(name) +
+               ",\"fullPath\":" + JsonString(Box.Local + "/" + name) +
+               ",\"isDirectory\":false,\"state\":\"" + state + "\"";
+    }
+    std::string Local(const std::string& name) { return test::ReadFile(Box.Local + "/" + name); }
+    test::TCliRun Cli(const std::vector<std::string>& args) {
+        return RunBrimlowCli(Box.Temp(), args);
+    }
+    // The other user changes every awkward name and gives each a property.
+    void CommitTheirs() {
+        for (const std::string& name : AwkwardNames()) {
+            Box.Write(Box.Other, name, "theirs\n");
+        }
+        std::vector<std::string> propset = {"propset", "-q", "color", "red"};
+        for (const std::string& operand : Operands(AwkwardNames())) {
+            propset.push_back(operand);
+        }
+        Box.Svn(Box.Other, propset);
+        Box.Svn(Box.Other, {"commit", "-q", "-m", "theirs"});
+    }
+
+    test::TSvnSandbox Box;
+};
+
+TEST_F(CliNamesTest, TheScanListsEveryNameWhole) {
+    for (const std::string& name : AwkwardNames()) {
+        Box.Write(Box.Local, name, "mine\n");
+    }
+    Box.Write(Box.Local, UnaddableName, "stays\n");
+    test::TCliRun run = Cli({"status", "--json", Box.Local});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    std::vector<std::string> names = AwkwardNames();
+    names.push_back(UnaddableName);
+    for (const std::string& name : names) {
+        EXPECT_TRUE(Contains(run.Out, Record(name, "fsAddedLocally"))) << name << "\n" << run.Out;
+    }
+}
+
+TEST_F(CliNamesTest, NamesGoUpAndComeBackWithTheirProperties) {
+    for (const std::string& name : AwkwardNames()) {
+        Box.Write(Box.Local, name, "mine\n");
+    }
+    Box.Write(Box.Local, UnaddableName, "stays\n");
+    test::TCliRun up = Cli({"apply", "-m", "names", Box.Local});
+    ASSERT_EQ(up.Status, 0) << up.Err;
+    // The name svn refuses is left out, and takes no other name down with it.
+    EXPECT_TRUE(Contains(up.Err, "Svn: \"" + UnaddableName +
+                                     "\" is left out: svn takes no name with a control "
+                                     "character.\r\n"))
+        << up.Err;
+    Box.Update(Box.Other);
+    for (const std::string& name : AwkwardNames()) {
+        EXPECT_EQ(test::ReadFile(Box.Other + "/" + name), "mine\n") << name;
+    }
+    EXPECT_FALSE(fs::exists(Box.Other + "/" + UnaddableName));
+
+    CommitTheirs();
+    test::TCliRun down = Cli({"apply", "--side", "remote", Box.Local});
+    ASSERT_EQ(down.Status, 0) << down.Err;
+    for (const std::string& name : AwkwardNames()) {
+        EXPECT_EQ(Local(name), "theirs\n") << name;
+        test::TCliRun props = Cli({"props", Box.Local, "--", name});
+        EXPECT_EQ(props.Out, "color=red\n") << name << "\n" << props.Err;
+    }
+    EXPECT_EQ(Local(UnaddableName), "stays\n");
+}
+
+TEST_F(CliNamesTest, NamedItemsAreFoundAndTheRefusedNameCanStillBeDeleted) {
+    Box.Write(Box.Local, UnaddableName, "stays\n");
+    for (const std::string& name : AwkwardNames()) {
+        Box.Write(Box.Local, name, "mine\n");
+    }
+    std::vector<std::string> args = {"apply", "-m", "named", Box.Local, "--"};
+    args.insert(args.end(), AwkwardNames().begin(), AwkwardNames().end());
+    test::TCliRun named = Cli(args);
+    ASSERT_EQ(named.Status, 0) << named.Err;
+    test::TCliRun status = Cli({"status", "--json", Box.Local});
+    for (const std::string& name : AwkwardNames()) {
+        EXPECT_TRUE(Contains(status.Out, Record(name, "fsNoChanges"))) << name << status.Out;
+    }
+
+    test::TCliRun deleted =
+        Cli({"apply", "--action", "delete-local", Box.Local, "--", UnaddableName});
+    ASSERT_EQ(deleted.Status, 0) << deleted.Err;
+    EXPECT_FALSE(fs::exists(Box.Local + "/" + UnaddableName));
+}
+
+}  // namespace
+}  // namespace brimlow
