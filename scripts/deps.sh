@@ -2,8 +2,11 @@
 # Installs the Debian packages Brimlow needs to build, run and test, where missing.
 set -euo pipefail
 
+# clang and its runtime build the fuzz targets; a fault test holds a working
+# copy's database with sqlite3.
 packages=(g++ cmake ninja-build pkg-config subversion libpugixml-dev
-          googletest libgtest-dev libgmock-dev qt6-base-dev libdtl-dev fonts-dejavu-core)
+          googletest libgtest-dev libgmock-dev qt6-base-dev libdtl-dev fonts-dejavu-core
+          clang libclang-rt-14-dev sqlite3)
 
 missing=()
 for package in "${packages[@]}"; do

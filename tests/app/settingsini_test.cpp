@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <sstream>
 
 #include <gmock/gmock.h>
@@ -340,6 +341,90 @@ TEST_P(TUnreadableSettingsTest, StartsEmptyAndKeepsTheFileAsideOnTheFirstWrite) 
 
 INSTANTIATE_TEST_SUITE_P(Kinds, TUnreadableSettingsTest, ::testing::ValuesIn(UnreadableCases),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// Runs `body` in a child process that cannot override file permissions: as root
+// it takes the user "nobody", who is given `owned` first. Returns what `body`
+// found wrong ("" when nothing), or why the child could not run it.
+std::string RunUnprivileged(const std::string& owned, const std::function<std::string()>& body) {
+    constexpr uid_t Nobody = 65534;
+    if (::geteuid() == 0 && ::chown(owned.c_str(), Nobody, Nobody) != 0) {
+        return "cannot hand the folder to nobody";
+    }
+    int result[2];
+    if (::pipe(result) != 0) {
+        return "no pipe";
+    }
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::close(result[0]);
+        bool dropped = ::geteuid() != 0 || (::setgid(Nobody) == 0 && ::setuid(Nobody) == 0);
+        std::string problems = dropped ? body() : "cannot become nobody";
+        ssize_t written = ::write(result[1], problems.data(), problems.size());
+        ::_exit(written == static_cast<ssize_t>(problems.size()) ? 0 : 1);
+    }
+    ::close(result[1]);
+    std::string problems;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(result[0], buffer, sizeof buffer)) > 0;) {
+        problems.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(result[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? problems : "the child failed";
+}
+
+// Adds a line to `problems` when `what` does not hold.
+void Check(std::string& problems, bool what, const std::string& text) {
+    if (!what) {
+        problems += text + "\n";
+    }
+}
+
+TEST_F(TSettingsIniTest, UnreadableFileIsKeptAsideByTheFirstWrite) {
+    const std::string original = "[A]\nk=mine\n";
+    WriteFile(Path, original);
+    fs::permissions(Path, fs::perms::none);
+    std::string problems = RunUnprivileged(Dir.Path(), [this] {
+        std::string found;
+        std::ostringstream messages;
+        TSettingsIni settings(Path, messages);
+        Check(found, messages.str().find("Permission denied") != std::string::npos,
+              "no message: " + messages.str());
+        Check(found, settings.ReadString("A", "k", "(default)") == "(default)", "a value read");
+        settings.WriteString("A", "k", "new");
+        Check(found, messages.str().find(Path + ".bad") != std::string::npos,
+              "the copy is not named: " + messages.str());
+        return found;
+    });
+    EXPECT_EQ(problems, "");
+    EXPECT_EQ(ReadFile(Path + ".bad"), original);
+    EXPECT_EQ(ReadFile(Path), "[A]\nk=new\n");
+}
+
+TEST_F(TSettingsIniTest, ReadOnlyFolderRefusesTheWriteAndKeepsFileAndStore) {
+    WriteFile(Path, "[A]\nk=old\n");
+    fs::permissions(Dir.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+    std::string problems = RunUnprivileged(Dir.Path(), [this] {
+        std::string found;
+        TSettingsIni settings(Path, Messages);
+        try {
+            settings.WriteString("A", "k", "new");
+            found += "the write went ahead\n";
+        } catch (const EFileError& error) {
+            Check(
+                found,
+                std::string(error.what()).find(Path + "\": Permission denied") != std::string::npos,
+                std::string("unclear message: ") + error.what());
+        }
+        Check(found, settings.ReadString("A", "k", "") == "old", "the store changed");
+        return found;
+    });
+    fs::permissions(Dir.Path(), fs::perms::owner_all);
+    EXPECT_EQ(problems, "");
+    EXPECT_EQ(ReadFile(Path), "[A]\nk=old\n");
+    EXPECT_THAT(Leftovers(), ::testing::IsEmpty());
+}
 
 TEST_F(TSettingsIniTest, UnreadableFileThatCannotBeMovedAsideStopsTheWrite) {
     fs::create_directory(Path);

@@ -1,0 +1,209 @@
+// What the user sees when svn fails in every way we know of, and that nothing of
+// theirs is lost: a fake svn plays what real svn cannot be made to do on demand.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "runcli.h"
+#include "support/svnsandbox.h"
+
+namespace fs = std::filesystem;
+
+namespace brimlow {
+namespace {
+
+using test::RunBrimlowCli;
+using test::TSvnSandbox;
+
+bool Contains(const std::string& text, const std::string& piece) {
+    return text.find(piece) != std::string::npos;
+}
+
+// What svn 1.14 prints when another process holds the working copy's lock.
+const std::string LockedError =
+    "printf \"svn: E155004: Run 'svn cleanup' to remove locks (type 'svn help cleanup' for "
+    "details)\\nsvn: E155004: Working copy '%s' locked.\\nsvn: E155004: '%s' is already "
+    "locked.\\n\" \"$PWD\" \"$PWD\" >&2\nexit 1\n";
+
+// A fake svn: `command` runs in place of svn for the subcommand `subcommand`
+// ("" for every one); everything else goes to the real svn.
+std::string FakeBody(const std::string& subcommand, const std::string& command) {
+    if (subcommand.empty()) {
+        return command;
+    }
+    return "if [ \"$1\" = " + subcommand + " ]; then\n" + command + "fi\nexec svn \"$@\"\n";
+}
+
+// A working copy with a local change and a new file, which no fault may touch.
+class CliFaultTest : public ::testing::Test {
+protected:
+    CliFaultTest() {
+        Box.Write(Box.Local, "readme.txt", "mine\n");
+        Box.Write(Box.Local, "new.txt", "new\n");
+    }
+    std::string Fake(const std::string& subcommand, const std::string& command) {
+        return test::WriteScript(Box.Temp(), "fakesvn" + std::to_string(++Fakes),
+                                 FakeBody(subcommand, command));
+    }
+    // The local change and the new file are as they were, and svn still sees them.
+    void ExpectNothingLost() {
+        EXPECT_EQ(test::ReadFile(Box.Local + "/readme.txt"), "mine\n");
+        EXPECT_EQ(test::ReadFile(Box.Local + "/new.txt"), "new\n");
+        test::TCliRun status = RunBrimlowCli(Box.Temp(), {"status", Box.Local});
+        EXPECT_EQ(status.Status, 0) << status.Err;
+        EXPECT_TRUE(Contains(status.Out, "Changed localy\treadme.txt\n")) << status.Out;
+        EXPECT_TRUE(Contains(status.Out, "Added localy\tnew.txt\n")) << status.Out;
+    }
+
+    TSvnSandbox Box;
+    int Fakes = 0;
+};
+
+TEST_F(CliFaultTest, AFailingScanSaysWhyAndLosesNothing) {
+    struct TCase {
+        const char* Fault;
+        std::string Program;
+        std::vector<std::string> Messages;  // on standard error, in this order
+    };
+    const std::string missing = Box.Temp() + "/no-svn-here";
+    const TCase cases[] = {
+        {"program missing",
+         missing,
+         {"Svn: Error while recieveing the list\r\n",
+          "Cannot run \"" + missing + "\": No such file or directory"}},
+        {"exit 1 with only an error message",
+         Fake("", "echo \"svn: E155007: '$PWD' is not a working copy\" >&2\nexit 1\n"),
+         {"svn: E155007: '" + Box.Local + "' is not a working copy",
+          "Svn: status list is empty. Probably specified directory is incorrect\r\n"}},
+        {"garbage output",
+         Fake("st", "printf '\\000\\377\\376 <<<&&& not a document'\nexit 0\n"),
+         {"Error while reading list: "}},
+        {"truncated document",
+         Fake("st", "svn \"$@\" | head -c 300\nexit 1\n"),
+         {"Error while reading list: "}},
+        {"killed by a signal mid-output",
+         Fake("st", "svn \"$@\" | head -c 300\nkill -KILL $$\n"),
+         {"Error while reading list: "}},
+        {"working copy locked by another process",
+         Fake("", LockedError),
+         {"svn: E155004: Working copy '" + Box.Local + "' locked.",
+          "Svn: status list is empty. Probably specified directory is incorrect\r\n"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Fault);
+        test::TCliRun run = RunBrimlowCli(Box.Temp(), {"status", "--svn", c.Program, Box.Local});
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_EQ(run.Out, "");
+        std::size_t at = 0;
+        for (const std::string& message : c.Messages) {
+            at = run.Err.find(message, at);
+            EXPECT_NE(at, std::string::npos) << message << "\n" << run.Err;
+        }
+        ExpectNothingLost();
+    }
+}
+
+// A document of about 200 MB: 500,000 entries of about 400 bytes, each a new file
+// at the root, generated as svn would stream it.
+TEST_F(CliFaultTest, A200MegabyteDocumentIsReadWhole) {
+    const int entries = 500000;
+    std::string awk =
+        "awk 'BEGIN {\n"
+        "  pad = sprintf(\"%0180d\", 0)\n"
+        "  printf \"<?xml version=\\\"1.0\\\" encoding=\\\"UTF-8\\\"?>\\n<status>\\n"
+        "<target path=\\\".\\\">\\n\"\n"
+        "  for (i = 0; i < " +
+        std::to_string(entries) +
+        "; i++)\n"
+        "    printf \"<entry path=\\\"f%07d-%s.txt\\\">\\n<wc-status item=\\\"unversioned\\\" "
+        "props=\\\"none\\\">\\n<commit revision=\\\"1\\\"><author>someone</author>"
+        "<date>2024-01-01T00:00:00.000000Z</date></commit>\\n</wc-status>\\n</entry>\\n\", "
+        "i, pad\n"
+        "  printf \"</target>\\n</status>\\n\"\n"
+        "}'\nexit 0\n";
+    test::TCliRun run = RunBrimlowCli(Box.Temp(), {"status", "--svn", Fake("st", awk), Box.Local});
+    ASSERT_EQ(run.Status, 0) << run.Err.substr(0, 2000);
+    EXPECT_TRUE(Contains(run.Err, "Items found " + std::to_string(entries) + "\r\n")) << run.Err;
+    EXPECT_EQ(std::count(run.Out.begin(), run.Out.end(), '\n'), entries);
+    EXPECT_TRUE(Contains(run.Out, "Added localy\tf0499999-")) << run.Out.substr(0, 200);
+    ExpectNothingLost();
+}
+
+// Holds the working copy's database in another process the way a running svn
+// does, until destroyed.
+class THeldDatabase {
+public:
+    explicit THeldDatabase(const std::string& wc) : Ready(wc + "/../held") {
+        Pid = ::fork();
+        if (Pid == 0) {
+            ::setsid();
+            std::string script =
+                "(echo 'BEGIN EXCLUSIVE;'; echo \"SELECT 'held';\"; sleep 600) "
+                "| sqlite3 '" +
+                wc + "/.svn/wc.db' > '" + Ready + "'";
+            ::execl("/bin/sh", "sh", "-c", script.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+    }
+    ~THeldDatabase() {
+        ::kill(-Pid, SIGKILL);
+        ::waitpid(Pid, nullptr, 0);
+    }
+    bool WaitUntilHeld() const {
+        for (int i = 0; i < 600 && !Contains(test::ReadFile(Ready), "held"); ++i) {
+            ::usleep(50000);
+        }
+        return Contains(test::ReadFile(Ready), "held");
+    }
+
+private:
+    std::string Ready;
+    pid_t Pid;
+};
+
+TEST_F(CliFaultTest, ARealWorkingCopyHeldByAnotherProcess) {
+    {
+        THeldDatabase held(Box.Local);
+        ASSERT_TRUE(held.WaitUntilHeld());
+        test::TCliRun run = RunBrimlowCli(Box.Temp(), {"status", Box.Local});
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_TRUE(Contains(run.Err,
+                             "svn: E200033: Another process is blocking the working copy "
+                             "database"))
+            << run.Err;
+        EXPECT_TRUE(Contains(run.Err, "Error while reading list: ")) << run.Err;
+    }
+    ExpectNothingLost();
+}
+
+TEST_F(CliFaultTest, AFailingCommitInTheBatchIsShownAndKeepsTheChange) {
+    struct TCase {
+        const char* Fault;
+        std::string Commit;
+        std::string Message;
+    };
+    const TCase cases[] = {
+        {"working copy locked by another process", LockedError,
+         "svn: E155004: Working copy '" + Box.Local + "' locked."},
+        {"killed by a signal mid-output",
+         "echo 'Sending        readme.txt'\necho 'svn: E000004: interrupted' >&2\nkill -KILL $$\n",
+         "svn: E000004: interrupted"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Fault);
+        test::TCliRun run = RunBrimlowCli(
+            Box.Temp(), {"apply", "--svn", Fake("commit", c.Commit), Box.Local, "readme.txt"});
+        EXPECT_EQ(run.Status, 0) << run.Err;
+        std::size_t commit = run.Err.find("Svn performing: commit\r\n");
+        EXPECT_NE(commit, std::string::npos) << run.Err;
+        EXPECT_NE(run.Err.find(c.Message, commit), std::string::npos) << run.Err;
+        ExpectNothingLost();
+    }
+}
+
+}  // namespace
+}  // namespace brimlow
