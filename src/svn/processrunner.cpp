@@ -26,6 +26,11 @@ namespace {
 std::mutex DebugSinkGuard;
 TProcessDebugSink DebugSink;
 
+bool HasDebugSink() {
+    std::lock_guard lock(DebugSinkGuard);
+    return static_cast<bool>(DebugSink);
+}
+
 void CloseFd(int& fd) {
     if (fd >= 0) {
         ::close(fd);
@@ -167,6 +172,12 @@ void WriteReply(int fd, const std::string& reply) {
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
 
+// The output pipe holds this much, so a child writing while the runner gathers
+// output (see PollPass) does not block; the kernel may refuse, which only costs speed.
+constexpr int OutputPipeSize = 1 << 20;
+// How long output may gather in the pipe before it is read.
+constexpr int GatherMilliseconds = 10;
+
 // Bytes waiting in a pipe right now.
 int Available(int fd) {
     int count = 0;
@@ -250,9 +261,11 @@ struct TRunState {
     const TProcessTextEvent& OnOutput;
     const TProcessTextEvent& OnPrompt;
     const TCancelToken* Cancel;
-    std::string Output;
+    bool KeepOutput;
+    std::string Output;  // all of standard output, or only its latest piece
     std::string ErrPiece;
     bool Abort = false;
+    bool Gather = false;  // the last read found the output pipe far from full
 };
 
 void CallHandler(const TProcessTextEvent& handler, std::string_view text, TRunState& state,
@@ -270,8 +283,12 @@ void CallHandler(const TProcessTextEvent& handler, std::string_view text, TRunSt
 
 // Reads one piece of standard output; false at end of file.
 bool ReadOutput(TRunState& state) {
+    if (!state.KeepOutput) {
+        state.Output.clear();
+    }
     std::size_t before = state.Output.size();
     std::size_t got = ReadAvailable(state.Out.Read, state.Output);
+    state.Gather = got > 0 && got < static_cast<std::size_t>(OutputPipeSize / 4);
     if (got == 0) {
         return false;
     }
@@ -292,6 +309,13 @@ bool ReadError(TRunState& state) {
 // One wait for readiness and the reads it allows. Returns false when the loop ends.
 bool PollPass(TRunState& state, TChild& child) {
     int cancelFd = state.Cancel ? state.Cancel->Fd() : -1;
+    if (state.Gather) {
+        // svn writes its documents an entry at a time: reading every write costs
+        // more than the write itself. Let output gather unless the child ends or
+        // the run is cancelled.
+        pollfd endFds[2] = {{child.PidFd, POLLIN, 0}, {cancelFd, POLLIN, 0}};
+        ::poll(endFds, 2, GatherMilliseconds);
+    }
     pollfd fds[4] = {{state.Out.Read, POLLIN, 0},
                      {state.Err.Read, POLLIN, 0},
                      {child.PidFd, POLLIN, 0},
@@ -346,16 +370,19 @@ bool LocaleIsUtf8(std::string_view lcAll, std::string_view lcCtype, std::string_
 
 std::string RunProcess(const std::string& workDir, const std::vector<std::string>& args,
                        const TProcessTextEvent& onOutput, const TProcessTextEvent& onPrompt,
-                       const std::string& program, int* exitStatus, const TCancelToken* cancel) {
+                       const std::string& program, int* exitStatus, const TCancelToken* cancel,
+                       bool keepOutput) {
     if (cancel && cancel->Cancelled()) {
         throw EProcessCancelled();
     }
     TPipe in, out, err;
+    ::fcntl(out.Read, F_SETPIPE_SZ, OutputPipeSize);
     TChild child(Spawn(program.empty() ? "svn" : program, args, workDir, in, out, err));
     CloseFd(in.Read);
     CloseFd(out.Write);
     CloseFd(err.Write);
-    TRunState state{in, out, err, onOutput, onPrompt, cancel, {}, {}, false};
+    TRunState state{in, out, err,   onOutput, onPrompt, cancel, keepOutput || HasDebugSink(),
+                    {}, {},  false, false};
     while (PollPass(state, child)) {
     }
     if (!state.Abort) {
@@ -376,7 +403,7 @@ std::string RunProcess(const std::string& workDir, const std::vector<std::string
     if (DebugSink) {
         DebugSink(state.Output);
     }
-    return std::move(state.Output);
+    return keepOutput ? std::move(state.Output) : std::string();
 }
 
 }  // namespace brimlow

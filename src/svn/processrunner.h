@@ -64,10 +64,12 @@ void SetProcessDebugSink(TProcessDebugSink sink);
 // Throws EProcessError when the child cannot be started. When `cancel` is
 // cancelled (before or during the run) the child and everything it started are
 // stopped (SIGTERM, SIGKILL after 3 seconds) and EProcessCancelled is thrown.
+// With `keepOutput` false, standard output goes only to `onOutput` and the
+// result is empty: a caller that reads it piece by piece never holds it whole.
 std::string RunProcess(const std::string& workDir, const std::vector<std::string>& args,
                        const TProcessTextEvent& onOutput, const TProcessTextEvent& onPrompt,
                        const std::string& program, int* exitStatus = nullptr,
-                       const TCancelToken* cancel = nullptr);
+                       const TCancelToken* cancel = nullptr, bool keepOutput = true);
 
 // Whether the given locale settings (LC_ALL, LC_CTYPE, LANG; empty = unset) select
 // a UTF-8 character type.

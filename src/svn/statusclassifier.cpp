@@ -92,6 +92,39 @@ std::string_view Word(std::string_view value) {
     return value == "none" ? std::string_view() : value;
 }
 
+// The names of the folders inside `folder` (symbolic links followed), or none
+// when `folder` cannot be listed. d_type saves a stat per name.
+std::optional<TTextSet> ListFolders(const std::string& folder) {
+    DIR* dir = ::opendir(folder.empty() ? "/" : folder.c_str());
+    if (dir == nullptr) {
+        return std::nullopt;
+    }
+    TTextSet names;
+    int dirFd = ::dirfd(dir);
+    while (dirent* item = ::readdir(dir)) {
+        bool isDir = item->d_type == DT_DIR;
+        if (item->d_type == DT_LNK || item->d_type == DT_UNKNOWN) {
+            struct stat info {};
+            isDir = ::fstatat(dirFd, item->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
+        }
+        if (isDir) {
+            names.emplace(item->d_name);
+        }
+    }
+    ::closedir(dir);
+    return names;
+}
+
+bool EndsInSeparator(std::string_view path) {
+    return !path.empty() && (path.back() == '/' || path.back() == '\\');
+}
+
+// The part of `path` before its last separator; "" when it has none.
+std::string_view ParentOf(std::string_view path) {
+    std::size_t cut = path.find_last_of("/\\");
+    return cut == std::string_view::npos ? std::string_view() : path.substr(0, cut);
+}
+
 }  // namespace
 
 TFileState ClassifyStatus(const TStatusWords& words, bool isFolder) {
@@ -111,39 +144,66 @@ TFileState ClassifyStatus(const TStatusWords& words, bool isFolder) {
     return state;
 }
 
-const std::optional<TFolderCache::TNames>& TFolderCache::Listing(const std::string& folder) {
+const std::optional<TTextSet>& TFolderCache::Listing(std::string_view folder) {
+    if (LastListing != nullptr && folder == LastFolder) {
+        return *LastListing;
+    }
     auto found = Listings.find(folder);
-    if (found != Listings.end()) {
-        return found->second;
+    if (found == Listings.end()) {
+        found = Listings.emplace(folder, ListFolders(std::string(folder))).first;
     }
-    std::optional<TNames>& listing = Listings[folder];
-    DIR* dir = ::opendir(folder.empty() ? "/" : folder.c_str());
-    if (dir == nullptr) {
-        return listing;
-    }
-    listing.emplace();
-    int dirFd = ::dirfd(dir);
-    while (dirent* item = ::readdir(dir)) {
-        bool isDir = item->d_type == DT_DIR;
-        if (item->d_type == DT_LNK || item->d_type == DT_UNKNOWN) {
-            struct stat info {};
-            isDir = ::fstatat(dirFd, item->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
-        }
-        if (isDir) {
-            listing->emplace(item->d_name);
-        }
-    }
-    ::closedir(dir);
-    return listing;
+    LastFolder = folder;
+    LastListing = &found->second;
+    return found->second;
 }
 
-bool TFolderCache::FolderExists(const std::string& folder) {
+bool TFolderCache::FolderExists(std::string_view folder) {
     return Listing(folder).has_value();
 }
 
-bool TFolderCache::IsSubFolder(const std::string& folder, std::string_view name) {
-    const std::optional<TNames>& listing = Listing(folder);
-    return listing && listing->count(std::string(name)) > 0;
+bool TFolderCache::IsSubFolder(std::string_view folder, std::string_view name) {
+    const std::optional<TTextSet>& listing = Listing(folder);
+    return listing && listing->find(name) != listing->end();
+}
+
+TStatusReader::TStatusReader(const std::string& projectPath, TFileStatusList& list)
+    : Root(EndsInSeparator(projectPath) ? projectPath : projectPath + "/"),
+      List(list),
+      FirstNew(list.size()) {}
+
+void TStatusReader::Add(std::string_view path, const TStatusWords& words) {
+    std::string fullPath = Root;
+    fullPath.append(path);
+    std::string_view folder = ParentOf(fullPath);
+    std::string_view name = std::string_view(fullPath).substr(folder.size() + 1);
+    std::string_view parent = ParentOf(path);
+    if (LastParent == nullptr || *LastParent != parent) {
+        LastParent = &*Parents.emplace(parent).first;
+    }
+    if (!Folders.FolderExists(folder)) {
+        return;  // its folder is gone, so is the item
+    }
+    bool isFolder = Folders.IsSubFolder(folder, name);
+    auto record = std::make_unique<TFileStatus>();
+    record->State = ClassifyStatus(words, isFolder);
+    record->Path = path;
+    record->FullPath = std::move(fullPath);
+    record->IsDirectory = isFolder;
+    List.push_back(std::move(record));
+}
+
+void TStatusReader::MarkParents() {
+    for (std::size_t i = FirstNew; i < List.size(); ++i) {
+        if (Parents.find(List[i]->Path) != Parents.end()) {
+            List[i]->IsDirectory = true;
+        }
+    }
+}
+
+void TStatusReader::Discard() {
+    List.resize(FirstNew);
+    Parents.clear();
+    LastParent = nullptr;
 }
 
 }  // namespace brimlow

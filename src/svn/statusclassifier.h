@@ -1,7 +1,9 @@
-// The decision table that gives a status entry its state, and the folder cache
-// the scan uses to ask the disk about folders.
+// The decision table that gives a status entry its state, the folder cache the
+// scan uses to ask the disk about folders, and the reader that turns status
+// entries into records.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,19 +27,54 @@ struct TStatusWords {
 // it changed. Comparisons are exact; "none" counts as empty.
 TFileState ClassifyStatus(const TStatusWords& words, bool isFolder);
 
+// Hashes texts so that sets and maps of strings can be searched with views.
+struct TTextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const {
+        return std::hash<std::string_view>()(text);
+    }
+};
+using TTextSet = std::unordered_set<std::string, TTextHash, std::equal_to<>>;
+
 // Answers "is this an existing folder?" for the items of one scan with one
 // directory listing per folder instead of one stat per item.
 class TFolderCache {
 public:
     // Whether `folder` (no trailing separator) exists as a folder.
-    bool FolderExists(const std::string& folder);
+    bool FolderExists(std::string_view folder);
     // Whether `name` inside `folder` exists as a folder (symbolic links followed).
-    bool IsSubFolder(const std::string& folder, std::string_view name);
+    bool IsSubFolder(std::string_view folder, std::string_view name);
 
 private:
-    using TNames = std::unordered_set<std::string>;
-    const std::optional<TNames>& Listing(const std::string& folder);
-    std::unordered_map<std::string, std::optional<TNames>> Listings;
+    // The names of the folders inside a folder; none when it is not one.
+    const std::optional<TTextSet>& Listing(std::string_view folder);
+    std::unordered_map<std::string, std::optional<TTextSet>, TTextHash, std::equal_to<>> Listings;
+    // The last folder asked about: a status document lists a folder's items together.
+    std::string LastFolder;
+    const std::optional<TTextSet>* LastListing = nullptr;
+};
+
+// Turns the entries of one status document into records appended to a list:
+// the state from the decision table, entries whose folder is gone dropped, and
+// folders marked.
+class TStatusReader {
+public:
+    TStatusReader(const std::string& projectPath, TFileStatusList& list);
+    // One entry, in document order.
+    void Add(std::string_view path, const TStatusWords& words);
+    // Marks the records that some entry names as its parent; call after the last
+    // entry, as svn may list a folder after the items inside it.
+    void MarkParents();
+    // Drops the records made so far, for a document that turned out unreadable.
+    void Discard();
+
+private:
+    std::string Root;
+    TFileStatusList& List;
+    std::size_t FirstNew;
+    TFolderCache Folders;
+    TTextSet Parents;
+    const std::string* LastParent = nullptr;
 };
 
 }  // namespace brimlow

@@ -1,81 +1,22 @@
 // The status scan: tidy the working copy, read svn's status document and give
 // every entry a state.
-#include <unordered_set>
-
 #include "svn/processrunner.h"
 #include "svn/statusclassifier.h"
-#include "svn/svndocuments.h"
+#include "svn/statusstream.h"
 #include "svn/svnversioncontrol.h"
 
 namespace brimlow {
 
 namespace {
 
-bool EndsInSeparator(std::string_view path) {
-    return !path.empty() && (path.back() == '/' || path.back() == '\\');
+TStatusEntryVisitor RecordsOf(TStatusReader& reader) {
+    return [&reader](std::string_view path, const TStatusWords& words) { reader.Add(path, words); };
 }
 
-// The part of `path` before its last separator; "" when it has none.
-std::string_view ParentOf(std::string_view path) {
-    std::size_t cut = path.find_last_of("/\\");
-    return cut == std::string_view::npos ? std::string_view() : path.substr(0, cut);
-}
-
-// Turns the entries of a status document into records. Folders are marked after
-// all entries are seen: svn may list a folder after the items inside it.
-class TStatusReader {
-public:
-    TStatusReader(const std::string& projectPath, TFileStatusList& list)
-        : Root(EndsInSeparator(projectPath) ? projectPath : projectPath + "/"),
-          List(list),
-          FirstNew(list.size()) {}
-
-    void Add(const TStatusEntry& entry) {
-        std::string fullPath = Root + entry.Path;
-        std::string_view containing = ParentOf(fullPath);
-        std::string folder(containing);
-        std::string_view name = std::string_view(fullPath).substr(containing.size() + 1);
-        bool isFolder = Folders.IsSubFolder(folder, name);
-        Parents.insert(ParentOf(entry.Path));
-        if (!Folders.FolderExists(folder)) {
-            return;  // its folder is gone, so is the item
-        }
-        auto record = std::make_unique<TFileStatus>();
-        record->State = ClassifyStatus(
-            {entry.ReposItem, entry.WcItem, entry.ReposProps, entry.WcProps}, isFolder);
-        record->Path = entry.Path;
-        record->FullPath = std::move(fullPath);
-        record->IsDirectory = isFolder;
-        List.push_back(std::move(record));
-    }
-
-    void MarkParents() {
-        for (std::size_t i = FirstNew; i < List.size(); ++i) {
-            if (Parents.count(List[i]->Path) > 0) {
-                List[i]->IsDirectory = true;
-            }
-        }
-    }
-
-private:
-    struct THash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const {
-            return std::hash<std::string_view>()(text);
-        }
-    };
-    std::string Root;
-    TFileStatusList& List;
-    std::size_t FirstNew;
-    TFolderCache Folders;
-    // Views into the document's entries, which outlive the reader.
-    std::unordered_set<std::string_view, THash, std::equal_to<>> Parents;
-};
-
-// Reads `output` into `status`; false with the reader's message in `error`.
-bool LoadStatus(const std::string& output, TSvnStatus& status, std::string& error) {
+// Ends a document; false with the reader's message in `error`.
+bool FinishStatus(TStatusStream& stream, std::string& error) {
     try {
-        status.LoadFromStream(output);
+        stream.Finish();
         return true;
     } catch (const std::exception& failure) {
         error = failure.what();
@@ -83,20 +24,14 @@ bool LoadStatus(const std::string& output, TSvnStatus& status, std::string& erro
     }
 }
 
-std::size_t CountEntries(const TSvnStatus& status) {
-    std::size_t count = 0;
-    for (const auto& statusList : status.Lists) {
-        count += statusList->Count();
-    }
-    return count;
-}
-
 }  // namespace
 
 bool TSVNVersionControl::GetStatus(TFileStatusList& list) {
+    std::size_t before = list.size();
     try {
         return ScanStatus(list);
     } catch (const EProcessCancelled&) {
+        list.resize(before);  // what was read of a document cut short
         LogLine(CancelledMessage);
         return false;
     } catch (...) {
@@ -104,23 +39,28 @@ bool TSVNVersionControl::GetStatus(TFileStatusList& list) {
     }
 }
 
+// The document is read while svn prints it, so reading it adds little to svn's
+// own time and the whole document is never held.
 bool TSVNVersionControl::ScanStatus(TFileStatusList& list) {
-    std::string output;
+    TStatusReader reader(ProjectPath, list);
+    TStatusStream remote(RecordsOf(reader));
     try {
         LogLine("Svn cleaning up");
-        RunSvn(TSvnArgs("cleanup"), false, output);
+        std::string ignored;
+        RunSvn(TSvnArgs("cleanup"), false, ignored);
         LogLine("Svn getting status list");
-        RunSvn(TSvnArgs("st --depth=infinity -uv --xml"), true, output);
+        ReadSvn(TSvnArgs("st --depth=infinity -uv --xml"),
+                [&remote](std::string_view piece) { remote.Feed(piece); });
     } catch (const EProcessError& error) {
+        reader.Discard();
         LogLine("Svn: Error while recieveing the list");
         LogLine(error.what());
         return false;
     }
-    TSvnStatus status;
-    if (!ReadStatusOrLocal(output, status)) {
+    std::size_t count = 0;
+    if (!ReadStatusOrLocal(remote, reader, count)) {
         return false;
     }
-    std::size_t count = CountEntries(status);
     LogLine("Svn list read, parsing. Items found " + std::to_string(count));
     if (count == 0) {
         // A working copy always lists at least its root: svn printed an empty
@@ -129,31 +69,27 @@ bool TSVNVersionControl::ScanStatus(TFileStatusList& list) {
         LogLine("Svn: status list is empty. Probably specified directory is incorrect");
         return false;
     }
-    TStatusReader reader(ProjectPath, list);
-    for (const auto& statusList : status.Lists) {
-        for (const auto& entry : statusList->Entries) {
-            reader.Add(*entry);
-        }
-    }
     reader.MarkParents();
-    status.Lists.clear();
     LogLine("Svn reading list. done");
     return true;
 }
 
-bool TSVNVersionControl::ReadStatusOrLocal(std::string& output, TSvnStatus& status) {
+bool TSVNVersionControl::ReadStatusOrLocal(TStatusStream& remote, TStatusReader& reader,
+                                           std::size_t& count) {
     std::string error = "no output";
-    if (!output.empty()) {
+    if (!remote.Empty()) {
         LogLine("Svn status list recieved. Reading...");
         LogLine("Svn reading list");
-        if (LoadStatus(output, status, error)) {
+        if (FinishStatus(remote, error)) {
+            count = remote.EntryCount();
             return true;
         }
     }
+    reader.Discard();
     // Without the repository, svn prints a truncated document: the user still
     // gets to see the local changes, and is told why nothing incoming shows.
     std::string remoteErrors = ErrorOutput;
-    if (ReadLocalStatus(status)) {
+    if (ReadLocalStatus(reader, count)) {
         ErrorOutput = remoteErrors;
         LogErrorOutput();
         LogLine("Svn: repository not reachable, showing local changes only");
@@ -161,21 +97,27 @@ bool TSVNVersionControl::ReadStatusOrLocal(std::string& output, TSvnStatus& stat
     }
     ErrorOutput = remoteErrors;
     LogErrorOutput();
-    LogLine(output.empty() ? "Svn: status list is empty. Probably specified directory is incorrect"
+    LogLine(remote.Empty() ? "Svn: status list is empty. Probably specified directory is incorrect"
                            : "Error while reading list: " + error);
     return false;
 }
 
-bool TSVNVersionControl::ReadLocalStatus(TSvnStatus& status) {
-    std::string local;
+bool TSVNVersionControl::ReadLocalStatus(TStatusReader& reader, std::size_t& count) {
+    TStatusStream local(RecordsOf(reader));
     std::string error;
     try {
-        RunSvn(TSvnArgs("st --depth=infinity -v --xml"), true, local);
+        ReadSvn(TSvnArgs("st --depth=infinity -v --xml"),
+                [&local](std::string_view piece) { local.Feed(piece); });
     } catch (const EProcessError&) {
+        reader.Discard();
         return false;
     }
-    status.Lists.clear();
-    return !local.empty() && LoadStatus(local, status, error) && CountEntries(status) > 0;
+    if (local.Empty() || !FinishStatus(local, error) || local.EntryCount() == 0) {
+        reader.Discard();
+        return false;
+    }
+    count = local.EntryCount();
+    return true;
 }
 
 }  // namespace brimlow

@@ -61,23 +61,38 @@ void TSVNVersionControl::LogLine(const std::string& text) {
 }
 
 void TSVNVersionControl::RunSvn(const TSvnArgs& args, bool showOutput, std::string& output) {
-    if (Callback) {
-        Callback->Log(ProjectPath + " svn " + args.Text() + "\n\r", true);
-    }
-    PromptBuffer.clear();
-    ErrorOutput.clear();
     TProcessTextEvent onOutput;
     if (showOutput) {
         onOutput = [this](std::string_view text, bool& abort, bool& answered, std::string& reply) {
             OutputReceived(text, abort, answered, reply);
         };
     }
+    output = Execute(args, onOutput, true);
+}
+
+void TSVNVersionControl::ReadSvn(const TSvnArgs& args, const TOutputReader& reader) {
+    Execute(
+        args,
+        [this, &reader](std::string_view text, bool& abort, bool& answered, std::string& reply) {
+            OutputReceived(text, abort, answered, reply);
+            reader(text);
+        },
+        false);
+}
+
+std::string TSVNVersionControl::Execute(const TSvnArgs& args, const TProcessTextEvent& onOutput,
+                                        bool keepOutput) {
+    if (Callback) {
+        Callback->Log(ProjectPath + " svn " + args.Text() + "\n\r", true);
+    }
+    PromptBuffer.clear();
+    ErrorOutput.clear();
     TProcessTextEvent onPrompt = [this](std::string_view text, bool& abort, bool& answered,
                                         std::string& reply) {
         AnswerPrompt(text, abort, answered, reply);
     };
-    output = RunProcess(ProjectPath, args.Argv(), onOutput, onPrompt, SvnExe, nullptr,
-                        CancelToken.get());
+    return RunProcess(ProjectPath, args.Argv(), onOutput, onPrompt, SvnExe, nullptr,
+                      CancelToken.get(), keepOutput);
 }
 
 void TSVNVersionControl::OutputReceived(std::string_view text, bool& /*abort*/, bool& /*answered*/,
@@ -90,7 +105,8 @@ void TSVNVersionControl::OutputReceived(std::string_view text, bool& /*abort*/, 
         lines = CountLineBreaks(text);
         LineCount += lines;
     }
-    Callback->Log(std::string(text), true);
+    EchoText.assign(text);  // keeps its memory from piece to piece
+    Callback->Log(EchoText, true);
     if (lines > 0) {
         Callback->Progress(std::string(),
                            static_cast<float>(LineCount) / static_cast<float>(TotalWeight));

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,7 +15,8 @@
 namespace brimlow {
 
 class TSvnInfo;
-class TSvnStatus;
+class TStatusReader;
+class TStatusStream;
 
 // The operation-log line of an operation the user cancelled.
 inline constexpr const char* CancelledMessage = "Svn: operation cancelled by the user";
@@ -71,6 +73,11 @@ public:
     // showOutput the output is echoed to the console piece by piece. Throws
     // EProcessError when svn cannot be started.
     void RunSvn(const TSvnArgs& args, bool showOutput, std::string& output);
+    // Runs one svn command in ProjectPath and hands its standard output to
+    // `reader` piece by piece as it arrives, echoed to the console, without
+    // keeping it. Throws EProcessError when svn cannot be started.
+    using TOutputReader = std::function<void(std::string_view piece)>;
+    void ReadSvn(const TSvnArgs& args, const TOutputReader& reader);
 
     // Output handler: echoes to the console and counts lines for progress.
     void OutputReceived(std::string_view text, bool& abort, bool& answered, std::string& reply);
@@ -109,8 +116,11 @@ private:
     bool ScanStatus(TFileStatusList& list);
     // The status document of the scan, or, when the repository could not be
     // reached, the local status; false (with its message logged) when neither.
-    bool ReadStatusOrLocal(std::string& output, TSvnStatus& status);
-    bool ReadLocalStatus(TSvnStatus& status);
+    // `remote` is the document svn printed for the scan, read into `reader`.
+    bool ReadStatusOrLocal(TStatusStream& remote, TStatusReader& reader, std::size_t& count);
+    bool ReadLocalStatus(TStatusReader& reader, std::size_t& count);
+    std::string Execute(const TSvnArgs& args, const TProcessTextEvent& onOutput, bool keepOutput);
+    std::string EchoText;  // the piece of output being echoed to the console
     // One pass of the batch: the first pending operation of the first queued
     // item, run for every queued item whose next operation is the same.
     void RunPass();

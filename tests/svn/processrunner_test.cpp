@@ -130,6 +130,33 @@ TEST_F(ProcessRunnerTest, DebugSinkReceivesEveryOutputWhole) {
     EXPECT_EQ(seen, std::vector<std::string>{"one\n"});
 }
 
+TEST_F(ProcessRunnerTest, UnkeptOutputReachesTheHandlerWholeAndInOrder) {
+    // Small pieces with pauses, as svn prints a document, then more than a pipe holds.
+    std::string fake = Script(
+        "i=0; while [ $i -lt 40 ]; do printf 'line %d\\n' $i; sleep 0.003; i=$((i+1)); done\n"
+        "head -c 3000000 /dev/zero | tr '\\0' 'x'\n");
+    std::string expected;
+    for (int i = 0; i < 40; ++i) {
+        expected += "line " + std::to_string(i) + "\n";
+    }
+    expected += std::string(3000000, 'x');
+    std::string seen;
+    TProcessTextEvent collect = [&seen](std::string_view text, bool&, bool&, std::string&) {
+        seen.append(text);
+    };
+    EXPECT_EQ(RunProcess(Dir.Path(), {}, collect, nullptr, fake, nullptr, nullptr, false), "");
+    EXPECT_EQ(seen, expected);
+
+    std::vector<std::string> sunk;
+    SetProcessDebugSink([&sunk](const std::string& output) { sunk.push_back(output); });
+    seen.clear();
+    std::string twoPieces = Script("printf one; sleep 0.05; printf two\n");
+    EXPECT_EQ(RunProcess(Dir.Path(), {}, collect, nullptr, twoPieces, nullptr, nullptr, false), "");
+    SetProcessDebugSink(nullptr);
+    EXPECT_EQ(seen, "onetwo");
+    EXPECT_EQ(sunk, std::vector<std::string>{"onetwo"});
+}
+
 }  // namespace
 }  // namespace brimlow
 

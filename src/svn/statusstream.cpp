@@ -1,0 +1,256 @@
+#include "svn/statusstream.h"
+
+#include <pugixml.hpp>
+
+#include "svn/svndocuments.h"
+
+namespace brimlow {
+
+namespace {
+
+constexpr std::size_t NotFound = std::string_view::npos;
+// As TSvnStatus parses, for many top-level elements at once.
+constexpr unsigned ParseOptions =
+    pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_fragment;
+// Long enough to tell a comment, a CDATA section and a document type apart.
+constexpr std::size_t LongestOpener = 9;
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+bool IsNameStart(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' ||
+           static_cast<unsigned char>(c) >= 0x80;
+}
+
+// One past `at`, or NotFound.
+std::size_t PastEnd(std::size_t at) {
+    return at == NotFound ? NotFound : at + 1;
+}
+
+// The element name at the start of `text`.
+std::string_view NameAt(std::string_view text) {
+    std::size_t end = 0;
+    while (end < text.size() && !IsBlank(text[end]) && text[end] != '/' && text[end] != '>') {
+        ++end;
+    }
+    return text.substr(0, end);
+}
+
+// Where the tag at the start of `text` ends (its '>'), stepping over quoted
+// attribute values; NotFound while incomplete.
+std::size_t TagEnd(std::string_view text) {
+    char quote = 0;
+    for (std::size_t i = 1; i < text.size(); ++i) {
+        char c = text[i];
+        if (quote != 0) {
+            quote = c == quote ? 0 : quote;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '>') {
+            return i;
+        }
+    }
+    return NotFound;
+}
+
+// Where a declaration, processing instruction, comment, CDATA section or
+// document type at the start of `text` ends; NotFound while incomplete.
+std::size_t OtherMarkupEnd(std::string_view text) {
+    auto after = [text](std::string_view opener, std::string_view closer) {
+        std::size_t at = text.find(closer, opener.size());
+        return at == NotFound ? NotFound : at + closer.size();
+    };
+    if (text[1] == '?') {
+        return after("<?", "?>");
+    }
+    if (text.starts_with("<!--")) {
+        return after("<!--", "-->");
+    }
+    if (text.starts_with("<![CDATA[")) {
+        return after("<![CDATA[", "]]>");
+    }
+    return after("<!", ">");
+}
+
+}  // namespace
+
+TStatusStream::TStatusStream(TStatusEntryVisitor visitor)
+    : Visitor(std::move(visitor)), Batch(std::make_unique<pugi::xml_document>()) {}
+
+TStatusStream::~TStatusStream() = default;
+
+void TStatusStream::Feed(std::string_view piece) {
+    Fed += piece.size();
+    if (!Error.empty()) {
+        return;
+    }
+    Pending.append(piece);
+    if (Pending.size() >= RescanSize) {
+        Scan(false);
+    }
+}
+
+void TStatusStream::Finish() {
+    if (Error.empty()) {
+        Scan(true);
+    }
+    if (!Pending.empty()) {
+        Fail("the document ends inside markup", 0);
+    } else if (!Open.empty()) {
+        Fail("the element \"" + Open.back() + "\" is not closed", 0);
+    } else if (!SawStatus) {
+        Fail("the document has no \"status\" element", 0);
+    }
+    if (!Error.empty()) {
+        throw ESvnXmlError(Error);
+    }
+}
+
+// Reads every complete piece of markup in Pending and keeps the rest. Runs of
+// complete entries are parsed as one batch.
+void TStatusStream::Scan(bool final) {
+    std::size_t pos = 0;
+    std::size_t batchBegin = NotFound;
+    std::size_t batchEnd = 0;
+    while (Error.empty()) {
+        std::size_t at = Pending.find('<', pos);
+        TToken token;
+        if (at == NotFound || !ReadMarkup(at, final, token)) {
+            pos = at == NotFound ? Pending.size() : at;  // text needs no reading
+            break;
+        }
+        bool entry = token.Kind != TMarkup::EndTag && token.Name == "entry" && InList();
+        std::size_t entryEnd = entry ? EntryEnd(token) : 0;
+        if (entry && entryEnd == 0) {
+            pos = at;
+            break;
+        }
+        if (entry) {
+            batchBegin = batchBegin == NotFound ? at : batchBegin;
+            batchEnd = pos = entryEnd;
+            continue;
+        }
+        if (batchBegin != NotFound) {
+            ParseBatch(batchBegin, batchEnd);
+            batchBegin = NotFound;
+        }
+        Apply(token, at);
+        pos = token.End;
+    }
+    if (batchBegin != NotFound) {
+        ParseBatch(batchBegin, batchEnd);
+    }
+    Pending.erase(0, pos);
+    Consumed += pos;
+    // A token that is still incomplete is looked at again once the text has
+    // doubled, so a huge one costs linear time.
+    RescanSize = 2 * Pending.size();
+}
+
+bool TStatusStream::ReadMarkup(std::size_t at, bool final, TToken& token) {
+    std::string_view text = std::string_view(Pending).substr(at);
+    if (text.size() < 2 || (text[1] == '!' && text.size() < LongestOpener && !final)) {
+        return false;
+    }
+    std::size_t end = NotFound;
+    if (text[1] == '?' || text[1] == '!') {
+        end = OtherMarkupEnd(text);
+        token.Kind = TMarkup::Other;
+    } else if (text[1] == '/') {
+        end = PastEnd(text.find('>'));
+        token.Name = NameAt(text.substr(2));
+        token.Kind = TMarkup::EndTag;
+    } else {
+        end = PastEnd(TagEnd(text));
+        token.Name = NameAt(text.substr(1));
+        bool empty = end != NotFound && text[end - 2] == '/';
+        token.Kind = empty ? TMarkup::EmptyTag : TMarkup::StartTag;
+    }
+    token.End = at + end;
+    return end != NotFound;
+}
+
+std::size_t TStatusStream::EntryEnd(const TToken& token) const {
+    if (token.Kind == TMarkup::EmptyTag) {
+        return token.End;
+    }
+    constexpr std::string_view Closer = "</entry";
+    for (std::size_t at = Pending.find(Closer, token.End); at != NotFound;
+         at = Pending.find(Closer, at + 1)) {
+        std::size_t next = at + Closer.size();
+        if (next < Pending.size() && (Pending[next] == '>' || IsBlank(Pending[next]))) {
+            std::size_t end = PastEnd(Pending.find('>', next));
+            return end == NotFound ? 0 : end;
+        }
+    }
+    return 0;
+}
+
+bool TStatusStream::InList() const {
+    return Open.size() == 2 && Open[0] == "status" && !StatusClosed &&
+           (Open[1] == "target" || Open[1] == "changelist");
+}
+
+void TStatusStream::Apply(const TToken& token, std::size_t at) {
+    if (token.Kind == TMarkup::Other) {
+        return;
+    }
+    std::size_t nameAt = at + (token.Kind == TMarkup::EndTag ? 2 : 1);
+    if (token.Name.empty() || !IsNameStart(token.Name[0])) {
+        Fail("invalid element name", nameAt);
+    } else if (token.Kind == TMarkup::EndTag) {
+        std::string_view rest(Pending.data() + nameAt + token.Name.size(),
+                              token.End - 1 - nameAt - token.Name.size());
+        if (Open.empty() || Open.back() != token.Name ||
+            rest.find_first_not_of(" \t\r\n") != NotFound) {
+            Fail("Start-end tags mismatch", at);
+            return;
+        }
+        StatusClosed = StatusClosed || (Open.size() == 1 && Open[0] == "status");
+        Open.pop_back();
+    } else {
+        SawStatus = SawStatus || (Open.empty() && token.Name == "status");
+        if (token.Kind == TMarkup::StartTag) {
+            Open.emplace_back(token.Name);
+        }
+    }
+}
+
+// Parses complete entries in place: the text is read once and never copied.
+void TStatusStream::ParseBatch(std::size_t begin, std::size_t end) {
+    pugi::xml_parse_result result = Batch->load_buffer_inplace(Pending.data() + begin, end - begin,
+                                                               ParseOptions, pugi::encoding_utf8);
+    if (!result) {
+        Fail(result.description(), begin + static_cast<std::size_t>(result.offset));
+        return;
+    }
+    for (pugi::xml_node node = Batch->first_child(); node; node = node.next_sibling()) {
+        if (node.type() == pugi::node_element) {
+            Visit(node);
+        }
+    }
+}
+
+void TStatusStream::Visit(const pugi::xml_node& entry) {
+    TStatusWords words;
+    if (pugi::xml_node wc = entry.child("wc-status"); wc.type() == pugi::node_element) {
+        words.WcItem = wc.attribute("item").value();
+        words.WcProps = wc.attribute("props").value();
+    }
+    if (pugi::xml_node repos = entry.child("repos-status"); repos.type() == pugi::node_element) {
+        words.ReposItem = repos.attribute("item").value();
+        words.ReposProps = repos.attribute("props").value();
+    }
+    ++Entries;
+    Visitor(entry.attribute("path").value(), words);
+}
+
+void TStatusStream::Fail(const std::string& message, std::size_t at) {
+    if (Error.empty()) {
+        Error = message + " at offset " + std::to_string(Consumed + at);
+    }
+}
+
+}  // namespace brimlow
