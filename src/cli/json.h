@@ -6,12 +6,17 @@
 
 namespace brimlow {
 
-// `text` (UTF-8) as a JSON string literal, quotes included.
-inline std::string JsonString(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() + 2);
+// Appends `text` (UTF-8) to `out` as a JSON string literal, quotes included.
+inline void AppendJsonString(std::string& out, std::string_view text) {
     out += '"';
-    for (char c : text) {
+    std::size_t plain = 0;  // where the run of characters that need no escape began
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c != '"' && c != '\\' && static_cast<unsigned char>(c) >= 0x20) {
+            continue;
+        }
+        out.append(text.substr(plain, i - plain));
+        plain = i + 1;
         switch (c) {
             case '"':
                 out += "\\\"";
@@ -29,17 +34,21 @@ inline std::string JsonString(std::string_view text) {
                 out += "\\t";
                 break;
             default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    static const char* hex = "0123456789abcdef";
-                    out += "\\u00";
-                    out += hex[(c >> 4) & 0xF];
-                    out += hex[c & 0xF];
-                } else {
-                    out += c;
-                }
+                static const char* hex = "0123456789abcdef";
+                out += "\\u00";
+                out += hex[(c >> 4) & 0xF];
+                out += hex[c & 0xF];
         }
     }
+    out.append(text.substr(plain));
     out += '"';
+}
+
+// `text` (UTF-8) as a JSON string literal, quotes included.
+inline std::string JsonString(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    AppendJsonString(out, text);
     return out;
 }
 

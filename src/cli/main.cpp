@@ -82,17 +82,27 @@ void PrintStatus(const TFileStatusList& list, bool json) {
         }
         return;
     }
-    std::cout << "[";
+    // Built in blocks without a string per field: a scan may hold 100,000 records.
+    std::string out = "[";
     const char* separator = "\n";
     for (const auto& item : list) {
-        std::cout << separator << "{\"path\":" << JsonString(item->Path)
-                  << ",\"fullPath\":" << JsonString(item->FullPath)
-                  << ",\"isDirectory\":" << JsonBool(item->IsDirectory)
-                  << ",\"state\":" << JsonString(FileStateName(item->State))
-                  << ",\"stateText\":" << JsonString(FileStateText(item->State)) << "}";
+        out.append(separator).append("{\"path\":");
+        AppendJsonString(out, item->Path);
+        out.append(",\"fullPath\":");
+        AppendJsonString(out, item->FullPath);
+        out.append(",\"isDirectory\":").append(JsonBool(item->IsDirectory)).append(",\"state\":");
+        AppendJsonString(out, FileStateName(item->State));
+        out.append(",\"stateText\":");
+        AppendJsonString(out, FileStateText(item->State));
+        out += '}';
         separator = ",\n";
+        if (out.size() >= 1 << 16) {
+            std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
+            out.clear();
+        }
     }
-    std::cout << "\n]\n";
+    out.append("\n]\n");
+    std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
 }
 
 int RunStatus(const TOptions& options) {
