@@ -110,6 +110,9 @@ void TBrimlowMainForm::BuildFrame() {
     Page2 = Named(new QWidget, "Page2");
     Memo1 = LogField(Page1, "Memo1");
     Memo2 = LogField(Page2, "Memo2");
+    // A scan echoes svn's whole status document, about 215 bytes per item: the
+    // console keeps its end, so the window stays quick and small.
+    Memo2->setMaximumBlockCount(ConsoleLines);
     Notebook1->addTab(Page1, "Operation Log");
     Notebook1->addTab(Page2, "Console");
     Splitter3->setStretchFactor(0, 1);

@@ -75,7 +75,8 @@ public:
     QWidget* Page1;
     QPlainTextEdit* Memo1;
     QWidget* Page2;
-    QPlainTextEdit* Memo2;
+    QPlainTextEdit* Memo2;  // the console: keeps its last ConsoleLines lines
+    static constexpr int ConsoleLines = 10000;
     QFrame* pnlInfo;
     QLabel* Label1;
     QProgressBar* ProgressBar1;

@@ -19,13 +19,35 @@ namespace brimlow {
 
 namespace {
 
+// The end of `text` that holds its last `lines` lines.
+std::string_view LastLines(std::string_view text, int lines) {
+    std::size_t at = text.size();
+    while (lines > 0 && at > 0) {
+        at = text.rfind('\n', at - 1);
+        if (at == std::string_view::npos) {
+            return text;
+        }
+        --lines;
+    }
+    return lines > 0 ? text : text.substr(at + 1);
+}
+
+// Appends `text`; of a memo that keeps a number of lines, only the lines it
+// would keep are laid out.
 void AppendText(QPlainTextEdit* memo, const std::string& text) {
-    if (text.empty()) {
+    std::string_view shown = text;
+    int keep = memo->maximumBlockCount();
+    if (keep > 0 && (shown = LastLines(text, keep)).size() < text.size()) {
+        // The text alone fills the memo: starting afresh is much quicker than
+        // having the memo drop its old lines one by one.
+        memo->clear();
+    }
+    if (shown.empty()) {
         return;
     }
     QTextCursor cursor(memo->document());
     cursor.movePosition(QTextCursor::End);
-    cursor.insertText(QString::fromStdString(text));
+    cursor.insertText(QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size())));
     memo->moveCursor(QTextCursor::End);
 }
 
