@@ -80,7 +80,9 @@ void CheckKey(std::string_view key) {
 
 TIniDocument TIniDocument::Parse(std::string_view text) {
     TIniDocument document;
-    text = SkipUtf8Bom(text);
+    std::string_view withoutMark = SkipUtf8Bom(text);
+    document.ByteOrderMark = withoutMark.size() != text.size();
+    text = withoutMark;
     while (!text.empty()) {
         std::string_view::size_type end = text.find('\n');
         std::string_view line = text.substr(0, end);
@@ -140,7 +142,7 @@ void TIniDocument::SetValue(std::string_view section, std::string_view key,
 }
 
 std::string TIniDocument::Text() const {
-    std::string text;
+    std::string text = ByteOrderMark ? "\xEF\xBB\xBF" : "";
     for (const std::string& line : Lines) {
         text += line;
         text += '\n';

@@ -28,11 +28,15 @@ public:
     // breaks, a key with "=", blanks around a name, ...); the document is unchanged.
     void SetValue(std::string_view section, std::string_view key, std::string_view value);
 
-    // The whole document as text, one line per line, each ended by a line feed.
+    // The whole document as text, one line per line, each ended by a line feed,
+    // after the byte order mark the text it was read from started with.
     std::string Text() const;
 
 private:
     std::vector<std::string> Lines;  // without line ends
+    // Written back so that a second mark, read as part of the first line, stays
+    // part of it: dropping the first would make the second one the mark.
+    bool ByteOrderMark = false;
 };
 
 }  // namespace brimlow

@@ -160,6 +160,18 @@ TEST_F(TSettingsIniTest, RewritesAnExistingKeyInPlaceWhateverItsCase) {
     EXPECT_EQ(Open().ReadString("Common", "SvnExe", ""), "second");
 }
 
+// Found by fuzzing: the write dropped the first mark, the second became the mark,
+// and the line after it a section header that hid the value just written.
+TEST_F(TSettingsIniTest, AByteOrderMarkIsWrittenBackSoNoOtherLineChangesMeaning) {
+    const std::string mark = "\xEF\xBB\xBF";
+    WriteFile(Path, mark + mark + "[A]\nk=old\n[a]\n");
+    TSettingsIni settings = Open();
+    EXPECT_EQ(settings.ReadString("A", "k", "(default)"), "(default)");
+    settings.WriteString("A", "k", "new");
+    EXPECT_EQ(ReadFile(Path), mark + mark + "[A]\nk=old\n[a]\nk=new\n");
+    EXPECT_EQ(Open().ReadString("A", "k", ""), "new");
+}
+
 TEST_F(TSettingsIniTest, MissingFileGivesDefaultsAndAppearsWithTheFirstWrite) {
     TSettingsIni settings = Open();
     EXPECT_EQ(settings.ReadInteger("BrimlowMainForm", "Width", 640), 640);
