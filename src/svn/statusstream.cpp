@@ -2,6 +2,8 @@
 
 #include <pugixml.hpp>
 
+#include <utility>
+
 #include "svn/svndocuments.h"
 
 namespace brimlow {
@@ -86,6 +88,12 @@ void TStatusStream::Feed(std::string_view piece) {
     if (!Error.empty()) {
         return;
     }
+    // XML holds no NUL character, and parsing in place would end a batch at one:
+    // what was read would depend on where svn's output was cut.
+    if (std::size_t nul = piece.find('\0'); nul != NotFound) {
+        Fail("a NUL character", Pending.size() + nul);
+        return;
+    }
     Pending.append(piece);
     if (Pending.size() >= RescanSize) {
         Scan(false);
@@ -114,6 +122,7 @@ void TStatusStream::Scan(bool final) {
     std::size_t pos = 0;
     std::size_t batchBegin = NotFound;
     std::size_t batchEnd = 0;
+    std::size_t batchEntries = 0;
     while (Error.empty()) {
         std::size_t at = Pending.find('<', pos);
         TToken token;
@@ -130,17 +139,18 @@ void TStatusStream::Scan(bool final) {
         if (entry) {
             batchBegin = batchBegin == NotFound ? at : batchBegin;
             batchEnd = pos = entryEnd;
+            ++batchEntries;
             continue;
         }
         if (batchBegin != NotFound) {
-            ParseBatch(batchBegin, batchEnd);
+            ParseBatch(batchBegin, batchEnd, std::exchange(batchEntries, 0));
             batchBegin = NotFound;
         }
         Apply(token, at);
         pos = token.End;
     }
     if (batchBegin != NotFound) {
-        ParseBatch(batchBegin, batchEnd);
+        ParseBatch(batchBegin, batchEnd, batchEntries);
     }
     Pending.erase(0, pos);
     Consumed += pos;
@@ -211,7 +221,11 @@ void TStatusStream::Apply(const TToken& token, std::size_t at) {
         StatusClosed = StatusClosed || (Open.size() == 1 && Open[0] == "status");
         Open.pop_back();
     } else {
-        SawStatus = SawStatus || (Open.empty() && token.Name == "status");
+        if (Open.empty() && token.Name == "status") {
+            // Only the first root counts, also when it is an empty element.
+            StatusClosed = SawStatus || token.Kind == TMarkup::EmptyTag;
+            SawStatus = true;
+        }
         if (token.Kind == TMarkup::StartTag) {
             Open.emplace_back(token.Name);
         }
@@ -219,11 +233,21 @@ void TStatusStream::Apply(const TToken& token, std::size_t at) {
 }
 
 // Parses complete entries in place: the text is read once and never copied.
-void TStatusStream::ParseBatch(std::size_t begin, std::size_t end) {
+void TStatusStream::ParseBatch(std::size_t begin, std::size_t end, std::size_t entries) {
     pugi::xml_parse_result result = Batch->load_buffer_inplace(Pending.data() + begin, end - begin,
                                                                ParseOptions, pugi::encoding_utf8);
     if (!result) {
         Fail(result.description(), begin + static_cast<std::size_t>(result.offset));
+        return;
+    }
+    // Fewer elements than entries: an "</entry>" that ended one was inside other
+    // markup, which a batch of different length would have refused.
+    std::size_t elements = 0;
+    for (pugi::xml_node node : Batch->children()) {
+        elements += node.type() == pugi::node_element ? 1 : 0;
+    }
+    if (elements != entries) {
+        Fail("an entry holds \"</entry>\" inside other markup", begin);
         return;
     }
     for (pugi::xml_node node = Batch->first_child(); node; node = node.next_sibling()) {

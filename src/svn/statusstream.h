@@ -59,7 +59,8 @@ private:
     std::size_t EntryEnd(const TToken& token) const;
     bool InList() const;
     void Apply(const TToken& token, std::size_t at);
-    void ParseBatch(std::size_t begin, std::size_t end);
+    // Parses the `entries` complete entries between `begin` and `end`.
+    void ParseBatch(std::size_t begin, std::size_t end, std::size_t entries);
     void Visit(const pugi::xml_node& entry);
     void Fail(const std::string& message, std::size_t at);
 

@@ -130,6 +130,8 @@ TEST(StatusStreamTest, ReadsWhatTheWholeDocumentReaderReadsInAnyPieces) {
         "<entry path='second root'/></target></status>",
         // A root without lists, and one with an empty list.
         "<status/>",
+        // found by fuzzing: an empty first root kept a second one's entries
+        "<status/><status><changelist><entry path='second root'/></changelist></status>",
         "<status><target path='.'></target></status>",
         // Element and attribute names compare exactly.
         "<status><target><Entry path='no'/><entry Path='no' path='yes'>"
@@ -166,6 +168,8 @@ TEST(StatusStreamTest, RefusesWhatIsNotAWholeStatusDocument) {
         "<status><target><entry path='a' item=></entry></target></status>",
         "<status><target></target x></status>",
         "<status><target><entry path='a'><!-- open",
+        // found by fuzzing: what was read depended on where the pieces were cut
+        std::string("<status><target><entry/>\0<entry/></target></status>", 51),
     };
     for (const std::string& document : documents) {
         EXPECT_THROW(Whole(document), ESvnXmlError) << document;
@@ -197,6 +201,21 @@ TEST(StatusStreamTest, AnErrorEndsTheReadingAndIsReportedAtTheEnd) {
         FAIL() << "no error";
     } catch (const ESvnXmlError& error) {
         EXPECT_EQ(std::string(error.what()), "Start-end tags mismatch at offset 33");
+    }
+}
+
+// Found by fuzzing: read in one piece, the two halves of such an entry were
+// parsed together and the cut went unnoticed.
+TEST(StatusStreamTest, AnEntryEndInsideOtherMarkupIsRefusedInAnyPieces) {
+    const std::string documents[] = {
+        "<status><target><entry><?pi </entry><entry?></entry></target></status>",
+        "<status><target><entry><!-- </entry><entry --></entry></target></status>",
+        "<status><target><entry><![CDATA[</entry><entry]]></entry></target></status>",
+    };
+    for (const std::string& document : documents) {
+        for (std::size_t size : PieceSizes) {
+            EXPECT_THROW(Streamed(document, size), ESvnXmlError) << size << " " << document;
+        }
     }
 }
 
