@@ -1,10 +1,25 @@
 // Minimal JSON writing for the command-line tool's output.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
 namespace brimlow {
+
+// Whether `c` must be escaped in a JSON string; one table look-up, as this runs
+// for every character of a scan's output.
+inline bool NeedsJsonEscape(char c) {
+    static constexpr auto Table = [] {
+        std::array<bool, 256> table{};
+        for (int i = 0; i < 0x20; ++i) {
+            table[i] = true;
+        }
+        table['"'] = table['\\'] = true;
+        return table;
+    }();
+    return Table[static_cast<unsigned char>(c)];
+}
 
 // Appends `text` (UTF-8) to `out` as a JSON string literal, quotes included.
 inline void AppendJsonString(std::string& out, std::string_view text) {
@@ -12,7 +27,7 @@ inline void AppendJsonString(std::string& out, std::string_view text) {
     std::size_t plain = 0;  // where the run of characters that need no escape began
     for (std::size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
-        if (c != '"' && c != '\\' && static_cast<unsigned char>(c) >= 0x20) {
+        if (!NeedsJsonEscape(c)) {
             continue;
         }
         out.append(text.substr(plain, i - plain));

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 
@@ -93,25 +94,30 @@ std::string_view Word(std::string_view value) {
 }
 
 // The names of the folders inside `folder` (symbolic links followed), or none
-// when `folder` cannot be listed. d_type saves a stat per name.
-std::optional<TTextSet> ListFolders(const std::string& folder) {
-    DIR* dir = ::opendir(folder.empty() ? "/" : folder.c_str());
-    if (dir == nullptr) {
+// when `folder` cannot be listed. Reads the listing into `buffer`, kept from
+// folder to folder, and uses d_type to save a stat per name.
+std::optional<TTextSet> ListFolders(const std::string& folder, std::vector<char>& buffer) {
+    int fd = ::open(folder.empty() ? "/" : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
         return std::nullopt;
     }
     TTextSet names;
-    int dirFd = ::dirfd(dir);
-    while (dirent* item = ::readdir(dir)) {
-        bool isDir = item->d_type == DT_DIR;
-        if (item->d_type == DT_LNK || item->d_type == DT_UNKNOWN) {
-            struct stat info {};
-            isDir = ::fstatat(dirFd, item->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
-        }
-        if (isDir) {
-            names.emplace(item->d_name);
+    ssize_t got;
+    while ((got = ::getdents64(fd, buffer.data(), buffer.size())) > 0) {
+        for (ssize_t at = 0; at < got;) {
+            const auto* item = reinterpret_cast<const dirent64*>(buffer.data() + at);
+            bool isDir = item->d_type == DT_DIR;
+            if (item->d_type == DT_LNK || item->d_type == DT_UNKNOWN) {
+                struct stat info {};
+                isDir = ::fstatat(fd, item->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
+            }
+            if (isDir) {
+                names.emplace(item->d_name);
+            }
+            at += item->d_reclen;
         }
     }
-    ::closedir(dir);
+    ::close(fd);
     return names;
 }
 
@@ -121,8 +127,12 @@ bool EndsInSeparator(std::string_view path) {
 
 // The part of `path` before its last separator; "" when it has none.
 std::string_view ParentOf(std::string_view path) {
-    std::size_t cut = path.find_last_of("/\\");
-    return cut == std::string_view::npos ? std::string_view() : path.substr(0, cut);
+    for (std::size_t cut = path.size(); cut-- > 0;) {
+        if (path[cut] == '/' || path[cut] == '\\') {
+            return path.substr(0, cut);
+        }
+    }
+    return {};
 }
 
 }  // namespace
@@ -150,7 +160,7 @@ const std::optional<TTextSet>& TFolderCache::Listing(std::string_view folder) {
     }
     auto found = Listings.find(folder);
     if (found == Listings.end()) {
-        found = Listings.emplace(folder, ListFolders(std::string(folder))).first;
+        found = Listings.emplace(folder, ListFolders(std::string(folder), Buffer)).first;
     }
     LastFolder = folder;
     LastListing = &found->second;
@@ -163,7 +173,7 @@ bool TFolderCache::FolderExists(std::string_view folder) {
 
 bool TFolderCache::IsSubFolder(std::string_view folder, std::string_view name) {
     const std::optional<TTextSet>& listing = Listing(folder);
-    return listing && listing->find(name) != listing->end();
+    return listing && !listing->empty() && listing->find(name) != listing->end();
 }
 
 TStatusReader::TStatusReader(const std::string& projectPath, TFileStatusList& list)
@@ -172,16 +182,15 @@ TStatusReader::TStatusReader(const std::string& projectPath, TFileStatusList& li
       FirstNew(list.size()) {}
 
 void TStatusReader::Add(std::string_view path, const TStatusWords& words) {
-    std::string fullPath = Root;
-    fullPath.append(path);
+    std::string fullPath;
+    fullPath.reserve(Root.size() + path.size());
+    fullPath.append(Root).append(path);
     std::string_view folder = ParentOf(fullPath);
     std::string_view name = std::string_view(fullPath).substr(folder.size() + 1);
-    std::string_view parent = ParentOf(path);
-    if (LastParent == nullptr || *LastParent != parent) {
-        LastParent = &*Parents.emplace(parent).first;
-    }
     if (!Folders.FolderExists(folder)) {
-        return;  // its folder is gone, so is the item
+        // Its folder is gone, so is the item; a record of that folder is still a folder.
+        GoneParents.emplace(ParentOf(path));
+        return;
     }
     bool isFolder = Folders.IsSubFolder(folder, name);
     auto record = std::make_unique<TFileStatus>();
@@ -192,9 +201,15 @@ void TStatusReader::Add(std::string_view path, const TStatusWords& words) {
     List.push_back(std::move(record));
 }
 
+// The record of a folder that exists was marked when it was made: the items
+// inside a folder are kept only when it exists. Only folders that are gone are
+// left to mark.
 void TStatusReader::MarkParents() {
+    if (GoneParents.empty()) {
+        return;
+    }
     for (std::size_t i = FirstNew; i < List.size(); ++i) {
-        if (Parents.find(List[i]->Path) != Parents.end()) {
+        if (GoneParents.find(List[i]->Path) != GoneParents.end()) {
             List[i]->IsDirectory = true;
         }
     }
@@ -202,8 +217,7 @@ void TStatusReader::MarkParents() {
 
 void TStatusReader::Discard() {
     List.resize(FirstNew);
-    Parents.clear();
-    LastParent = nullptr;
+    GoneParents.clear();
 }
 
 }  // namespace brimlow

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "core/filestatus.h"
 
@@ -52,6 +53,7 @@ private:
     // The last folder asked about: a status document lists a folder's items together.
     std::string LastFolder;
     const std::optional<TTextSet>* LastListing = nullptr;
+    std::vector<char> Buffer = std::vector<char>(64 * 1024);  // for directory listings
 };
 
 // Turns the entries of one status document into records appended to a list:
@@ -73,8 +75,7 @@ private:
     TFileStatusList& List;
     std::size_t FirstNew;
     TFolderCache Folders;
-    TTextSet Parents;
-    const std::string* LastParent = nullptr;
+    TTextSet GoneParents;  // parents of the entries dropped because their folder is gone
 };
 
 }  // namespace brimlow

@@ -11,9 +11,10 @@ namespace brimlow {
 namespace {
 
 constexpr std::size_t NotFound = std::string_view::npos;
-// As TSvnStatus parses, for many top-level elements at once.
-constexpr unsigned ParseOptions =
-    pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_fragment;
+// As TSvnStatus parses, for many top-level elements at once; element texts
+// (never read here) are kept in their elements instead of nodes of their own.
+constexpr unsigned ParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single |
+                                  pugi::parse_fragment | pugi::parse_embed_pcdata;
 // Long enough to tell a comment, a CDATA section and a document type apart.
 constexpr std::size_t LongestOpener = 9;
 
