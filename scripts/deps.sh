@@ -6,7 +6,7 @@ set -euo pipefail
 # copy's database with sqlite3.
 packages=(g++ cmake ninja-build pkg-config subversion libpugixml-dev
           googletest libgtest-dev libgmock-dev qt6-base-dev libdtl-dev fonts-dejavu-core
-          clang libclang-rt-14-dev sqlite3)
+          clang libclang-rt-14-dev sqlite3 libbenchmark-dev)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,0 +1,165 @@
+// The main window with large scans on the offscreen platform: how long both
+// change lists and the project tree take to fill, and how long the window stops
+// answering while a real scan runs.
+//
+//   window_bench [--records N,N,...] [--runs R] [--scan WORKING-COPY]
+//
+// --records (default 100000,1000000): record counts for the fill, 100 to a
+// folder, every record a change so that all of them reach a list. The fill is
+// timed alone and with the first draw of the window, median of --runs (default 5).
+// --scan: press Refresh on that working copy and report the longest gap between
+// two ticks of the window's 100 ms timer and of a 10 ms probe timer, from the
+// press until the lists are filled.
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/settingsini.h"
+#include "ui/mainform.h"
+
+namespace {
+
+using namespace brimlow;
+using S = TFileState;
+
+// "." and a folder record before every 100 files; every state but "no changes" in turn.
+void MakeRecords(TFileStatusList& records, int count) {
+    const S states[] = {S::fsChangedRemotely, S::fsChangedLocally,       S::fsConflict,
+                        S::fsAddedLocally,    S::fsPropsChangedLocally,  S::fsRemovedRemotely,
+                        S::fsDeletedLocally,  S::fsPropsChangedRemotely, S::fsAddedRemotely,
+                        S::fsPropsConflict};
+    records.clear();
+    records.reserve(std::size_t(count) + std::size_t(count) / 100 + 1);
+    auto add = [&records](std::string path, bool folder, S state) {
+        auto record = std::make_unique<TFileStatus>();
+        record->FullPath = "/work/project/" + path;
+        record->Path = std::move(path);
+        record->IsDirectory = folder;
+        record->State = state;
+        records.push_back(std::move(record));
+    };
+    add(".", true, S::fsChangedLocally);
+    for (int i = 0; i < count; ++i) {
+        std::string folder = "folder" + std::to_string(i / 100);
+        if (i % 100 == 0) {
+            add(folder, true, S::fsPropsChangedLocally);
+        }
+        add(folder + "/file" + std::to_string(i % 100) + ".txt", false, states[i % 10]);
+    }
+}
+
+double Milliseconds(const std::function<void()>& step) {
+    QElapsedTimer timer;
+    timer.start();
+    step();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void ReportFill(const QString& settingsFile, int count, int runs) {
+    std::vector<double> fill, draw;
+    for (int run = 0; run < runs; ++run) {
+        TSettingsIni settings(settingsFile.toStdString());
+        TBrimlowMainForm form(settings);
+        form.show();
+        MakeRecords(form.StatusList, count);
+        fill.push_back(Milliseconds([&form] {
+            form.FillChangeLists();
+            form.BuildProjectTree();
+        }));
+        draw.push_back(Milliseconds([&form] { form.grab(); }));
+    }
+    std::printf("  %9d records: fill %8.1f ms, first draw %7.1f ms (median of %d)\n", count,
+                Median(fill), Median(draw), runs);
+}
+
+// Longest gaps between ticks while a refresh of `workingCopy` runs to its end.
+void ReportScan(const QString& settingsFile, const QString& workingCopy) {
+    TSettingsIni settings(settingsFile.toStdString());
+    TBrimlowMainForm form(settings);
+    form.show();
+    form.editProjectPath->setCurrentText(workingCopy);
+    QElapsedTimer clock;
+    qint64 lastWindowTick = -1, lastProbeTick = 0, windowGap = 0, probeGap = 0;
+    QObject::connect(form.Timer1, &QTimer::timeout, [&] {
+        if (lastWindowTick >= 0) {
+            windowGap = std::max(windowGap, clock.elapsed() - lastWindowTick);
+        }
+        lastWindowTick = clock.elapsed();
+    });
+    QEventLoop loop;
+    QTimer probe;
+    probe.setInterval(10);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        probeGap = std::max(probeGap, clock.elapsed() - lastProbeTick);
+        lastProbeTick = clock.elapsed();
+        if (!form.IsBusy()) {
+            loop.quit();
+        }
+    });
+    clock.start();
+    probe.start();
+    form.RefreshProject();
+    loop.exec();
+    std::printf("  scan of %s: %zu records in %.1f s; console %lld characters\n",
+                qPrintable(workingCopy), form.StatusList.size(), clock.elapsed() / 1000.0,
+                static_cast<long long>(form.Memo2->document()->characterCount()));
+    std::printf("  longest gap between ticks: window's 100 ms timer %lld ms, 10 ms probe %lld ms\n",
+                static_cast<long long>(windowGap), static_cast<long long>(probeGap));
+}
+
+std::vector<int> Counts(const char* text) {
+    std::vector<int> counts;
+    for (const char* at = text; *at != '\0';) {
+        counts.push_back(std::max(1, std::atoi(at)));
+        const char* comma = std::strchr(at, ',');
+        at = comma ? comma + 1 : at + std::strlen(at);
+    }
+    return counts;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (getenv("QT_QPA_PLATFORM") == nullptr) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
+    QApplication app(argc, argv);
+    std::vector<int> counts = {100000, 1000000};
+    int runs = 5;
+    QString workingCopy;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--records") == 0) {
+            counts = Counts(argv[i + 1]);
+        } else if (std::strcmp(argv[i], "--runs") == 0) {
+            runs = std::max(1, std::atoi(argv[i + 1]));
+        } else if (std::strcmp(argv[i], "--scan") == 0) {
+            workingCopy = QString::fromLocal8Bit(argv[i + 1]);
+        }
+    }
+    QTemporaryDir folder;
+    QString settingsFile = folder.filePath("brimlow.cfg");
+    std::printf("main window on the offscreen platform: both change lists and the project tree\n");
+    for (int count : counts) {
+        ReportFill(settingsFile, count, runs);
+    }
+    if (!workingCopy.isEmpty()) {
+        ReportScan(settingsFile, workingCopy);
+    }
+    return 0;
+}
