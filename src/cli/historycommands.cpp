@@ -23,24 +23,34 @@ std::vector<std::pair<std::string_view, std::string_view>> ChangedPaths(std::str
     return result;
 }
 
+// Built in blocks without a string per field: a history may hold 10,000 revisions.
 void PrintLogJson(const TChangeLogList& list) {
-    std::cout << "[";
+    std::string out = "[";
     const char* separator = "\n";
     for (const auto& record : list) {
-        std::cout << separator << "{\"revision\":" << record->Revision
-                  << ",\"author\":" << JsonString(record->Author)
-                  << ",\"date\":" << JsonString(record->Date)
-                  << ",\"message\":" << JsonString(record->Message) << ",\"paths\":[";
+        out.append(separator).append("{\"revision\":").append(record->Revision);
+        out.append(",\"author\":");
+        AppendJsonString(out, record->Author);
+        out.append(",\"date\":");
+        AppendJsonString(out, record->Date);
+        out.append(",\"message\":");
+        AppendJsonString(out, record->Message);
+        out.append(",\"paths\":[");
         const char* pathSeparator = "";
         for (const auto& [mark, path] : ChangedPaths(record->Paths)) {
-            std::cout << pathSeparator << "{\"mark\":" << JsonString(mark)
-                      << ",\"path\":" << JsonString(path) << "}";
+            out.append(pathSeparator).append("{\"mark\":");
+            AppendJsonString(out, mark);
+            out.append(",\"path\":");
+            AppendJsonString(out, path);
+            out += '}';
             pathSeparator = ",";
         }
-        std::cout << "]}";
+        out.append("]}");
         separator = ",\n";
+        WriteBlock(out, std::cout);
     }
-    std::cout << "\n]\n";
+    out.append("\n]\n");
+    WriteBlock(out, std::cout, true);
 }
 
 void PrintLogText(const TChangeLogList& list) {

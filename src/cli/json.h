@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -65,6 +66,15 @@ inline std::string JsonString(std::string_view text) {
     out.reserve(text.size() + 2);
     AppendJsonString(out, text);
     return out;
+}
+
+// Writes `out` to `stream` and empties it once it holds a block of 64 KB, or
+// whatever it holds when `all` is set.
+inline void WriteBlock(std::string& out, std::ostream& stream, bool all = false) {
+    if (all || out.size() >= 1 << 16) {
+        stream.write(out.data(), static_cast<std::streamsize>(out.size()));
+        out.clear();
+    }
 }
 
 inline const char* JsonBool(bool value) {

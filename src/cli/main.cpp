@@ -96,13 +96,10 @@ void PrintStatus(const TFileStatusList& list, bool json) {
         AppendJsonString(out, FileStateText(item->State));
         out += '}';
         separator = ",\n";
-        if (out.size() >= 1 << 16) {
-            std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
-            out.clear();
-        }
+        WriteBlock(out, std::cout);
     }
     out.append("\n]\n");
-    std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
+    WriteBlock(out, std::cout, true);
 }
 
 int RunStatus(const TOptions& options) {

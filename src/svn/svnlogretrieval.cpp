@@ -1,4 +1,7 @@
 // The project's history: one svn log run, one record per log entry.
+#include <pugixml.hpp>
+
+#include "svn/elementstream.h"
 #include "svn/svndocuments.h"
 #include "svn/svnversioncontrol.h"
 
@@ -24,20 +27,25 @@ std::unique_ptr<TChangeLog> ToChangeLog(const TLogEntry& entry) {
 
 }  // namespace
 
+// The document is read while svn prints it: reading adds little to svn's own
+// time. What was read of a document that turns out unreadable is dropped.
 bool TSVNVersionControl::GetLog(TChangeLogList& list) {
+    std::size_t before = list.size();
     try {
-        std::string output;
-        RunSvn(TSvnArgs("log -v --xml"), false, output);
-        if (output.empty()) {
+        TElementStream log({"log", {}, "logentry"}, [&list](const pugi::xml_node& node) {
+            TLogEntry entry;
+            entry.Load(node);
+            list.push_back(ToChangeLog(entry));
+        });
+        ReadSvn(
+            TSvnArgs("log -v --xml"), [&log](std::string_view piece) { log.Feed(piece); }, false);
+        if (log.Empty()) {
             return false;
         }
-        TSvnLog log;
-        log.LoadFromStream(output);
-        for (const auto& entry : log.Entries) {
-            list.push_back(ToChangeLog(*entry));
-        }
+        log.Finish();
         return true;
     } catch (...) {
+        list.resize(before);
         return false;
     }
 }

@@ -49,8 +49,9 @@ bool TSVNVersionControl::ScanStatus(TFileStatusList& list) {
         std::string ignored;
         RunSvn(TSvnArgs("cleanup"), false, ignored);
         LogLine("Svn getting status list");
-        ReadSvn(TSvnArgs("st --depth=infinity -uv --xml"),
-                [&remote](std::string_view piece) { remote.Feed(piece); });
+        ReadSvn(
+            TSvnArgs("st --depth=infinity -uv --xml"),
+            [&remote](std::string_view piece) { remote.Feed(piece); }, true);
     } catch (const EProcessError& error) {
         reader.Discard();
         LogLine("Svn: Error while recieveing the list");
@@ -106,8 +107,9 @@ bool TSVNVersionControl::ReadLocalStatus(TStatusReader& reader, std::size_t& cou
     TStatusStream local(RecordsOf(reader));
     std::string error;
     try {
-        ReadSvn(TSvnArgs("st --depth=infinity -v --xml"),
-                [&local](std::string_view piece) { local.Feed(piece); });
+        ReadSvn(
+            TSvnArgs("st --depth=infinity -v --xml"),
+            [&local](std::string_view piece) { local.Feed(piece); }, true);
     } catch (const EProcessError&) {
         reader.Discard();
         return false;

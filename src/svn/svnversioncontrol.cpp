@@ -70,11 +70,15 @@ void TSVNVersionControl::RunSvn(const TSvnArgs& args, bool showOutput, std::stri
     output = Execute(args, onOutput, true);
 }
 
-void TSVNVersionControl::ReadSvn(const TSvnArgs& args, const TOutputReader& reader) {
+void TSVNVersionControl::ReadSvn(const TSvnArgs& args, const TOutputReader& reader,
+                                 bool showOutput) {
     Execute(
         args,
-        [this, &reader](std::string_view text, bool& abort, bool& answered, std::string& reply) {
-            OutputReceived(text, abort, answered, reply);
+        [this, &reader, showOutput](std::string_view text, bool& abort, bool& answered,
+                                    std::string& reply) {
+            if (showOutput) {
+                OutputReceived(text, abort, answered, reply);
+            }
             reader(text);
         },
         false);

@@ -73,11 +73,10 @@ public:
     // showOutput the output is echoed to the console piece by piece. Throws
     // EProcessError when svn cannot be started.
     void RunSvn(const TSvnArgs& args, bool showOutput, std::string& output);
-    // Runs one svn command in ProjectPath and hands its standard output to
-    // `reader` piece by piece as it arrives, echoed to the console, without
-    // keeping it. Throws EProcessError when svn cannot be started.
+    // Like RunSvn, but hands the standard output to `reader` piece by piece as
+    // it arrives instead of keeping it.
     using TOutputReader = std::function<void(std::string_view piece)>;
-    void ReadSvn(const TSvnArgs& args, const TOutputReader& reader);
+    void ReadSvn(const TSvnArgs& args, const TOutputReader& reader, bool showOutput);
 
     // Output handler: echoes to the console and counts lines for progress.
     void OutputReceived(std::string_view text, bool& abort, bool& answered, std::string& reply);
