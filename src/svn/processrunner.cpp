@@ -173,10 +173,11 @@ void WriteReply(int fd, const std::string& reply) {
 }
 
 // The output pipe holds this much, so a child writing while the runner gathers
-// output (see PollPass) does not block; the kernel may refuse, which only costs speed.
+// output (see PollPass) does not block. When the kernel refuses, output is read
+// as it comes.
 constexpr int OutputPipeSize = 1 << 20;
 // How long output may gather in the pipe before it is read.
-constexpr int GatherMilliseconds = 10;
+constexpr int GatherMilliseconds = 20;
 
 // Bytes waiting in a pipe right now.
 int Available(int fd) {
@@ -264,6 +265,7 @@ struct TRunState {
     bool KeepOutput;
     std::string Output;  // all of standard output, or only its latest piece
     std::string ErrPiece;
+    bool CanGather;  // the output pipe holds OutputPipeSize
     bool Abort = false;
     bool Gather = false;  // the last read found the output pipe far from full
 };
@@ -288,7 +290,7 @@ bool ReadOutput(TRunState& state) {
     }
     std::size_t before = state.Output.size();
     std::size_t got = ReadAvailable(state.Out.Read, state.Output);
-    state.Gather = got > 0 && got < static_cast<std::size_t>(OutputPipeSize / 4);
+    state.Gather = state.CanGather && got > 0 && got < static_cast<std::size_t>(OutputPipeSize / 2);
     if (got == 0) {
         return false;
     }
@@ -376,13 +378,13 @@ std::string RunProcess(const std::string& workDir, const std::vector<std::string
         throw EProcessCancelled();
     }
     TPipe in, out, err;
-    ::fcntl(out.Read, F_SETPIPE_SZ, OutputPipeSize);
+    bool canGather = ::fcntl(out.Read, F_SETPIPE_SZ, OutputPipeSize) >= OutputPipeSize;
     TChild child(Spawn(program.empty() ? "svn" : program, args, workDir, in, out, err));
     CloseFd(in.Read);
     CloseFd(out.Write);
     CloseFd(err.Write);
-    TRunState state{in, out, err,   onOutput, onPrompt, cancel, keepOutput || HasDebugSink(),
-                    {}, {},  false, false};
+    TRunState state{in, out, err,      onOutput, onPrompt, cancel, keepOutput || HasDebugSink(),
+                    {}, {},  canGather};
     while (PollPass(state, child)) {
     }
     if (!state.Abort) {
