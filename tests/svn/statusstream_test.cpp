@@ -158,7 +158,7 @@ TEST(StatusStreamTest, RefusesWhatIsNotAWholeStatusDocument) {
     const std::string documents[] = {
         "",
         "svn: E170013: Unable to connect to a repository",
-        std::string("\0\377\376 <<<&&& not a document", 28),
+        std::string("\0\377\376 <<<&&& not a document", 25),
         "<?xml version=\"1.0\"?><log></log>",
         "<status><target><entry path='a'><wc-status></entry></target></status>",
         "<status><target><entry path='a'></wrong></entry></target></status>",
