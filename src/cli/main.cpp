@@ -127,10 +127,10 @@ void PrintTimes() {
     getrusage(RUSAGE_CHILDREN, &children);
     std::fprintf(stderr,
                  "times: self-cpu=%.3f children-cpu=%.3f self-maxrss-kb=%ld "
-                 "children-maxrss-kb=%ld\n",
+                 "children-maxrss-kb=%ld self-minflt=%ld\n",
                  Seconds(self.ru_utime) + Seconds(self.ru_stime),
                  Seconds(children.ru_utime) + Seconds(children.ru_stime), self.ru_maxrss,
-                 children.ru_maxrss);
+                 children.ru_maxrss, self.ru_minflt);
 }
 
 int RunCommand(const TOptions& options) {

@@ -191,6 +191,21 @@ TEST_F(ProcessRunnerTest, CancelStopsTheChildAndWhatItStartedFromAnotherThread) 
         << "the child's own children are stopped too";
 }
 
+// A child deaf to SIGTERM (it ignores it, and so does what it starts) is killed
+// after the grace period, so a cancel always ends.
+TEST_F(ProcessRunnerTest, CancelKillsAChildThatIgnoresSigterm) {
+    std::string pidFile = Dir.Path() + "/child.pid";
+    std::string fake = Script("trap '' TERM\necho $$ > \"$1\"\necho started\n"
+                              "while :; do sleep 1; done\n");
+    TCancelToken token;
+    TProcessTextEvent onOutput = [&token](std::string_view, bool&, bool&, std::string&) {
+        token.Cancel();
+    };
+    EXPECT_THROW(RunProcess(Dir.Path(), {pidFile}, onOutput, nullptr, fake, nullptr, &token),
+                 EProcessCancelled);
+    EXPECT_TRUE(ProcessGone(std::stoi(ReadFile(pidFile))));
+}
+
 TEST_F(ProcessRunnerTest, ACancelledTokenStartsNothing) {
     std::string marker = Dir.Path() + "/ran";
     TCancelToken token;
