@@ -2,6 +2,7 @@
 #include <pugixml.hpp>
 
 #include "svn/elementstream.h"
+#include "svn/processrunner.h"
 #include "svn/svndocuments.h"
 #include "svn/svnversioncontrol.h"
 
@@ -44,6 +45,10 @@ bool TSVNVersionControl::GetLog(TChangeLogList& list) {
         }
         log.Finish();
         return true;
+    } catch (const EProcessCancelled&) {
+        list.resize(before);
+        LogLine(CancelledMessage);
+        return false;
     } catch (...) {
         list.resize(before);
         return false;

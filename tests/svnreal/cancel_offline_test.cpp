@@ -78,6 +78,16 @@ TEST_F(CancelOfflineTest, ACancelledScanEndsWithItsMessage) {
     EXPECT_EQ(Log.find("repository not reachable"), std::string::npos) << Log;
 }
 
+TEST_F(CancelOfflineTest, ACancelledLogEndsWithItsMessageAndAddsNothing) {
+    Vc.SvnExe = HangingSvn("log");
+    std::thread canceller = CancelWhenWaiting();
+    TChangeLogList list;
+    EXPECT_FALSE(Vc.GetLog(list));
+    canceller.join();
+    EXPECT_TRUE(list.empty());
+    EXPECT_NE(Log.find("Svn: operation cancelled by the user\r\n"), std::string::npos) << Log;
+}
+
 TEST_F(CancelOfflineTest, ACancelledApplyRunsNoFurtherCommand) {
     Box.Write(Box.Local, "new.txt", "new\n");
     TFileStatus item;
