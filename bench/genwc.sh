@@ -7,7 +7,7 @@
 #
 # DIR/wc is the working copy to scan; DIR/other is the second one, a sparse
 # checkout holding only the files it changed. Every step handles all files in
-# one process (awk, one svn command): 100,000 files take two to three minutes.
+# one process (awk, one svn command): 100,000 files take about four minutes.
 set -euo pipefail
 dir=$1 n=$2 modified=${3:-2} incoming=${4:-2} unversioned=${5:-1} props=${6:-1}
 mkdir -p "$dir"

@@ -41,6 +41,10 @@ using TTextSet = std::unordered_set<std::string, TTextHash, std::equal_to<>>;
 // directory listing per folder instead of one stat per item.
 class TFolderCache {
 public:
+    TFolderCache() = default;
+    TFolderCache(const TFolderCache&) = delete;  // LastListing points into Listings
+    TFolderCache& operator=(const TFolderCache&) = delete;
+
     // Whether `folder` (no trailing separator) exists as a folder.
     bool FolderExists(std::string_view folder);
     // Whether `name` inside `folder` exists as a folder (symbolic links followed).
