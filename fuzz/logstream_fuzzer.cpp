@@ -2,17 +2,13 @@
 // any bytes, cut into pieces of a size taken from the input, must give what the
 // same bytes give in one piece, and a document both readers accept must give
 // the same entries in both.
-#include <fuzzer/FuzzedDataProvider.h>
-
 #include <pugixml.hpp>
 
-#include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <string>
-#include <tuple>
 #include <vector>
 
+#include "streamagreement.h"
 #include "svn/elementstream.h"
 #include "svn/svndocuments.h"
 
@@ -76,24 +72,9 @@ std::optional<TEntries> ReadWhole(std::string_view document) {
     return entries;
 }
 
-[[noreturn]] void Broken(const char* rule) {
-    std::fprintf(stderr, "log stream rule broken: %s\n", rule);
-    std::abort();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    FuzzedDataProvider input(data, size);
-    std::size_t piece = input.ConsumeIntegralInRange<std::size_t>(1, 64);
-    std::string document = input.ConsumeRemainingBytesAsString();
-    std::optional<TEntries> streamed = ReadStream(document, document.size() + 1);
-    if (ReadStream(document, piece) != streamed) {
-        Broken("pieces of any size read as the whole");
-    }
-    std::optional<TEntries> whole = streamed ? ReadWhole(document) : std::nullopt;
-    if (whole && whole != streamed) {
-        Broken("a document both readers accept gives the same entries");
-    }
+    fuzz::CheckStreamAgreesWithWhole(data, size, "log stream", ReadStream, ReadWhole);
     return 0;
 }

@@ -3,14 +3,11 @@
 // same bytes give in one piece, and a document both readers accept must give
 // the same entries in both. (The stream checks the markup around the entries
 // less strictly: it takes "<status//>", which the whole-document reader refuses.)
-#include <fuzzer/FuzzedDataProvider.h>
-
-#include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "streamagreement.h"
 #include "svn/statusstream.h"
 #include "svn/svndocuments.h"
 
@@ -60,24 +57,9 @@ std::optional<TEntries> ReadWhole(std::string_view document) {
     return entries;
 }
 
-[[noreturn]] void Broken(const char* rule) {
-    std::fprintf(stderr, "status stream rule broken: %s\n", rule);
-    std::abort();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    FuzzedDataProvider input(data, size);
-    std::size_t piece = input.ConsumeIntegralInRange<std::size_t>(1, 64);
-    std::string document = input.ConsumeRemainingBytesAsString();
-    std::optional<TEntries> streamed = ReadStream(document, document.size() + 1);
-    if (ReadStream(document, piece) != streamed) {
-        Broken("pieces of any size read as the whole");
-    }
-    std::optional<TEntries> whole = streamed ? ReadWhole(document) : std::nullopt;
-    if (whole && whole != streamed) {
-        Broken("a document both readers accept gives the same entries");
-    }
+    fuzz::CheckStreamAgreesWithWhole(data, size, "status stream", ReadStream, ReadWhole);
     return 0;
 }
