@@ -1,6 +1,8 @@
 // Refresh and apply on the worker thread while the window stays responsive.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -140,6 +142,49 @@ TEST_F(BackgroundTest, CancelStopsAHangingScanAndReturnsToIdle) {
     ASSERT_TRUE(WaitFor([&] { return !Form.IsBusy(); }));
     EXPECT_TRUE(Form.Memo1->toPlainText().contains("Svn: operation cancelled by the user"));
     EXPECT_FALSE(Form.pnlInfo->isVisible());
+    ExpectBusy(Form, false);
+}
+
+// svn's "add" waits for an answer nobody gives, like an unrecognised prompt.
+TEST_F(BackgroundTest, ACancelledApplyIsFollowedByARefreshShowingTheState) {
+    Box.Write(Box.Local, "new.txt", "x");
+    ASSERT_TRUE(test::RefreshAndWait(Form, Box.Local));
+    std::string waiting = Box.Temp() + "/waiting";
+    Form.Options.SvnExe = test::WriteScript(Box.Temp(), "promptsvn",
+                                            "if [ \"$1\" = add ]; then\n"
+                                            "  printf 'Enter the PIN for the token: ' >&2\n"
+                                            "  touch '" + waiting +
+                                                "'; read answer; exit 1\n"
+                                                "fi\nexec svn \"$@\"\n");
+    auto items = std::make_unique<TFileStatusRefs>();
+    for (const auto& item : Form.StatusList) {
+        if (item->Path == "new.txt") {
+            item->Action = TFileAction::faUpload;
+            items->push_back(item.get());
+        }
+    }
+    ASSERT_EQ(items->size(), 1u);
+    Form.WorkItems = std::move(items);
+    Form.LaunchApply(Form.WorkItems.get(), "never committed");
+    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(waiting); }));
+    Form.btnCancelWork->click();
+    ASSERT_TRUE(WaitFor([&] { return Form.Label1->text() == "Refreshing, please wait"; }));
+    ASSERT_TRUE(WaitFor([&] { return !Form.IsBusy(); }));
+    QString log = Form.Memo1->toPlainText();
+    qsizetype cancelled = log.indexOf("Svn: operation cancelled by the user");
+    ASSERT_GE(cancelled, 0) << log.toStdString();
+    EXPECT_GT(log.indexOf("Svn getting status list", cancelled), cancelled)
+        << "the refresh after the cancel ran";
+    EXPECT_FALSE(log.contains("Svn performing: commit")) << "nothing after the cancel";
+    bool listed = false;
+    for (const auto& item : Form.StatusList) {
+        if (item->Path == "new.txt") {
+            listed = true;
+            EXPECT_EQ(item->State, TFileState::fsAddedLocally);
+        }
+    }
+    EXPECT_TRUE(listed);
+    EXPECT_EQ(Box.Svn(Box.Other, {"info", "--show-item", "revision", Box.RepoUrl}), "1\n");
     ExpectBusy(Form, false);
 }
 
