@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "benchtime.h"
 #include "app/settingsini.h"
 #include "ui/changelistmodel.h"
 #include "ui/mainform.h"
@@ -28,6 +29,8 @@
 namespace {
 
 using namespace brimlow;
+using bench::Median;
+using bench::Milliseconds;
 using S = TFileState;
 
 constexpr int RecordCount = 100000;
@@ -63,18 +66,6 @@ void FillStandardModels(QStandardItemModel* models[2], const TChangeListModel* l
             model.appendRow(items);
         }
     }
-}
-
-double Milliseconds(const std::function<void()>& step) {
-    QElapsedTimer timer;
-    timer.start();
-    step();
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 // Step name and its times, in the order the steps ran.

@@ -16,12 +16,15 @@
 #include <string>
 #include <vector>
 
+#include "benchtime.h"
 #include "ui/images.h"
 #include "ui/projecttreemodel.h"
 
 namespace {
 
 using namespace brimlow;
+using bench::Median;
+using bench::Milliseconds;
 
 void Add(TFileStatusList& records, std::string path, bool folder) {
     auto record = std::make_unique<TFileStatus>();
@@ -78,18 +81,6 @@ void FillStandardModel(QStandardItemModel& model, const TFileStatusList& records
             folders[path] = item;
         }
     }
-}
-
-double Milliseconds(const std::function<void()>& step) {
-    QElapsedTimer timer;
-    timer.start();
-    step();
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 struct TFigures {

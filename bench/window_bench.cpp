@@ -25,12 +25,15 @@
 #include <string>
 #include <vector>
 
+#include "benchtime.h"
 #include "app/settingsini.h"
 #include "ui/mainform.h"
 
 namespace {
 
 using namespace brimlow;
+using bench::Median;
+using bench::Milliseconds;
 using S = TFileState;
 
 // "." and a folder record before every 100 files; every state but "no changes" in turn.
@@ -57,18 +60,6 @@ void MakeRecords(TFileStatusList& records, int count) {
         }
         add(folder + "/file" + std::to_string(i % 100) + ".txt", false, states[i % 10]);
     }
-}
-
-double Milliseconds(const std::function<void()>& step) {
-    QElapsedTimer timer;
-    timer.start();
-    step();
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 void ReportFill(const QString& settingsFile, int count, int runs) {

@@ -12,12 +12,9 @@ namespace fs = std::filesystem;
 namespace brimlow {
 namespace {
 
+using test::Contains;
 using test::RunBrimlowCli;
 using test::TSvnSandbox;
-
-bool Contains(const std::string& text, const std::string& piece) {
-    return text.find(piece) != std::string::npos;
-}
 
 // Lines of `svn status -u` that name an item: what is still to do.
 std::vector<std::string> Pending(TSvnSandbox& box, const std::string& wc) {

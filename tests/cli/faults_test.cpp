@@ -16,12 +16,9 @@ namespace fs = std::filesystem;
 namespace brimlow {
 namespace {
 
+using test::Contains;
 using test::RunBrimlowCli;
 using test::TSvnSandbox;
-
-bool Contains(const std::string& text, const std::string& piece) {
-    return text.find(piece) != std::string::npos;
-}
 
 // What svn 1.14 prints when another process holds the working copy's lock.
 const std::string LockedError =

@@ -7,12 +7,9 @@
 namespace brimlow {
 namespace {
 
+using test::Contains;
 using test::RunBrimlowCli;
 using test::TSvnSandbox;
-
-bool Contains(const std::string& text, const std::string& piece) {
-    return text.find(piece) != std::string::npos;
-}
 
 TEST(CliLogTest, RecordsOfARealHistory) {
     TSvnSandbox box;

@@ -15,12 +15,9 @@ namespace brimlow {
 namespace {
 
 using test::AwkwardNames;
+using test::Contains;
 using test::RunBrimlowCli;
 using test::UnaddableName;
-
-bool Contains(const std::string& text, const std::string& piece) {
-    return text.find(piece) != std::string::npos;
-}
 
 // `names` as svn operands: each protected from peg-revision parsing.
 std::vector<std::string> Operands(const std::vector<std::string>& names) {
