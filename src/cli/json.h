@@ -2,6 +2,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -22,17 +24,39 @@ inline bool NeedsJsonEscape(char c) {
     return Table[static_cast<unsigned char>(c)];
 }
 
+// Whether any of the 8 bytes of `word` must be escaped in a JSON string: a
+// control character, '"' or '\\'. May also answer true for a byte that follows
+// one that must (a borrow runs on), never false when one must.
+inline bool WordNeedsJsonEscape(std::uint64_t word) {
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t highs = 0x8080808080808080ULL;
+    auto hasZeroByte = [](std::uint64_t v) { return ((v - ones) & ~v & highs) != 0; };
+    bool control = ((word - 0x20 * ones) & ~word & highs) != 0;
+    return control || hasZeroByte(word ^ ('"' * ones)) || hasZeroByte(word ^ ('\\' * ones));
+}
+
 // Appends `text` (UTF-8) to `out` as a JSON string literal, quotes included.
+// Runs of plain characters are found eight at a time and appended whole: this
+// runs for every path of a scan's output.
 inline void AppendJsonString(std::string& out, std::string_view text) {
     out += '"';
     std::size_t plain = 0;  // where the run of characters that need no escape began
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text.size() - i >= sizeof(std::uint64_t)) {
+            std::uint64_t word;
+            std::memcpy(&word, text.data() + i, sizeof word);
+            if (!WordNeedsJsonEscape(word)) {
+                i += sizeof word;
+                continue;
+            }
+        }
+        char c = text[i++];
         if (!NeedsJsonEscape(c)) {
             continue;
         }
-        out.append(text.substr(plain, i - plain));
-        plain = i + 1;
+        out.append(text.substr(plain, i - 1 - plain));
+        plain = i;
         switch (c) {
             case '"':
                 out += "\\\"";

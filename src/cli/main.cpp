@@ -1,6 +1,7 @@
 // brimlow-cli: the back end without windows, for scripts, tests and benchmarks.
 #include <sys/resource.h>
 
+#include <array>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -83,6 +84,13 @@ void PrintStatus(const TFileStatusList& list, bool json) {
         return;
     }
     // Built in blocks without a string per field: a scan may hold 100,000 records.
+    // What follows the paths depends only on the state, so it is written once.
+    std::array<std::string, FileStateCount> stateFields;
+    for (int state = 0; state < FileStateCount; ++state) {
+        auto value = static_cast<TFileState>(state);
+        stateFields[state] = ",\"state\":" + JsonString(FileStateName(value)) +
+                             ",\"stateText\":" + JsonString(FileStateText(value)) + "}";
+    }
     std::string out = "[";
     const char* separator = "\n";
     for (const auto& item : list) {
@@ -90,11 +98,8 @@ void PrintStatus(const TFileStatusList& list, bool json) {
         AppendJsonString(out, item->Path);
         out.append(",\"fullPath\":");
         AppendJsonString(out, item->FullPath);
-        out.append(",\"isDirectory\":").append(JsonBool(item->IsDirectory)).append(",\"state\":");
-        AppendJsonString(out, FileStateName(item->State));
-        out.append(",\"stateText\":");
-        AppendJsonString(out, FileStateText(item->State));
-        out += '}';
+        out.append(",\"isDirectory\":").append(JsonBool(item->IsDirectory));
+        out.append(stateFields[static_cast<int>(item->State)]);
         separator = ",\n";
         WriteBlock(out, std::cout);
     }
