@@ -10,8 +10,8 @@
 
 namespace brimlow {
 
-// Whether `c` must be escaped in a JSON string; one table look-up, as this runs
-// for every character of a scan's output.
+// Whether `c` must be escaped in a JSON string; one table look-up, for the
+// characters of the eight-byte runs that WordNeedsJsonEscape does not clear.
 inline bool NeedsJsonEscape(char c) {
     static constexpr auto Table = [] {
         std::array<bool, 256> table{};
