@@ -3,8 +3,8 @@
 #include <array>
 #include <iostream>
 #include <optional>
-#include <set>
 
+#include "cli/applyselection.h"
 #include "cli/cli.h"
 #include "cli/json.h"
 #include "core/changeplacement.h"
@@ -41,13 +41,6 @@ std::optional<T> Lookup(const std::array<TNamed<T>, N>& table, std::string_view 
     return std::nullopt;
 }
 
-struct TApplyRequest {
-    std::string Dir;
-    TChangeListSide Side = TChangeListSide::clLocal;
-    std::optional<TFileAction> Action;  // instead of the proposals
-    std::vector<std::string> Paths;     // only these; all of the list when empty
-};
-
 // The request of the command line; false after a usage error was printed.
 bool ReadRequest(const TOptions& options, TApplyRequest& request, int& status) {
     std::optional<TChangeListSide> side =
@@ -68,27 +61,6 @@ bool ReadRequest(const TOptions& options, TApplyRequest& request, int& status) {
     if (!options.Operands.empty()) {
         request.Dir = options.Operands.front();
         request.Paths.assign(options.Operands.begin() + 1, options.Operands.end());
-    }
-    return true;
-}
-
-// The records of the request's list with their actions set, in scan order;
-// false with `missing` set when a named path is not in that list.
-bool TakeRecords(const TFileStatusList& scanned, const TApplyRequest& request,
-                 TFileStatusRefs& records, std::string& missing) {
-    std::set<std::string> wanted(request.Paths.begin(), request.Paths.end());
-    for (const auto& item : scanned) {
-        const TChangePlacement& placement = ChangePlacement(item->State);
-        if (placement.Side != request.Side || (!wanted.empty() && wanted.erase(item->Path) == 0)) {
-            continue;
-        }
-        item->Action =
-            request.Action ? EffectiveAction(item->State, *request.Action) : placement.Action;
-        records.push_back(item.get());
-    }
-    if (!wanted.empty()) {
-        missing = *wanted.begin();
-        return false;
     }
     return true;
 }
