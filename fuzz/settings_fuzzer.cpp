@@ -23,7 +23,8 @@ using namespace brimlow;
     std::abort();
 }
 
-// One file per fuzzing process, rewritten for every input.
+// One file per fuzzing process, rewritten for every input and removed when the
+// run ends (libFuzzer ends a timed run through exit()).
 const std::string& ScratchFile() {
     static const std::string path = [] {
         std::string pattern = "/tmp/brimlow-fuzz-settings-XXXXXX";
@@ -33,6 +34,10 @@ const std::string& ScratchFile() {
         }
         return pattern;
     }();
+    static const bool removedAtExit = [] {
+        return std::atexit([] { ::unlink(ScratchFile().c_str()); }) == 0;
+    }();
+    (void)removedAtExit;
     return path;
 }
 
