@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
@@ -73,6 +74,9 @@ std::string DeleteLocalFile(const std::string& projectPath, const std::string& f
     if (parts.empty()) {
         return Refusal(fileName, "the name does not lead into the project folder");
     }
+    if (std::find(parts.begin(), parts.end(), ".svn") != parts.end()) {
+        return Refusal(fileName, "it belongs to svn's own records");
+    }
     TFolder folder(OpenParent(projectPath, parts));
     if (folder.Fd < 0 && errno == ENOENT) {
         return "";
@@ -92,6 +96,35 @@ std::string DeleteLocalFile(const std::string& projectPath, const std::string& f
     // Without AT_REMOVEDIR this never removes a folder, even one put there since.
     if (::unlinkat(folder.Fd, parts.back().c_str(), 0) != 0 && errno != ENOENT) {
         return Refusal(fileName, std::strerror(errno));
+    }
+    return "";
+}
+
+std::string LinkOnTheWay(const std::string& projectPath, const std::string& fileName) {
+    const std::string root = projectPath.empty() ? "." : projectPath;
+    std::string prefix;
+    std::size_t start = 0;
+    while (start <= fileName.size()) {
+        std::size_t cut = fileName.find('/', start);
+        bool last = cut == std::string::npos;
+        prefix = fileName.substr(0, last ? std::string::npos : cut);
+        struct stat info {};
+        if (::lstat((root + "/" + prefix).c_str(), &info) != 0) {
+            return "";
+        }
+        if (S_ISLNK(info.st_mode)) {
+            struct stat target {};
+            bool toFolder = ::stat((root + "/" + prefix).c_str(), &target) == 0 &&
+                            S_ISDIR(target.st_mode);
+            // A link as the item itself is svn's to handle unless it leads to a folder.
+            if (!last || toFolder) {
+                return prefix;
+            }
+        }
+        if (last) {
+            return "";
+        }
+        start = cut + 1;
     }
     return "";
 }

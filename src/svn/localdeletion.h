@@ -11,8 +11,16 @@ namespace brimlow {
 // itself, never its target). Refuses a folder or any other kind of item, a name
 // that is empty, absolute or holds "." or ".." parts, and a name whose folders
 // on the way are not plain folders inside the project (a symbolic link there
-// could lead anywhere). Returns "" when the item was deleted or is not there,
+// could lead anywhere), and any name with a ".svn" part (svn's own records).
+// Returns "" when the item was deleted or is not there,
 // otherwise why it was left alone.
 std::string DeleteLocalFile(const std::string& projectPath, const std::string& fileName);
+
+// The first part of `fileName` (relative to `projectPath`) that is a symbolic
+// link, as the prefix of `fileName` that names it: a folder on the way, or the
+// item itself when it leads to a folder. "" when every folder on the way is a
+// plain one and the item is no link to a folder (a missing part ends the
+// search). A link there would lead svn, or a deletion, out of the project.
+std::string LinkOnTheWay(const std::string& projectPath, const std::string& fileName);
 
 }  // namespace brimlow

@@ -54,6 +54,11 @@ void TSVNVersionControl::AddChange(const TFileStatus& fileStatus) {
                 "\" is left out: svn takes no name with a control character.");
         return;
     }
+    if (std::string link = LinkOnTheWay(ProjectPath, fileStatus.Path); !link.empty()) {
+        LogLine("Svn: \"" + fileStatus.Path + "\" is left out: \"" + link +
+                "\" is a symbolic link, which could lead outside the working copy.");
+        return;
+    }
     auto item = std::make_unique<TSVNUpdateItem>();
     item->FileName = fileStatus.Path;
     item->IsDirectory = fileStatus.IsDirectory;

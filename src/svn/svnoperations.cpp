@@ -17,7 +17,7 @@ struct TOperationRow {
     TFileState State;
     TFileAction Action;
     TItemKind Kind;
-    std::array<std::string_view, 3> Operations;  // unused places stay empty
+    std::array<std::string_view, 4> Operations;  // unused places stay empty
     bool NeedsRevision;
     std::int32_t Weight;
 };
@@ -27,6 +27,16 @@ constexpr TItemKind File = TItemKind::File;
 constexpr TItemKind Folder = TItemKind::Folder;
 
 // Every combination not listed here gives no operation and no weight.
+// A conflict svn recorded (text, property or tree) is resolved before the item
+// moves on: with the working file before its commit, with the repository's
+// version before it is reverted and updated. The first resolve of an upload lets
+// the update reach a node svn holds conflicted; the second settles what that
+// update left (an incoming deletion of an edited file stays a tree conflict).
+constexpr std::array<std::string_view, 4> KeepMine = {Op::ResolveWorking, Op::UpdateMine,
+                                                      Op::ResolveWorking, Op::Commit};
+constexpr std::array<std::string_view, 4> TakeTheirs = {Op::ResolveTheirs, Op::Revert,
+                                                        Op::UpdateTheir};
+
 constexpr std::array<TOperationRow, 25> Rows = {{
     {S::fsChangedRemotely, A::faUpdateLocal, Any, {Op::UpdateTheir}, false, 2},
     {S::fsChangedRemotely,
@@ -48,14 +58,14 @@ constexpr std::array<TOperationRow, 25> Rows = {{
     {S::fsPropsChangedLocally, A::faUpdateLocal, Any, {Op::Revert}, false, 1},
     {S::fsPropsChangedLocally, A::faUpload, File, {Op::Commit}, false, 3},
     {S::fsPropsChangedLocally, A::faUpload, Folder, {Op::UpdateMine, Op::Commit}, false, 3},
-    {S::fsConflict, A::faUpdateLocal, Any, {Op::Revert, Op::UpdateTheir}, false, 3},
-    {S::fsConflict, A::faUpload, Any, {Op::UpdateMine, Op::Commit}, false, 3},
-    {S::fsConflict, A::faRemoveRemote, Any, {Op::UpdateMine, Op::Commit}, false, 3},
-    {S::fsConflict, A::faDeleteLocal, Any, {Op::UpdateMine, Op::Commit}, false, 3},
-    {S::fsPropsConflict, A::faUpdateLocal, Any, {Op::Revert, Op::UpdateTheir}, false, 3},
-    {S::fsPropsConflict, A::faUpload, Any, {Op::UpdateMine, Op::Commit}, false, 3},
-    {S::fsPropsConflict, A::faRemoveRemote, Any, {Op::UpdateMine, Op::Commit}, false, 3},
-    {S::fsPropsConflict, A::faDeleteLocal, Any, {Op::UpdateMine, Op::Commit}, false, 3},
+    {S::fsConflict, A::faUpdateLocal, Any, TakeTheirs, false, 4},
+    {S::fsConflict, A::faUpload, Any, KeepMine, false, 5},
+    {S::fsConflict, A::faRemoveRemote, Any, KeepMine, false, 5},
+    {S::fsConflict, A::faDeleteLocal, Any, KeepMine, false, 5},
+    {S::fsPropsConflict, A::faUpdateLocal, Any, TakeTheirs, false, 4},
+    {S::fsPropsConflict, A::faUpload, Any, KeepMine, false, 5},
+    {S::fsPropsConflict, A::faRemoveRemote, Any, KeepMine, false, 5},
+    {S::fsPropsConflict, A::faDeleteLocal, Any, KeepMine, false, 5},
     // Updated with an empty depth, a new folder would stay empty for good: svn
     // records that depth and never brings its content afterwards.
     {S::fsAddedRemotely, A::faUpdateLocal, File, {Op::UpdateTheir}, false, 2},
@@ -72,7 +82,9 @@ bool KindMatches(TItemKind kind, bool isDirectory) {
 
 // The comment follows "-m"; "--force-log" keeps svn from refusing a comment that
 // happens to be the name of a file.
-constexpr std::array<TOperationCommand, 9> Commands = {{
+constexpr std::array<TOperationCommand, 11> Commands = {{
+    {Op::ResolveWorking, "resolve --non-interactive --accept working", false, false},
+    {Op::ResolveTheirs, "resolve --non-interactive --accept theirs-full", false, false},
     {Op::Add, "add --non-interactive --auto-props --depth empty", false, false},
     {Op::Commit, "commit --non-interactive --force-log --depth empty -m", true, false},
     {Op::UpdateTheir, "update --non-interactive --accept  theirs-full --force --depth empty", false,

@@ -25,6 +25,10 @@ inline constexpr std::string_view Commit = "commit";
 inline constexpr std::string_view Revert = "revert";
 inline constexpr std::string_view Add = "add";
 inline constexpr std::string_view DeleteRemote = "deleteremote";
+// svn's conflict marks are cleared with the working file as it is, or with the
+// repository's version; on an item svn does not hold conflicted they do nothing.
+inline constexpr std::string_view ResolveWorking = "resolveworking";
+inline constexpr std::string_view ResolveTheirs = "resolvetheirs";
 }  // namespace SvnOp
 
 struct TOperationPlan {
