@@ -114,8 +114,8 @@ std::string LinkOnTheWay(const std::string& projectPath, const std::string& file
         }
         if (S_ISLNK(info.st_mode)) {
             struct stat target {};
-            bool toFolder = ::stat((root + "/" + prefix).c_str(), &target) == 0 &&
-                            S_ISDIR(target.st_mode);
+            bool toFolder =
+                ::stat((root + "/" + prefix).c_str(), &target) == 0 && S_ISDIR(target.st_mode);
             // A link as the item itself is svn's to handle unless it leads to a folder.
             if (!last || toFolder) {
                 return prefix;

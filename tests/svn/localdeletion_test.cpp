@@ -31,6 +31,8 @@ protected:
         WriteFile(Project + "/file.txt", "x");
         WriteFile(Project + "/sub/inner.txt", "x");
         WriteFile(Project + "/folder/kept.txt", "x");
+        WriteFile(Project + "/.svn/wc.db", "records");
+        WriteFile(Project + "/sub/.svn/entries", "records");
         WriteFile(Secret, "secret");
         fs::create_symlink(Secret, Project + "/link-to-outside");
         fs::create_symlink(Dir.Path() + "/outside", Project + "/linked-folder");
@@ -84,6 +86,8 @@ TEST_F(LocalDeletionTest, RefusesFoldersOtherKindsAndNamesLeadingElsewhere) {
         {"sub//inner.txt", "the name does not lead into the project folder"},
         {".", "the name does not lead into the project folder"},
         {"", "the name does not lead into the project folder"},
+        {".svn/wc.db", "it belongs to svn's own records"},
+        {"sub/.svn/entries", "it belongs to svn's own records"},
     };
     for (const TCase& c : cases) {
         std::string refusal = DeleteLocalFile(Project, c.Name);
@@ -94,6 +98,31 @@ TEST_F(LocalDeletionTest, RefusesFoldersOtherKindsAndNamesLeadingElsewhere) {
     EXPECT_EQ(ReadFile(Project + "/file.txt"), "x");
     EXPECT_EQ(ReadFile(Project + "/sub/inner.txt"), "x");
     EXPECT_TRUE(fs::exists(Project + "/fifo"));
+    EXPECT_EQ(ReadFile(Project + "/.svn/wc.db"), "records");
+    EXPECT_EQ(ReadFile(Project + "/sub/.svn/entries"), "records");
+}
+
+TEST_F(LocalDeletionTest, LinkOnTheWayNamesTheFirstLinkThatLeadsAway) {
+    fs::create_symlink(Project + "/sub", Project + "/sub-link");
+    struct TCase {
+        std::string Name;
+        std::string Link;
+    };
+    const TCase cases[] = {
+        {"file.txt", ""},
+        {"sub/inner.txt", ""},
+        {"missing/deeper.txt", ""},
+        // a link as the item itself is svn's own business unless it leads to a folder
+        {"link-to-outside", ""},
+        {"linked-folder", "linked-folder"},
+        {"linked-folder/secret.txt", "linked-folder"},
+        {"linked-folder/none/x.txt", "linked-folder"},
+        // even a link that stays inside: svn would act on the same files twice
+        {"sub-link/inner.txt", "sub-link"},
+    };
+    for (const TCase& c : cases) {
+        EXPECT_EQ(LinkOnTheWay(Project, c.Name), c.Link) << c.Name;
+    }
 }
 
 TEST_F(LocalDeletionTest, ProjectFolderWithTrailingSeparatorOrTheCurrentFolder) {

@@ -422,6 +422,21 @@ TEST_F(BatchApplyTest, LocalDeletionNeverReachesOutsideTheProject) {
     }
 }
 
+// svn's own records are never deleted, even when an entry names them.
+TEST_F(BatchApplyTest, LocalDeletionLeavesSvnRecordsAlone) {
+    const std::string database = Box.Local + "/.svn/wc.db";
+    TFileStatus record;
+    record.Path = ".svn/wc.db";
+    record.State = S::fsRemovedRemotely;
+    record.Action = A::faDeleteLocal;
+    auto backEnd = Apply({record});
+    // svn's own update may rewrite it; it must still be there and usable
+    EXPECT_TRUE(fs::is_regular_file(database));
+    EXPECT_NE(backEnd->Log.find("\".svn/wc.db\" is not deleted"), std::string::npos)
+        << backEnd->Log;
+    EXPECT_EQ(SvnOutput(Box.Local, {"info", "--show-item", "kind", "readme.txt"}), "file\n");
+}
+
 TEST_F(BatchApplyTest, AnUnknownRevisionSkipsTheReverseMergeAndItsCommit) {
     Box.Write(Box.Other, "known.txt", "base\n");
     Box.CommitAll(Box.Other, "base");

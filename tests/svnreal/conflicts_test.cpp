@@ -67,9 +67,9 @@ public:
     std::unique_ptr<TRecordingBackEnd> Apply(A action) {
         auto backEnd = std::make_unique<TRecordingBackEnd>(Box.Local);
         backEnd->Vc.BeginChanges();
-        for (auto [path, state] : {std::pair{"text.txt", S::fsConflict},
-                                   std::pair{"prop.txt", S::fsPropsConflict},
-                                   std::pair{"gone.txt", S::fsConflict}}) {
+        for (auto [path, state] :
+             {std::pair{"text.txt", S::fsConflict}, std::pair{"prop.txt", S::fsPropsConflict},
+              std::pair{"gone.txt", S::fsConflict}}) {
             TFileStatus record;
             record.Path = path;
             record.State = state;
