@@ -1,0 +1,45 @@
+// What a batch item would lose for good: the user's uncommitted work, a newer
+// version a colleague committed, or a file on disk. The window and the command
+// line ask (or refuse) before such a batch runs.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "core/filestatus.h"
+
+namespace brimlow {
+
+// Bit flags; an item may lose more than one thing.
+enum TLoss : std::uint8_t {
+    lossNone = 0,
+    lossLocalChanges = 1,     // uncommitted local content is discarded (revert, theirs-full)
+    lossNewerRepository = 2,  // the repository's newer version is replaced by the local one
+    lossDeletedFromDisk = 4,  // the local deletion removes a file svn cannot give back
+};
+
+// What the operations planned for an item of `state` with `action` would lose.
+// Only items with local changes lose local content; only items changed in the
+// repository since their base lose a newer version; a folder is never deleted.
+TLoss WhatWouldBeLost(TFileState state, TFileAction action, bool isDirectory);
+
+// One kind of loss with the words the user reads: the heading of its group and
+// a short form for a line per item.
+struct TLossKind {
+    TLoss Loss;
+    std::string_view Heading;
+    std::string_view Short;
+};
+// The three kinds, in the order they are listed.
+const std::vector<TLossKind>& LossKinds();
+
+// One item of a batch that would lose something.
+struct TItemLoss {
+    const TFileStatus* Item;
+    TLoss Loss;
+};
+// The items of `items` that would lose something, in their order.
+std::vector<TItemLoss> BatchLosses(const TFileStatusRefs& items);
+
+}  // namespace brimlow

@@ -1,0 +1,100 @@
+// What a batch item would lose, for every state, action and kind of item.
+#include "svn/batchlosses.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <tuple>
+
+namespace brimlow {
+namespace {
+
+using S = TFileState;
+using A = TFileAction;
+
+struct TCase {
+    S State;
+    A Action;
+    bool IsDirectory;
+    unsigned Loss;
+};
+
+constexpr unsigned Local = lossLocalChanges;
+constexpr unsigned Newer = lossNewerRepository;
+constexpr unsigned Disk = lossDeletedFromDisk;
+
+// Every combination that loses something; all others lose nothing.
+const std::vector<TCase> Losing = {
+    {S::fsChangedLocally, A::faUpdateLocal, false, Local},
+    {S::fsChangedLocally, A::faUpdateLocal, true, Local},
+    {S::fsPropsChangedLocally, A::faUpdateLocal, false, Local},
+    {S::fsPropsChangedLocally, A::faUpdateLocal, true, Local},
+    {S::fsConflict, A::faUpdateLocal, false, Local},
+    {S::fsConflict, A::faUpdateLocal, true, Local},
+    {S::fsPropsConflict, A::faUpdateLocal, false, Local},
+    {S::fsPropsConflict, A::faUpdateLocal, true, Local},
+    {S::fsChangedRemotely, A::faUpload, false, Newer},
+    {S::fsChangedRemotely, A::faUpload, true, Newer},
+    {S::fsPropsChangedRemotely, A::faUpload, false, Newer},
+    {S::fsPropsChangedRemotely, A::faUpload, true, Newer},
+    {S::fsConflict, A::faUpload, false, Newer},
+    {S::fsConflict, A::faUpload, true, Newer},
+    {S::fsConflict, A::faRemoveRemote, false, Newer},
+    {S::fsConflict, A::faRemoveRemote, true, Newer},
+    {S::fsPropsConflict, A::faUpload, false, Newer},
+    {S::fsPropsConflict, A::faUpload, true, Newer},
+    {S::fsPropsConflict, A::faRemoveRemote, false, Newer},
+    {S::fsPropsConflict, A::faRemoveRemote, true, Newer},
+    // deleted first, then the local side is committed over the newer version
+    {S::fsConflict, A::faDeleteLocal, false, Disk | Newer},
+    {S::fsConflict, A::faDeleteLocal, true, Newer},
+    {S::fsPropsConflict, A::faDeleteLocal, false, Disk | Newer},
+    {S::fsPropsConflict, A::faDeleteLocal, true, Newer},
+    {S::fsChangedLocally, A::faDeleteLocal, false, Disk},
+    {S::fsPropsChangedLocally, A::faDeleteLocal, false, Disk},
+    // an unversioned file
+    {S::fsAddedLocally, A::faDeleteLocal, false, Disk},
+};
+
+std::string Describe(S state, A action, bool isDirectory) {
+    return std::string(FileStateName(state)) + " " + std::string(FileActionName(action)) +
+           (isDirectory ? " folder" : " file");
+}
+
+TEST(BatchLosses, EveryStateActionAndKind) {
+    std::set<std::tuple<S, A, bool>> listed;
+    for (const TCase& c : Losing) {
+        SCOPED_TRACE(Describe(c.State, c.Action, c.IsDirectory));
+        EXPECT_EQ(WhatWouldBeLost(c.State, c.Action, c.IsDirectory), c.Loss);
+        listed.emplace(c.State, c.Action, c.IsDirectory);
+    }
+    for (int s = 0; s < FileStateCount; ++s) {
+        for (int a = 0; a < FileActionCount; ++a) {
+            for (bool isDirectory : {false, true}) {
+                auto state = static_cast<S>(s);
+                auto action = static_cast<A>(a);
+                if (listed.count({state, action, isDirectory}) == 0) {
+                    EXPECT_EQ(WhatWouldBeLost(state, action, isDirectory), lossNone)
+                        << Describe(state, action, isDirectory);
+                }
+            }
+        }
+    }
+}
+
+TEST(BatchLosses, ABatchNamesOnlyItsLosingItemsInOrder) {
+    TFileStatus kept{"kept.txt", "", false, S::fsChangedLocally, A::faUpload};
+    TFileStatus reverted{"reverted.txt", "", false, S::fsChangedLocally, A::faUpdateLocal};
+    TFileStatus overwritten{"theirs.txt", "", false, S::fsChangedRemotely, A::faUpload};
+    TFileStatus fetched{"fetched.txt", "", false, S::fsChangedRemotely, A::faUpdateLocal};
+    std::vector<TItemLoss> losses = BatchLosses({&kept, &reverted, &overwritten, &fetched});
+    ASSERT_EQ(losses.size(), 2u);
+    EXPECT_EQ(losses[0].Item, &reverted);
+    EXPECT_EQ(losses[0].Loss, lossLocalChanges);
+    EXPECT_EQ(losses[1].Item, &overwritten);
+    EXPECT_EQ(losses[1].Loss, lossNewerRepository);
+    EXPECT_TRUE(BatchLosses({&kept, &fetched}).empty());
+}
+
+}  // namespace
+}  // namespace brimlow
