@@ -8,6 +8,7 @@
 #include "cli/cli.h"
 #include "cli/json.h"
 #include "core/changeplacement.h"
+#include "svn/batchlosses.h"
 
 namespace brimlow::cli {
 
@@ -83,6 +84,29 @@ bool RunBatch(const TOptions& options, const TApplyRequest& request, const TFile
     }
 }
 
+// Without --yes a batch that would lose work is refused: each such item is
+// named on standard error with what it would lose. True when it may run.
+bool MayRun(const TOptions& options, const TFileStatusRefs& records) {
+    std::vector<TItemLoss> losses = BatchLosses(records);
+    if (losses.empty() || options.Yes) {
+        return true;
+    }
+    std::cerr << "brimlow-cli: nothing was done; this batch would lose work "
+                 "(run it with --yes to go ahead):\n";
+    for (const TItemLoss& loss : losses) {
+        std::cerr << "  " << loss.Item->Path << ":";
+        const char* separator = " ";
+        for (const TLossKind& kind : LossKinds()) {
+            if ((loss.Loss & kind.Loss) != 0) {
+                std::cerr << separator << kind.Short;
+                separator = ", ";
+            }
+        }
+        std::cerr << "\n";
+    }
+    return false;
+}
+
 void PrintApplyJson(bool ok, const TFileStatusRefs& records, const std::string& console) {
     std::cout << "{\"ok\":" << JsonBool(ok) << ",\"items\":[";
     const char* separator = "\n";
@@ -117,6 +141,9 @@ int RunApply(const TOptions& options) {
     if (!TakeRecords(scanned, request, records, missing)) {
         std::cerr << "brimlow-cli: " << missing << " is not in the "
                   << (options.Side.empty() ? "local" : options.Side) << " list\n";
+        return ExitFailure;
+    }
+    if (!MayRun(options, records)) {
         return ExitFailure;
     }
     std::string console;

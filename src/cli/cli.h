@@ -21,6 +21,7 @@ struct TOptions {
     std::string Side;     // apply: "remote" or "local"; empty for local
     std::string Action;   // apply: one action for every item; empty for the proposals
     std::string Comment;  // apply: the comment of the commits
+    bool Yes = false;     // apply: run a batch that would lose work
     std::vector<std::string> Operands;
 };
 

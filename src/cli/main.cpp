@@ -22,7 +22,9 @@ const char* Usage =
     "       brimlow-cli props [--svn PROGRAM] [--json] DIR PATH\n"
     "       brimlow-cli apply [--svn PROGRAM] [--json] [--side remote|local]\n"
     "                         [--action upload|update-local|remove-remote|delete-local]\n"
-    "                         [-m COMMENT] [DIR] [PATH...]\n";
+    "                         [-m COMMENT] [--yes] [DIR] [PATH...]\n"
+    "apply refuses a batch that would discard local changes, replace a newer\n"
+    "repository version or delete files from disk, unless --yes is given.\n";
 
 // The options that take a value, and where the value goes.
 std::string* ValueOption(const std::string& arg, TOptions& options) {
@@ -60,6 +62,8 @@ bool ParseOptions(int argc, char** argv, TOptions& options, std::string& error) 
             options.Json = true;
         } else if (arg == "--times") {
             options.Times = true;
+        } else if (arg == "--yes") {
+            options.Yes = true;
         } else if (value != nullptr && i + 1 < argc) {
             *value = argv[++i];  // taken as it is, also when it starts with "-"
         } else {
@@ -68,9 +72,9 @@ bool ParseOptions(int argc, char** argv, TOptions& options, std::string& error) 
         }
     }
     bool applyOptions =
-        !options.Side.empty() || !options.Action.empty() || !options.Comment.empty();
+        !options.Side.empty() || !options.Action.empty() || !options.Comment.empty() || options.Yes;
     if (applyOptions && options.Command != "apply") {
-        error = "--side, --action and -m belong to apply";
+        error = "--side, --action, -m and --yes belong to apply";
         return false;
     }
     return true;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <sstream>
 
 #include "runcli.h"
@@ -96,7 +97,7 @@ TEST_F(CliApplyTest, LocalSideCommitsWithTheComment) {
 TEST_F(CliApplyTest, NamedConflictTakesTheRepositoryContent) {
     CommitIncoming();
     Box.Write(Box.Local, "both.txt", "mine\n");
-    test::TCliRun run = RunBrimlowCli(Box.Temp(), {"apply", "--side", "remote", "--action",
+    test::TCliRun run = RunBrimlowCli(Box.Temp(), {"apply", "--yes", "--side", "remote", "--action",
                                                    "update-local", Box.Local, "both.txt"});
     ASSERT_EQ(run.Status, 0) << run.Err;
     EXPECT_EQ(LocalText("both.txt"), "theirs\n");
@@ -114,6 +115,51 @@ TEST_F(CliApplyTest, NamedLocalDeletionIsRemovedFromTheRepository) {
     EXPECT_FALSE(Contains(listing, "gone.txt")) << listing;
     EXPECT_TRUE(Contains(listing, "remote.txt")) << listing;
     EXPECT_EQ(Pending(Box, Box.Local), std::vector<std::string>{"M                2   remote.txt"});
+}
+
+// Every working file with its content, .svn left out.
+std::map<std::string, std::string> WorkingFiles(const std::string& root) {
+    std::map<std::string, std::string> files;
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
+         ++it) {
+        if (it->path().filename() == ".svn") {
+            it.disable_recursion_pending();
+        } else if (it->is_regular_file()) {
+            files[fs::relative(it->path(), root).string()] = test::ReadFile(it->path().string());
+        }
+    }
+    return files;
+}
+
+TEST_F(CliApplyTest, ABatchThatWouldLoseWorkRunsOnlyWithYes) {
+    CommitIncoming();
+    Box.Write(Box.Local, "both.txt", "mine\n");
+    Box.Write(Box.Local, "unversioned.txt", "mine\n");
+    const auto before = WorkingFiles(Box.Local);
+    const std::string head = Box.Svn(Box.Temp(), {"info", "--show-item", "revision", Box.RepoUrl});
+    const std::vector<std::string> args = {"apply",    "--side",       "remote",
+                                           "--action", "update-local", Box.Local};
+    test::TCliRun refused = RunBrimlowCli(Box.Temp(), args);
+    EXPECT_EQ(refused.Status, 1);
+    EXPECT_TRUE(Contains(refused.Err, "would lose work")) << refused.Err;
+    EXPECT_TRUE(Contains(refused.Err, "  both.txt: local changes discarded\n")) << refused.Err;
+    EXPECT_FALSE(Contains(refused.Err, "remote.txt:")) << refused.Err;
+    EXPECT_FALSE(Contains(refused.Err, "Starting svn operations")) << refused.Err;
+    EXPECT_EQ(WorkingFiles(Box.Local), before);
+    EXPECT_EQ(Box.Svn(Box.Temp(), {"info", "--show-item", "revision", Box.RepoUrl}), head);
+
+    test::TCliRun local = RunBrimlowCli(
+        Box.Temp(), {"apply", "--action", "delete-local", Box.Local, "unversioned.txt"});
+    EXPECT_EQ(local.Status, 1);
+    EXPECT_TRUE(Contains(local.Err, "  unversioned.txt: deleted from disk\n")) << local.Err;
+    EXPECT_EQ(WorkingFiles(Box.Local), before);
+
+    std::vector<std::string> withYes = args;
+    withYes.insert(withYes.begin() + 1, "--yes");
+    test::TCliRun done = RunBrimlowCli(Box.Temp(), withYes);
+    EXPECT_EQ(done.Status, 0) << done.Err;
+    EXPECT_EQ(LocalText("both.txt"), "theirs\n");
+    EXPECT_EQ(LocalText("remote.txt"), "theirs\n");
 }
 
 TEST_F(CliApplyTest, JsonReport) {

@@ -37,7 +37,7 @@ TEST(CliLinks, AFolderReplacedByALinkLeadsNoCommandOutside) {
     TSvnSandbox box;
     box.Write(box.Other, "vendor/a.txt", "base\n");
     box.Write(box.Other, "vendor/b.txt", "base\n");
-    box.CommitAll(box.Other, "vendor");
+    box.CommitAll(box.Other, "vendor files");
     box.Update(box.Local);
     const std::string outside = box.Temp() + "/ext-vendor";
     test::WriteFile(outside + "/a.txt", "outside a\n");
