@@ -6,9 +6,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <vector>
+
+#include "svn/trash.h"
 
 namespace brimlow {
 
@@ -63,13 +66,28 @@ std::vector<std::string> NameParts(std::string_view name) {
     }
 }
 
+// `fileName` below the project folder as an absolute path, for the trash.
+std::string AbsolutePath(const std::string& projectPath, const std::string& fileName) {
+    char* real = ::realpath(projectPath.empty() ? "." : projectPath.c_str(), nullptr);
+    std::string folder = real != nullptr ? real : projectPath;
+    std::free(real);
+    return (folder == "/" ? "" : folder) + "/" + fileName;
+}
+
+void Tell(std::string* outcome, const std::string& text) {
+    if (outcome != nullptr) {
+        *outcome = text;
+    }
+}
+
 std::string Refusal(const std::string& fileName, const std::string& reason) {
     return "Svn: \"" + fileName + "\" is not deleted: " + reason + ".";
 }
 
 }  // namespace
 
-std::string DeleteLocalFile(const std::string& projectPath, const std::string& fileName) {
+std::string DeleteLocalFile(const std::string& projectPath, const std::string& fileName,
+                            std::string* outcome) {
     std::vector<std::string> parts = NameParts(fileName);
     if (parts.empty()) {
         return Refusal(fileName, "the name does not lead into the project folder");
@@ -93,10 +111,17 @@ std::string DeleteLocalFile(const std::string& projectPath, const std::string& f
     if (!S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode)) {
         return Refusal(fileName, S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a file");
     }
+    TTrashOutcome trashed =
+        MoveToTrash(folder.Fd, parts.back(), AbsolutePath(projectPath, fileName));
+    if (trashed.Trashed) {
+        Tell(outcome, "moved to the trash: " + trashed.Where);
+        return "";
+    }
     // Without AT_REMOVEDIR this never removes a folder, even one put there since.
     if (::unlinkat(folder.Fd, parts.back().c_str(), 0) != 0 && errno != ENOENT) {
         return Refusal(fileName, std::strerror(errno));
     }
+    Tell(outcome, "deleted for good: " + trashed.Why);
     return "";
 }
 

@@ -14,7 +14,12 @@ namespace brimlow {
 // could lead anywhere), and any name with a ".svn" part (svn's own records).
 // Returns "" when the item was deleted or is not there,
 // otherwise why it was left alone.
-std::string DeleteLocalFile(const std::string& projectPath, const std::string& fileName);
+// The item goes to the user's trash (see trash.h); only where no trash can
+// take it is it deleted for good. `outcome`, when given, receives what became
+// of it: "moved to the trash: PATH" or "deleted for good: REASON" ("" when it
+// was not there or was left alone).
+std::string DeleteLocalFile(const std::string& projectPath, const std::string& fileName,
+                            std::string* outcome = nullptr);
 
 // The first part of `fileName` (relative to `projectPath`) that is a symbolic
 // link, as the prefix of `fileName` that names it: a folder on the way, or the

@@ -4,18 +4,23 @@
 
 #include "svn/localdeletion.h"
 #include "svn/svnversioncontrol.h"
+#include "svn/targetsfile.h"
 
 namespace brimlow {
 
 namespace {
 
-// Deletes the local files of `group`. A missing file is no failure; a file left
+// Deletes the local files of `group`, to the trash where one can take them; the
+// operation log says where each went. A missing file is no failure; a file left
 // alone (a folder, a name leading elsewhere) is named in the operation log.
 void DeleteLocalFiles(TSVNVersionControl& vc, const std::vector<TSVNUpdateItem*>& group) {
     for (const TSVNUpdateItem* item : group) {
-        std::string refusal = DeleteLocalFile(vc.ProjectPath, item->FileName);
+        std::string outcome;
+        std::string refusal = DeleteLocalFile(vc.ProjectPath, item->FileName, &outcome);
         if (!refusal.empty()) {
             vc.LogLine(refusal);
+        } else if (!outcome.empty()) {
+            vc.LogLine("Svn: \"" + item->FileName + "\" " + outcome);
         }
     }
 }
@@ -87,6 +92,11 @@ bool TSVNVersionControl::ApplyChanges(const std::string& comment) {
         // The remaining commands are not run; the next scan shows where it stopped.
         CountLines = false;
         LogLine(CancelledMessage);
+    } catch (const std::exception& error) {
+        // A command that cannot be started (svn missing, a list too long for the
+        // system) ends the batch; the remaining commands are not run.
+        CountLines = false;
+        LogLine(std::string("Svn: the batch stopped: ") + error.what());
     }
     FreeChanges();
     ChangeList.reset();
@@ -165,10 +175,13 @@ void TSVNVersionControl::RunOperationCommand(const TOperationCommand& command,
         echo += " \"" + CommitComment + "\"";
     }
     echo += ' ';
+    std::vector<std::string> paths;
     for (const TSVNUpdateItem* item : group) {
-        args.Path(item->FileName);
+        paths.push_back(item->FileName);
         echo += "\"" + item->FileName + "\" ";
     }
+    TTargetsFile targets;
+    targets.AddPaths(args, paths);
     if (Callback) {
         Callback->Log("*** svn " + echo + "***\n\r\n\r", true);
     }

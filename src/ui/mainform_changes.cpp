@@ -19,12 +19,13 @@
 #include "app/uitexttable.h"
 #include "core/changeplacement.h"
 #include "ui/application.h"
-#include "ui/named.h"
 #include "ui/changelistmodel.h"
 #include "ui/commitform.h"
 #include "ui/filemask.h"
 #include "ui/images.h"
+#include "ui/lossquestion.h"
 #include "ui/mainform.h"
+#include "ui/named.h"
 
 namespace brimlow {
 
@@ -358,7 +359,7 @@ bool TBrimlowMainForm::ApplyView(QTreeView* view) {
             names.push_back(record->Path);
         }
     }
-    if (items->empty()) {
+    if (items->empty() || !AgreedToLosses(this, *items)) {
         return false;
     }
     std::string comment;

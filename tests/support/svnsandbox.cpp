@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cstdlib>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,29 @@
 namespace fs = std::filesystem;
 
 namespace brimlow::test {
+
+namespace {
+
+// Tests never fill the trash of whoever runs them: the trash of the local
+// deletion lies in a folder of this test run, for brimlow-cli started by a test
+// too, and goes with it.
+struct TTestTrash {
+    TTestTrash() {
+        std::string pattern = (fs::temp_directory_path() / "brimlow-data-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr) {
+            Root = pattern;
+            ::setenv("XDG_DATA_HOME", Root.c_str(), 1);
+        }
+    }
+    ~TTestTrash() {
+        std::error_code ignored;
+        fs::remove_all(Root, ignored);
+    }
+    std::string Root;
+};
+const TTestTrash TestTrash;
+
+}  // namespace
 
 TTempDir::TTempDir() {
     std::string pattern = (fs::temp_directory_path() / "brimlow-test-XXXXXX").string();

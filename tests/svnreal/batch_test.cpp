@@ -422,6 +422,23 @@ TEST_F(BatchApplyTest, LocalDeletionNeverReachesOutsideTheProject) {
     }
 }
 
+// A command that cannot be started ends the batch with a line that says why.
+TEST_F(BatchApplyTest, ACommandThatCannotStartIsReportedInTheOperationLog) {
+    Box.Write(Box.Local, "new.txt", "new\n");
+    std::vector<TFileStatus> records = Records({{"new.txt", A::faUpload}});
+    TRecordingBackEnd backEnd(Box.Local);
+    backEnd.Vc.SvnExe = Box.Temp() + "/no-such-svn";
+    backEnd.Vc.BeginChanges();
+    backEnd.Vc.AddChange(records.front());
+    bool ok = true;
+    EXPECT_NO_THROW(ok = backEnd.Vc.ApplyChanges("x"));
+    EXPECT_FALSE(ok);
+    EXPECT_NE(
+        backEnd.Log.find("Svn: the batch stopped: Cannot run \"" + Box.Temp() + "/no-such-svn\""),
+        std::string::npos)
+        << backEnd.Log;
+}
+
 // svn's own records are never deleted, even when an entry names them.
 TEST_F(BatchApplyTest, LocalDeletionLeavesSvnRecordsAlone) {
     const std::string database = Box.Local + "/.svn/wc.db";

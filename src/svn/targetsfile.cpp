@@ -1,0 +1,80 @@
+#include "svn/targetsfile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+
+namespace brimlow {
+
+namespace {
+
+bool TrimmedBySvn(const std::string& path) {
+    return path.empty() || path.front() == ' ' || path.back() == ' ';
+}
+
+// Writes all of `text` to `fd`; false with errno set when that fails.
+bool WriteAll(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        ssize_t written = ::write(fd, text.data() + done, text.size() - done);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return false;
+        }
+        done += static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+}  // namespace
+
+TTargetsFile::~TTargetsFile() {
+    if (!FileName.empty()) {
+        ::unlink(FileName.c_str());
+    }
+}
+
+void TTargetsFile::AddPaths(TSvnArgs& args, const std::vector<std::string>& paths,
+                            std::size_t threshold) {
+    std::size_t bytes = 0;
+    for (const std::string& path : paths) {
+        bytes += path.size() + 1;
+    }
+    if (bytes <= threshold) {
+        for (const std::string& path : paths) {
+            args.Path(path);
+        }
+        return;
+    }
+    // As on the command line, a trailing "@" keeps svn from reading a peg revision.
+    std::string lines;
+    for (const std::string& path : paths) {
+        if (TrimmedBySvn(path)) {
+            args.Path(path);
+        } else {
+            lines.append(path).append(path.find('@') != std::string::npos ? "@\n" : "\n");
+        }
+    }
+    std::string name = (std::filesystem::temp_directory_path() / "brimlow-targets-XXXXXX").string();
+    int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) {
+        throw std::runtime_error("cannot make a list of files in " + name + ": " +
+                                 std::strerror(errno));
+    }
+    FileName = name;
+    bool written = WriteAll(fd, lines);
+    int error = errno;
+    if (::close(fd) != 0 || !written) {
+        throw std::runtime_error("cannot write the list of files " + name + ": " +
+                                 std::strerror(written ? errno : error));
+    }
+    args.Words("--targets").OptionValue(FileName, false);
+}
+
+}  // namespace brimlow

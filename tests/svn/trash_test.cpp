@@ -1,0 +1,145 @@
+// The local deletion moves files to the user's trash, where a file manager
+// finds them with their original path and can put them back.
+#include "svn/trash.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <regex>
+
+#include <gtest/gtest.h>
+
+#include "app/scopedenv.h"
+#include "support/svnsandbox.h"
+#include "svn/localdeletion.h"
+
+namespace brimlow {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadFile;
+using test::WriteFile;
+
+// The original path of a .trashinfo text, percent-decoding undone.
+std::string OriginalPath(const std::string& info) {
+    std::smatch match;
+    EXPECT_TRUE(std::regex_search(info, match, std::regex("\nPath=([^\n]*)\n")));
+    std::string encoded = match[1];
+    std::string path;
+    for (std::size_t i = 0; i < encoded.size(); ++i) {
+        if (encoded[i] == '%' && i + 2 < encoded.size()) {
+            path += static_cast<char>(std::stoi(encoded.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            path += encoded[i];
+        }
+    }
+    return path;
+}
+
+class TrashTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WriteFile(Project + "/a file%.txt", "one");
+        WriteFile(Project + "/sub/a file%.txt", "two");
+        WriteFile(Secret, "secret");
+        fs::create_symlink(Secret, Project + "/link");
+    }
+    std::string Trash() const { return Dir.Path() + "/data/Trash"; }
+
+    test::TTempDir Dir;
+    test::TScopedEnv Data{"XDG_DATA_HOME", Dir.Path() + "/data"};
+    std::string Project = Dir.Path() + "/project";
+    std::string Secret = Dir.Path() + "/outside/secret.txt";
+};
+
+TEST_F(TrashTest, ADeletedFileLiesInTheTrashWithItsOriginAndCanBeMovedBack) {
+    std::string outcome;
+    ASSERT_EQ(DeleteLocalFile(Project, "a file%.txt", &outcome), "");
+    EXPECT_FALSE(fs::exists(Project + "/a file%.txt"));
+    EXPECT_EQ(outcome, "moved to the trash: " + Trash() + "/files/a file%.txt");
+    EXPECT_EQ(ReadFile(Trash() + "/files/a file%.txt"), "one");
+    const std::string info = ReadFile(Trash() + "/info/a file%.txt.trashinfo");
+    EXPECT_TRUE(std::regex_match(
+        info, std::regex("\\[Trash Info\\]\nPath=[^\n]*\nDeletionDate=\\d{4}-\\d\\d-\\d\\dT\\d\\d:"
+                         "\\d\\d:\\d\\d\n")))
+        << info;
+    const std::string original = fs::canonical(Project).string() + "/a file%.txt";
+    EXPECT_NE(info.find("/a%20file%25.txt\n"), std::string::npos) << info;
+    EXPECT_EQ(OriginalPath(info), original);
+    // what a file manager does to restore it
+    fs::rename(Trash() + "/files/a file%.txt", OriginalPath(info));
+    EXPECT_EQ(ReadFile(Project + "/a file%.txt"), "one");
+    EXPECT_EQ(fs::status(Trash() + "/files").permissions() & fs::perms::all, fs::perms::owner_all);
+}
+
+TEST_F(TrashTest, ANameAlreadyInTheTrashGetsANumber) {
+    ASSERT_EQ(DeleteLocalFile(Project, "a file%.txt"), "");
+    std::string outcome;
+    ASSERT_EQ(DeleteLocalFile(Project, "sub/a file%.txt", &outcome), "");
+    EXPECT_EQ(outcome, "moved to the trash: " + Trash() + "/files/a file%.2.txt");
+    EXPECT_EQ(ReadFile(Trash() + "/files/a file%.txt"), "one");
+    EXPECT_EQ(ReadFile(Trash() + "/files/a file%.2.txt"), "two");
+    EXPECT_EQ(OriginalPath(ReadFile(Trash() + "/info/a file%.2.txt.trashinfo")),
+              fs::canonical(Project).string() + "/sub/a file%.txt");
+}
+
+TEST_F(TrashTest, ALinkGoesToTheTrashAndItsTargetStays) {
+    ASSERT_EQ(DeleteLocalFile(Project, "link"), "");
+    EXPECT_TRUE(fs::is_symlink(Trash() + "/files/link"));
+    EXPECT_EQ(ReadFile(Secret), "secret");
+}
+
+TEST_F(TrashTest, FoldersAndPathsOutsideAreNeverTouched) {
+    for (const std::string& name :
+         {std::string("sub"), std::string("../outside/secret.txt"), Secret}) {
+        EXPECT_NE(DeleteLocalFile(Project, name), "") << name;
+    }
+    EXPECT_EQ(ReadFile(Project + "/sub/a file%.txt"), "two");
+    EXPECT_EQ(ReadFile(Secret), "secret");
+    EXPECT_FALSE(fs::exists(Trash() + "/files/sub"));
+}
+
+TEST_F(TrashTest, WithoutAUsableTrashTheFileIsDeletedForGood) {
+    WriteFile(Dir.Path() + "/plain", "a file where the trash would go");
+    test::TScopedEnv blocked("XDG_DATA_HOME", Dir.Path() + "/plain/data");
+    std::string outcome;
+    ASSERT_EQ(DeleteLocalFile(Project, "a file%.txt", &outcome), "");
+    EXPECT_FALSE(fs::exists(Project + "/a file%.txt"));
+    EXPECT_EQ(outcome.rfind("deleted for good: ", 0), 0u) << outcome;
+}
+
+// A file on another file system goes to that file system's own trash folder.
+TEST(TopTrash, AFileOnAnotherFileSystemGoesToItsTopFolder) {
+    struct stat shm {};
+    struct stat temp {};
+    test::TTempDir dir;
+    if (::stat("/dev/shm", &shm) != 0 || ::stat(dir.Path().c_str(), &temp) != 0 ||
+        shm.st_dev == temp.st_dev || ::access("/dev/shm", W_OK) != 0) {
+        GTEST_SKIP() << "no second writable file system";
+    }
+    test::TScopedEnv data("XDG_DATA_HOME", dir.Path() + "/data");
+    const std::string trash = "/dev/shm/.Trash-" + std::to_string(::getuid());
+    const bool trashExisted = fs::exists(trash);
+    char pattern[] = "/dev/shm/brimlow-test-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string project = pattern;
+    WriteFile(project + "/far.txt", "far");
+    std::string outcome;
+    EXPECT_EQ(DeleteLocalFile(project, "far.txt", &outcome), "");
+    EXPECT_EQ(outcome.rfind("moved to the trash: " + trash + "/files/far", 0), 0u) << outcome;
+    const std::string where = outcome.substr(std::string("moved to the trash: ").size());
+    EXPECT_EQ(ReadFile(where), "far");
+    const std::string info = trash + "/info/" + fs::path(where).filename().string() + ".trashinfo";
+    EXPECT_EQ(OriginalPath(ReadFile(info)), project + "/far.txt");
+    fs::remove(where);
+    fs::remove(info);
+    if (!trashExisted) {
+        fs::remove_all(trash);
+    }
+    fs::remove_all(project);
+}
+
+}  // namespace
+}  // namespace brimlow
