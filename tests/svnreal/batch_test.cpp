@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -437,6 +438,19 @@ TEST_F(BatchApplyTest, ACommandThatCannotStartIsReportedInTheOperationLog) {
         backEnd.Log.find("Svn: the batch stopped: Cannot run \"" + Box.Temp() + "/no-such-svn\""),
         std::string::npos)
         << backEnd.Log;
+}
+
+// The local deletion moves a file to the trash and the operation log says where.
+TEST_F(BatchApplyTest, LocalDeletionMovesTheFileToTheTrash) {
+    Box.Write(Box.Local, "draft.txt", "my draft\n");
+    auto backEnd = Apply(Records({{"draft.txt", A::faDeleteLocal}}));
+    EXPECT_FALSE(fs::exists(Box.Local + "/draft.txt"));
+    const std::string where = std::string(std::getenv("XDG_DATA_HOME")) + "/Trash/files/draft.txt";
+    EXPECT_EQ(test::ReadFile(where), "my draft\n");
+    EXPECT_NE(backEnd->Log.find("Svn: \"draft.txt\" moved to the trash: " + where + "\r\n"),
+              std::string::npos)
+        << backEnd->Log;
+    fs::remove(where);
 }
 
 // svn's own records are never deleted, even when an entry names them.
