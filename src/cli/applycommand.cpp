@@ -84,6 +84,22 @@ bool RunBatch(const TOptions& options, const TApplyRequest& request, const TFile
     }
 }
 
+// `text` with control characters as \xNN, so that a name cannot break or
+// forge a line of the list.
+std::string Printable(const std::string& text) {
+    std::string shown;
+    for (char c : text) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            static const char* const Hex = "0123456789abcdef";
+            shown.append({'\\', 'x', Hex[byte >> 4], Hex[byte & 15]});
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
 // Without --yes a batch that would lose work is refused: each such item is
 // named on standard error with what it would lose. True when it may run.
 bool MayRun(const TOptions& options, const TFileStatusRefs& records) {
@@ -94,7 +110,7 @@ bool MayRun(const TOptions& options, const TFileStatusRefs& records) {
     std::cerr << "brimlow-cli: nothing was done; this batch would lose work "
                  "(run it with --yes to go ahead):\n";
     for (const TItemLoss& loss : losses) {
-        std::cerr << "  " << loss.Item->Path << ":";
+        std::cerr << "  " << Printable(loss.Item->Path) << ":";
         const char* separator = " ";
         for (const TLossKind& kind : LossKinds()) {
             if ((loss.Loss & kind.Loss) != 0) {

@@ -114,9 +114,18 @@ TEST_F(CliNamesTest, NamedItemsAreFoundAndTheRefusedNameCanStillBeDeleted) {
     }
 
     test::TCliRun deleted =
-        Cli({"apply", "--action", "delete-local", Box.Local, "--", UnaddableName});
+        Cli({"apply", "--yes", "--action", "delete-local", Box.Local, "--", UnaddableName});
     ASSERT_EQ(deleted.Status, 0) << deleted.Err;
     EXPECT_FALSE(fs::exists(Box.Local + "/" + UnaddableName));
+}
+
+TEST_F(CliNamesTest, TheRefusalNamesAControlCharacterWithoutBreakingItsLine) {
+    Box.Write(Box.Local, UnaddableName, "stays\n");
+    test::TCliRun refused =
+        Cli({"apply", "--action", "delete-local", Box.Local, "--", UnaddableName});
+    EXPECT_EQ(refused.Status, 1);
+    EXPECT_TRUE(Contains(refused.Err, "  line\\x0abreak.txt: deleted from disk\n")) << refused.Err;
+    EXPECT_EQ(Local(UnaddableName), "stays\n");
 }
 
 }  // namespace
