@@ -11,6 +11,28 @@
 
 namespace brimlow {
 
+namespace {
+
+// One row per kind of loss that occurs, in the fixed order, its files below it.
+void FillGroups(QTreeWidget& list, const std::vector<TItemLoss>& losses) {
+    for (const TLossKind& kind : LossKinds()) {
+        QTreeWidgetItem* group = nullptr;
+        for (const TItemLoss& loss : losses) {
+            if ((loss.Loss & kind.Loss) == 0) {
+                continue;
+            }
+            if (group == nullptr) {
+                group = new QTreeWidgetItem(
+                    &list, {QString::fromUtf8(kind.Heading.data(),
+                                              static_cast<int>(kind.Heading.size()))});
+            }
+            new QTreeWidgetItem(group, {QString::fromStdString(loss.Item->Path)});
+        }
+    }
+}
+
+}  // namespace
+
 TLossQuestion::TLossQuestion(const std::vector<TItemLoss>& losses, QWidget* parent)
     : QDialog(parent) {
     setObjectName("LossQuestion");
@@ -21,20 +43,7 @@ TLossQuestion::TLossQuestion(const std::vector<TItemLoss>& losses, QWidget* pare
     listLosses = Named(new QTreeWidget(this), "listLosses");
     listLosses->setHeaderHidden(true);
     listLosses->setSelectionMode(QAbstractItemView::NoSelection);
-    for (const TLossKind& kind : LossKinds()) {
-        QTreeWidgetItem* group = nullptr;
-        for (const TItemLoss& loss : losses) {
-            if ((loss.Loss & kind.Loss) == 0) {
-                continue;
-            }
-            if (group == nullptr) {
-                group = new QTreeWidgetItem(
-                    listLosses, {QString::fromUtf8(kind.Heading.data(),
-                                                   static_cast<int>(kind.Heading.size()))});
-            }
-            new QTreeWidgetItem(group, {QString::fromStdString(loss.Item->Path)});
-        }
-    }
+    FillGroups(*listLosses, losses);
     listLosses->expandAll();
     layout->addWidget(listLosses);
     auto* buttons = new QDialogButtonBox(this);
