@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "desktop/desktopsupport.h"
 #include "ui/images.h"
 
 namespace brimlow {
@@ -17,6 +18,27 @@ QString Utf8(std::string_view text) {
 std::size_t NameStart(std::string_view path) {
     std::size_t separator = path.find_last_of("/\\");
     return separator == std::string_view::npos ? 0 : separator + 1;
+}
+
+// The names of `texts` in the user's language, looked up once: the lists read
+// them for every row they show or sort.
+template <std::size_t N>
+std::array<QString, N> Translated(const std::array<std::string_view, N>& texts) {
+    std::array<QString, N> translated;
+    for (std::size_t i = 0; i < N; ++i) {
+        translated[i] = Tr(texts[i]);
+    }
+    return translated;
+}
+
+const QString& StateText(TFileState state) {
+    static const std::array<QString, FileStateCount> texts = Translated(FileStateTexts);
+    return texts.at(static_cast<std::size_t>(state));
+}
+
+const QString& ActionText(TFileAction action) {
+    static const std::array<QString, FileActionCount> texts = Translated(FileActionTexts);
+    return texts.at(static_cast<std::size_t>(action));
 }
 
 }  // namespace
@@ -102,11 +124,11 @@ QString TChangeListModel::Text(int row, int column) const {
                                                                      : Utf8(name.substr(dot));
         }
         case colAction:
-            return Utf8(FileActionText(item.Action));
+            return ActionText(item.Action);
         case colDirectory:
             return Utf8(path.substr(0, NameStart(path)));
         case colStatus:
-            return Utf8(FileStateText(item.State));
+            return StateText(item.State);
         default:
             return {};
     }
