@@ -18,7 +18,7 @@
 
 namespace brimlow {
 
-// The languages to look for, best first, as gettext chooses them: the items of
+// The languages to look for, best first, much as gettext chooses them: the items of
 // `languageList` (the LANGUAGE variable, colon-separated), then `locale` (the
 // first set of LC_ALL, LC_MESSAGES and LANG); each "ll_CC" item is followed by
 // its "ll". Codeset and modifier are dropped ("de_DE.UTF-8@euro" gives "de_DE",

@@ -20,8 +20,7 @@ std::size_t NameStart(std::string_view path) {
     return separator == std::string_view::npos ? 0 : separator + 1;
 }
 
-// The names of `texts` in the user's language, looked up once: the lists read
-// them for every row they show or sort.
+// The user's language's names of `texts`.
 template <std::size_t N>
 std::array<QString, N> Translated(const std::array<std::string_view, N>& texts) {
     std::array<QString, N> translated;
@@ -29,16 +28,6 @@ std::array<QString, N> Translated(const std::array<std::string_view, N>& texts) 
         translated[i] = Tr(texts[i]);
     }
     return translated;
-}
-
-const QString& StateText(TFileState state) {
-    static const std::array<QString, FileStateCount> texts = Translated(FileStateTexts);
-    return texts.at(static_cast<std::size_t>(state));
-}
-
-const QString& ActionText(TFileAction action) {
-    static const std::array<QString, FileActionCount> texts = Translated(FileActionTexts);
-    return texts.at(static_cast<std::size_t>(action));
 }
 
 }  // namespace
@@ -49,7 +38,10 @@ void TChangeRows::Add(TFileStatus* record, int image) {
     Paths += record->Path;
 }
 
-TChangeListModel::TChangeListModel(QObject* parent) : QAbstractTableModel(parent) {
+TChangeListModel::TChangeListModel(QObject* parent)
+    : QAbstractTableModel(parent),
+      StateTexts(Translated(FileStateTexts)),
+      ActionTexts(Translated(FileActionTexts)) {
     for (int i = 0; i < int(Icons.size()); ++i) {
         Icons[i] = BrimlowImage(i);
     }
@@ -124,11 +116,11 @@ QString TChangeListModel::Text(int row, int column) const {
                                                                      : Utf8(name.substr(dot));
         }
         case colAction:
-            return ActionText(item.Action);
+            return ActionTexts.at(static_cast<std::size_t>(item.Action));
         case colDirectory:
             return Utf8(path.substr(0, NameStart(path)));
         case colStatus:
-            return StateText(item.State);
+            return StateTexts.at(static_cast<std::size_t>(item.State));
         default:
             return {};
     }
