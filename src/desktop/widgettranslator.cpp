@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTabWidget>
@@ -27,11 +28,14 @@ std::optional<QString> Translated(const QString& text) {
     return QString::fromStdString(*translated);
 }
 
+// Sets the translation of get() through set(); true when there was one.
 template <typename Get, typename Set>
-void TranslateText(Get get, Set set) {
-    if (std::optional<QString> text = Translated(get())) {
+bool TranslateText(Get get, Set set) {
+    std::optional<QString> text = Translated(get());
+    if (text) {
         set(*text);
     }
+    return text.has_value();
 }
 
 void TranslateActions(QWidget* widget) {
@@ -50,6 +54,19 @@ void TranslateTabs(QTabWidget* tabs) {
     }
 }
 
+// A label or button placed by hand keeps the size of its English caption: it
+// gets the size of its new caption, as Qt gives it when it first appears.
+// Widgets in a layout, and widgets the program sized itself, are left alone.
+void FitCaption(QWidget* widget, bool captionChanged) {
+    QWidget* parent = widget->parentWidget();
+    bool inLayout =
+        parent != nullptr && parent->layout() != nullptr && parent->layout()->indexOf(widget) >= 0;
+    if (captionChanged && !widget->isWindow() && !inLayout &&
+        !widget->testAttribute(Qt::WA_Resized)) {
+        widget->adjustSize();
+    }
+}
+
 }  // namespace
 
 void TWidgetTranslator::TranslateWidget(QWidget* widget) {
@@ -59,12 +76,13 @@ void TWidgetTranslator::TranslateWidget(QWidget* widget) {
     }
     TranslateText([widget] { return widget->toolTip(); },
                   [widget](const QString& text) { widget->setToolTip(text); });
+    bool captionChanged = false;
     if (auto* label = qobject_cast<QLabel*>(widget)) {
-        TranslateText([label] { return label->text(); },
-                      [label](const QString& text) { label->setText(text); });
+        captionChanged = TranslateText([label] { return label->text(); },
+                                       [label](const QString& text) { label->setText(text); });
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-        TranslateText([button] { return button->text(); },
-                      [button](const QString& text) { button->setText(text); });
+        captionChanged = TranslateText([button] { return button->text(); },
+                                       [button](const QString& text) { button->setText(text); });
     } else if (auto* box = qobject_cast<QGroupBox*>(widget)) {
         TranslateText([box] { return box->title(); },
                       [box](const QString& text) { box->setTitle(text); });
@@ -75,10 +93,14 @@ void TWidgetTranslator::TranslateWidget(QWidget* widget) {
         TranslateTabs(tabs);
     }
     TranslateActions(widget);
+    FitCaption(widget, captionChanged);
 }
 
 bool TWidgetTranslator::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+    // Polish comes before a widget is first measured, so a hand-placed one is sized
+    // for its translated caption; Show catches captions set since.
+    bool appears = event->type() == QEvent::Polish || event->type() == QEvent::Show;
+    if (appears && watched->isWidgetType()) {
         TranslateWidget(static_cast<QWidget*>(watched));
     }
     return false;
