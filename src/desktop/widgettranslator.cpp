@@ -30,7 +30,7 @@ std::optional<QString> Translated(const QString& text) {
 
 // Sets the translation of get() through set(); true when there was one.
 template <typename Get, typename Set>
-bool TranslateText(Get get, Set set) {
+bool ReplaceByTranslation(Get get, Set set) {
     std::optional<QString> text = Translated(get());
     if (text) {
         set(*text);
@@ -40,27 +40,27 @@ bool TranslateText(Get get, Set set) {
 
 void TranslateActions(QWidget* widget) {
     for (QAction* action : widget->actions()) {
-        TranslateText([action] { return action->text(); },
-                      [action](const QString& text) { action->setText(text); });
-        TranslateText([action] { return action->toolTip(); },
-                      [action](const QString& text) { action->setToolTip(text); });
+        ReplaceByTranslation([action] { return action->text(); },
+                             [action](const QString& text) { action->setText(text); });
+        ReplaceByTranslation([action] { return action->toolTip(); },
+                             [action](const QString& text) { action->setToolTip(text); });
     }
 }
 
 void TranslateTabs(QTabWidget* tabs) {
     for (int i = 0; i < tabs->count(); ++i) {
-        TranslateText([tabs, i] { return tabs->tabText(i); },
-                      [tabs, i](const QString& text) { tabs->setTabText(i, text); });
+        ReplaceByTranslation([tabs, i] { return tabs->tabText(i); },
+                             [tabs, i](const QString& text) { tabs->setTabText(i, text); });
     }
 }
 
 // A label or button placed by hand keeps the size of its English caption: it
 // gets the size of its new caption, as Qt gives it when it first appears.
-// Widgets in a layout, and widgets the program sized itself, are left alone.
+// Widgets whose parent has a layout, and widgets the program sized itself, are
+// left alone.
 void FitCaption(QWidget* widget, bool captionChanged) {
     QWidget* parent = widget->parentWidget();
-    bool inLayout =
-        parent != nullptr && parent->layout() != nullptr && parent->layout()->indexOf(widget) >= 0;
+    bool inLayout = parent != nullptr && parent->layout() != nullptr;
     if (captionChanged && !widget->isWindow() && !inLayout &&
         !widget->testAttribute(Qt::WA_Resized)) {
         widget->adjustSize();
@@ -71,24 +71,26 @@ void FitCaption(QWidget* widget, bool captionChanged) {
 
 void TWidgetTranslator::TranslateWidget(QWidget* widget) {
     if (widget->isWindow()) {
-        TranslateText([widget] { return widget->windowTitle(); },
-                      [widget](const QString& text) { widget->setWindowTitle(text); });
+        ReplaceByTranslation([widget] { return widget->windowTitle(); },
+                             [widget](const QString& text) { widget->setWindowTitle(text); });
     }
-    TranslateText([widget] { return widget->toolTip(); },
-                  [widget](const QString& text) { widget->setToolTip(text); });
+    ReplaceByTranslation([widget] { return widget->toolTip(); },
+                         [widget](const QString& text) { widget->setToolTip(text); });
     bool captionChanged = false;
     if (auto* label = qobject_cast<QLabel*>(widget)) {
-        captionChanged = TranslateText([label] { return label->text(); },
-                                       [label](const QString& text) { label->setText(text); });
+        captionChanged =
+            ReplaceByTranslation([label] { return label->text(); },
+                                 [label](const QString& text) { label->setText(text); });
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-        captionChanged = TranslateText([button] { return button->text(); },
-                                       [button](const QString& text) { button->setText(text); });
+        captionChanged =
+            ReplaceByTranslation([button] { return button->text(); },
+                                 [button](const QString& text) { button->setText(text); });
     } else if (auto* box = qobject_cast<QGroupBox*>(widget)) {
-        TranslateText([box] { return box->title(); },
-                      [box](const QString& text) { box->setTitle(text); });
+        ReplaceByTranslation([box] { return box->title(); },
+                             [box](const QString& text) { box->setTitle(text); });
     } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-        TranslateText([edit] { return edit->placeholderText(); },
-                      [edit](const QString& text) { edit->setPlaceholderText(text); });
+        ReplaceByTranslation([edit] { return edit->placeholderText(); },
+                             [edit](const QString& text) { edit->setPlaceholderText(text); });
     } else if (auto* tabs = qobject_cast<QTabWidget*>(widget)) {
         TranslateTabs(tabs);
     }

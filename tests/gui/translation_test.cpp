@@ -59,6 +59,8 @@ TEST_F(GermanWindowTest, MainWindowShowsGermanCaptions) {
     EXPECT_EQ(Form.btnDoIt->text(), "Ausführen!");
     EXPECT_EQ(Form.btnRefresh->text(), "Aktualisieren");
     EXPECT_EQ(Form.chkHideNewDirs->text(), "Unversionierte Ordner ausblenden");
+    // The longer caption fits.
+    EXPECT_GE(Form.chkHideNewFiles->width(), Form.chkHideNewFiles->sizeHint().width());
     EXPECT_EQ(Form.Label3->text(), "Aktuelles Projekt:");
     EXPECT_EQ(Form.mnuFile->title(), "Datei");
     EXPECT_EQ(Form.mnuAction->title(), "Aktion");
