@@ -3,10 +3,14 @@
 set -euo pipefail
 
 # clang and its runtime build the fuzz targets; a fault test holds a working
-# copy's database with sqlite3.
+# copy's database with sqlite3. librsvg2-bin renders the icon's PNG sizes;
+# dpkg-dev (dpkg-shlibdeps) works out the package's dependencies; the package
+# check validates with desktop-file-utils and appstream and renders the manual
+# pages with man-db; qt6-translations-l10n translates Qt's own dialog texts.
 packages=(g++ cmake ninja-build pkg-config subversion libpugixml-dev
           googletest libgtest-dev libgmock-dev qt6-base-dev libdtl-dev fonts-dejavu-core
-          clang libclang-rt-14-dev sqlite3 libbenchmark-dev)
+          clang libclang-rt-14-dev sqlite3 libbenchmark-dev
+          librsvg2-bin dpkg-dev desktop-file-utils appstream man-db qt6-translations-l10n)
 
 missing=()
 for package in "${packages[@]}"; do

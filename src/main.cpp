@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/applicationshell.h"
+#include "app/programinfo.h"
 #include "ui/application.h"
 #include "ui/commitform.h"
 #include "ui/mainform.h"
@@ -13,6 +14,18 @@
 using namespace brimlow;
 
 namespace {
+
+constexpr const char* Help =
+    "Usage: brimlow [-debug] [FOLDER]\n"
+    "       brimlow --help | --version\n"
+    "\n"
+    "A desktop front end for the Subversion command-line client svn.\n"
+    "\n"
+    "  FOLDER     the working copy to open; it is refreshed at once\n"
+    "  -debug     append the output of every svn command to debug.txt in the\n"
+    "             settings folder (~/.config/brimlow)\n"
+    "  --help     show this help and exit\n"
+    "  --version  show the version and exit\n";
 
 // The first argument that is not the debug switch names the folder to open.
 QString FolderArgument(const QStringList& arguments) {
@@ -27,6 +40,9 @@ QString FolderArgument(const QStringList& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (AnswerInfoOption(argc, argv, "brimlow", Help, std::cout)) {
+        return 0;
+    }
     TApplicationShell shell(argc, argv);
     TBrimlowApplication app(argc, argv);
     TBrimlowMainForm mainForm(shell.Settings());

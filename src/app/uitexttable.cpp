@@ -1,6 +1,10 @@
 #include "app/uitexttable.h"
 
+#include <cstdlib>
+
 #include "app/pocatalog.h"
+#include "app/settingslocation.h"
+#include "app/translation.h"
 
 namespace brimlow {
 
@@ -39,21 +43,14 @@ TUITextTable::TUITextTable() {
 }
 
 void TUITextTable::Translate(const std::string& fileName, std::ostream& messages) {
-    if (fileName.empty()) {
-        return;
+    if (std::optional<TPoCatalog> catalog = LoadTranslationFile(fileName, messages)) {
+        Translate(*catalog);
     }
-    std::optional<TPoCatalog> catalog;
-    try {
-        catalog = TPoCatalog::Load(fileName);
-    } catch (const EPoError& error) {
-        messages << "The translation file is not used: " << error.what() << "\n";
-        return;
-    }
-    if (!catalog) {
-        return;
-    }
+}
+
+void TUITextTable::Translate(const TPoCatalog& catalog) {
     for (const TUITextEntry& entry : UITextEntries) {
-        if (std::optional<std::string> text = catalog->Translate(entry.Key, entry.Default)) {
+        if (std::optional<std::string> text = catalog.Translate(entry.Key, entry.Default)) {
             Texts[static_cast<std::size_t>(entry.Id)] = std::move(*text);
         }
     }
@@ -65,11 +62,17 @@ TUITextTable& UITexts() {
 }
 
 void TranslateUIText(const std::string& fileName, std::ostream& messages) {
-    UITexts().Translate(fileName, messages);
+    if (std::optional<TPoCatalog> catalog = LoadTranslationFile(fileName, messages)) {
+        UITexts().Translate(*catalog);
+        SetTextTranslator(TTextTranslator(*catalog), TranslationLanguage(fileName));
+    }
 }
 
 std::string GetTranslationFileName() {
-    return {};
+    const char* languageList = std::getenv("LANGUAGE");
+    return FindTranslationFile(
+        TranslationFolderFor(ExecutableFolder()),
+        LanguageCandidates(languageList ? languageList : "", MessageLocale()));
 }
 
 }  // namespace brimlow

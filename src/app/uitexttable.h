@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/pocatalog.h"
+
 namespace brimlow {
 
 enum class TUIText : std::uint8_t {
@@ -61,6 +63,8 @@ public:
     // nothing; an unreadable or malformed file changes nothing either and is
     // reported on `messages`.
     void Translate(const std::string& fileName, std::ostream& messages = std::cerr);
+    // Replaces the texts that `catalog` translates.
+    void Translate(const TPoCatalog& catalog);
 
 private:
     std::array<std::string, UITextCount> Texts;
@@ -69,11 +73,16 @@ private:
 // The program's table, read by the main window when it puts its captions up.
 TUITextTable& UITexts();
 
-// The start-up translation hook: translates UITexts() from `fileName`.
+// The start-up translation hook: translates UITexts() from `fileName` and makes
+// the same file the program's TextTranslator() for its other fixed texts. An
+// empty name or a missing file changes nothing; a malformed one is reported on
+// `messages` and changes nothing either.
 void TranslateUIText(const std::string& fileName, std::ostream& messages = std::cerr);
 
-// The translation file to use. This version has none: it returns an empty name,
-// so the defaults are shown.
+// The translation file for the user's language (LANGUAGE, LC_ALL, LC_MESSAGES,
+// LANG) in the translation folder beside the executable (see translation.h);
+// "" when the user's language is English or has no translation, so the
+// defaults are shown.
 std::string GetTranslationFileName();
 
 }  // namespace brimlow

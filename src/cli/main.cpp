@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/programinfo.h"
 #include "cli/cli.h"
 #include "cli/json.h"
 #include "svn/svnversioncontrol.h"
@@ -23,8 +24,16 @@ const char* Usage =
     "       brimlow-cli apply [--svn PROGRAM] [--json] [--side remote|local]\n"
     "                         [--action upload|update-local|remove-remote|delete-local]\n"
     "                         [-m COMMENT] [--yes] [DIR] [PATH...]\n"
+    "       brimlow-cli --help | --version\n"
     "apply refuses a batch that would discard local changes, replace a newer\n"
     "repository version or delete files from disk, unless --yes is given.\n";
+
+const std::string Help = std::string(Usage) +
+                         "\n"
+                         "The svn back end of Brimlow without windows: scan a working copy,\n"
+                         "read its history or the properties of an item, and apply changes.\n"
+                         "The operation log goes to standard error. Exit status: 0 done,\n"
+                         "1 failed, 2 usage error. See brimlow-cli(1).\n";
 
 // The options that take a value, and where the value goes.
 std::string* ValueOption(const std::string& arg, TOptions& options) {
@@ -171,6 +180,9 @@ int UsageError(const std::string& message) {
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
+    if (AnswerInfoOption(argc, argv, "brimlow-cli", Help, std::cout)) {
+        return 0;
+    }
     TOptions options;
     std::string error;
     if (!ParseOptions(argc, argv, options, error)) {

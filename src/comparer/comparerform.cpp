@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "comparer/diffpane.h"
+#include "desktop/desktopsupport.h"
 
 namespace brimlow {
 
@@ -142,11 +143,11 @@ void TComparerForm::UpdatePosition() {
     int at = NextBlock(Blocks, Row);  // the difference after the cursor's
     int current = (at < 0 ? count : at) - 1;
     if (count == 0) {
-        lblPosition->setText("No differences");
+        lblPosition->setText(Tr("No differences"));
     } else if (current < 0) {
-        lblPosition->setText(QString("%1 differences").arg(count));
+        lblPosition->setText(Tr("%1 differences").arg(count));
     } else {
-        lblPosition->setText(QString("Difference %1 of %2").arg(current + 1).arg(count));
+        lblPosition->setText(Tr("Difference %1 of %2").arg(current + 1).arg(count));
     }
 }
 

@@ -9,12 +9,31 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <iostream>
+
+#include "app/programinfo.h"
 #include "app/settingsini.h"
 #include "app/settingslocation.h"
+#include "app/uitexttable.h"
 #include "comparer/basecomparison.h"
 #include "comparer/comparerform.h"
+#include "desktop/desktopsupport.h"
 
 namespace {
+
+constexpr const char* Usage = "usage: filecomparer PATH PROJECT-FOLDER [LEFT TOP WIDTH HEIGHT]\n";
+constexpr const char* Help =
+    "Usage: filecomparer PATH PROJECT-FOLDER [LEFT TOP WIDTH HEIGHT]\n"
+    "       filecomparer --help | --version\n"
+    "\n"
+    "Shows a file of a Subversion working copy beside its BASE version.\n"
+    "\n"
+    "  PATH            the file, relative to PROJECT-FOLDER\n"
+    "  PROJECT-FOLDER  the working copy\n"
+    "  LEFT TOP WIDTH HEIGHT\n"
+    "                  where the window opens (default: a size of its own)\n"
+    "  --help          show this help and exit\n"
+    "  --version       show the version and exit\n";
 
 // The svn program chosen in Brimlow's preferences, "svn" without one.
 std::string ConfiguredSvnProgram() {
@@ -31,8 +50,11 @@ std::string ConfiguredSvnProgram() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (brimlow::AnswerInfoOption(argc, argv, "filecomparer", Help, std::cout)) {
+        return 0;
+    }
     if (argc < 3) {
-        std::fprintf(stderr, "usage: filecomparer PATH PROJECT-FOLDER [LEFT TOP WIDTH HEIGHT]\n");
+        std::fputs(Usage, stderr);
         return 2;
     }
     QStringList args;
@@ -41,7 +63,9 @@ int main(int argc, char** argv) {
     }
     // Qt sees none of them: a file called "-platform" is a file
     int qtArgc = 1;
+    brimlow::TranslateUIText(brimlow::GetTranslationFileName());
     QApplication app(qtArgc, argv);
+    brimlow::SetUpDesktopSupport(app);
     brimlow::TComparison comparison = brimlow::CompareWithBase(
         args[1].toStdString(), args[0].toStdString(), ConfiguredSvnProgram());
     brimlow::TComparerForm form(args[0], comparison);

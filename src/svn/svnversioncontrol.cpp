@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "app/translation.h"
 #include "svn/processrunner.h"
 #include "svn/svndocuments.h"
 
@@ -56,7 +57,7 @@ TSVNVersionControl::~TSVNVersionControl() {
 
 void TSVNVersionControl::LogLine(const std::string& text) {
     if (Callback) {
-        Callback->Log(text + "\r\n", false);
+        Callback->Log(TranslateText(text) + "\r\n", false);
     }
 }
 

@@ -67,7 +67,8 @@ public:
     // Makes this back end stop with `token`, which others may share (the command
     // line tool cancels every back end from its interrupt handler).
     void ShareCancelToken(std::shared_ptr<TCancelToken> token) { CancelToken = std::move(token); }
-    // Sends one operation-log line (text + CR LF) to the callback.
+    // Sends one operation-log line (text in the user's language, TranslateText,
+    // + CR LF) to the callback.
     void LogLine(const std::string& text);
     // Runs one svn command in ProjectPath and returns its standard output; with
     // showOutput the output is echoed to the console piece by piece. Throws

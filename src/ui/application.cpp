@@ -3,12 +3,15 @@
 #include <QMessageBox>
 #include <exception>
 
+#include "desktop/desktopsupport.h"
+
 namespace brimlow {
 
 TBrimlowApplication::TBrimlowApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName("Brimlow");
     setApplicationVersion(BRIMLOW_VERSION);
     setOrganizationName("Brimlow");
+    SetUpDesktopSupport(*this);
 }
 
 bool TBrimlowApplication::notify(QObject* receiver, QEvent* event) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "desktop/desktopsupport.h"
 #include "ui/images.h"
 
 namespace brimlow {
@@ -19,6 +20,16 @@ std::size_t NameStart(std::string_view path) {
     return separator == std::string_view::npos ? 0 : separator + 1;
 }
 
+// The user's language's names of `texts`.
+template <std::size_t N>
+std::array<QString, N> Translated(const std::array<std::string_view, N>& texts) {
+    std::array<QString, N> translated;
+    for (std::size_t i = 0; i < N; ++i) {
+        translated[i] = Tr(texts[i]);
+    }
+    return translated;
+}
+
 }  // namespace
 
 void TChangeRows::Add(TFileStatus* record, int image) {
@@ -27,7 +38,10 @@ void TChangeRows::Add(TFileStatus* record, int image) {
     Paths += record->Path;
 }
 
-TChangeListModel::TChangeListModel(QObject* parent) : QAbstractTableModel(parent) {
+TChangeListModel::TChangeListModel(QObject* parent)
+    : QAbstractTableModel(parent),
+      StateTexts(Translated(FileStateTexts)),
+      ActionTexts(Translated(FileActionTexts)) {
     for (int i = 0; i < int(Icons.size()); ++i) {
         Icons[i] = BrimlowImage(i);
     }
@@ -102,11 +116,11 @@ QString TChangeListModel::Text(int row, int column) const {
                                                                      : Utf8(name.substr(dot));
         }
         case colAction:
-            return Utf8(FileActionText(item.Action));
+            return ActionTexts.at(static_cast<std::size_t>(item.Action));
         case colDirectory:
             return Utf8(path.substr(0, NameStart(path)));
         case colStatus:
-            return Utf8(FileStateText(item.State));
+            return StateTexts.at(static_cast<std::size_t>(item.State));
         default:
             return {};
     }

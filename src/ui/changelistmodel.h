@@ -87,6 +87,10 @@ private:
     int SortedBy = -1;
     QStringList Headers;
     std::array<QIcon, ImageCount> Icons;
+    // The state and action names in the user's language, looked up once: the
+    // lists read them for every row they show or sort.
+    std::array<QString, FileStateCount> StateTexts;
+    std::array<QString, FileActionCount> ActionTexts;
 };
 
 }  // namespace brimlow

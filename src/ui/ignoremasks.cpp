@@ -1,5 +1,7 @@
 #include "ui/ignoremasks.h"
 
+#include "desktop/desktopsupport.h"
+
 namespace brimlow {
 
 namespace {
@@ -17,11 +19,11 @@ bool IsBlankOrControl(QChar c) {
     return c.unicode() <= u' ';
 }
 
-void AppendSection(QString& text, const char* heading, const QStringList& masks) {
+void AppendSection(QString& text, const QString& heading, const QStringList& masks) {
     if (masks.isEmpty()) {
         return;
     }
-    text += QString::fromLatin1(heading) + "\n";
+    text += heading + "\n";
     for (const QString& mask : masks) {
         text += "  " + mask + "\n";
     }
@@ -110,10 +112,10 @@ bool ApplyIgnoreChange(QStringList& masks, const TIgnoreChange& change) {
 }
 
 QString IgnoreChangeQuestion(const TIgnoreChange& change) {
-    QString text = "The following changes are to be made\n";
-    AppendSection(text, "masks to be removed: ", change.Remove);
-    AppendSection(text, "masks to be added: ", change.Add);
-    return text + "Would you like to make changes?";
+    QString text = Tr("The following changes are to be made\n");
+    AppendSection(text, Tr("masks to be removed: "), change.Remove);
+    AppendSection(text, Tr("masks to be added: "), change.Add);
+    return text + Tr("Would you like to make changes?");
 }
 
 }  // namespace brimlow

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include "desktop/desktopsupport.h"
 #include "ui/mainform.h"
 
 namespace brimlow {
@@ -163,7 +164,7 @@ void TBrimlowMainForm::CancelWork() {
     if (WorkControl) {
         WorkControl->Cancel();
         btnCancelWork->setEnabled(false);
-        Label1->setText("Cancelling, please wait");
+        Label1->setText(Tr("Cancelling, please wait"));
     }
 }
 

@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "desktop/desktopsupport.h"
+
 namespace brimlow {
 
 namespace {
@@ -103,7 +105,7 @@ void TPrefForm::CheckBox1Change() {
 }
 
 void TPrefForm::Button1Click() {
-    OpenDialog1->setNameFilter("executable file (*)");
+    OpenDialog1->setNameFilter(Tr("executable file (*)"));
     if (OpenDialog1->exec() == QDialog::Accepted && !OpenDialog1->selectedFiles().isEmpty()) {
         svnExeEdit->setText(OpenDialog1->selectedFiles().first());
     }

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "scopedenv.h"
 #include "support/svnsandbox.h"
 
 namespace brimlow {
@@ -118,7 +119,11 @@ TEST_F(TUITextTableTest, MissingOrMalformedFileChangesNothing) {
     EXPECT_THAT(Messages.str(), HasSubstr(bad + ": line 3"));
 }
 
-TEST(UITexts, StartUpHookKeepsTheDefaults) {
+TEST(UITexts, StartUpHookKeepsTheDefaultsWithoutAUserLanguage) {
+    test::TScopedEnv languageList("LANGUAGE", "");
+    test::TScopedEnv all("LC_ALL", "");
+    test::TScopedEnv messages("LC_MESSAGES", "");
+    test::TScopedEnv lang("LANG", "C.UTF-8");
     EXPECT_EQ(GetTranslationFileName(), "");
     TranslateUIText(GetTranslationFileName());
     EXPECT_EQ(UITexts().Text(TUIText::kStatusDirectory), "Directroy");

@@ -1,0 +1,207 @@
+#include "app/translation.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace brimlow {
+
+namespace {
+
+// "de_DE.UTF-8@euro" without codeset and modifier: "de_DE".
+std::string_view WithoutCodeset(std::string_view locale) {
+    return locale.substr(0, locale.find_first_of(".@"));
+}
+
+bool IsEnglish(std::string_view language) {
+    return language == "en" || language.starts_with("en_");
+}
+
+// Appends `item` and, for "ll_CC", "ll"; false once English is reached.
+bool AddLanguage(std::vector<std::string>& languages, std::string_view item) {
+    std::string_view language = WithoutCodeset(item);
+    if (language.empty()) {
+        return true;
+    }
+    if (IsEnglish(language)) {
+        return false;
+    }
+    for (std::string_view name : {language, language.substr(0, language.find('_'))}) {
+        if (std::find(languages.begin(), languages.end(), name) == languages.end()) {
+            languages.emplace_back(name);
+        }
+    }
+    return true;
+}
+
+bool FileExists(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+struct TTranslatorState {
+    TTextTranslator Translator;
+    std::string Language;
+};
+
+TTranslatorState& State() {
+    static TTranslatorState state;
+    return state;
+}
+
+}  // namespace
+
+std::vector<std::string> LanguageCandidates(std::string_view languageList,
+                                            std::string_view locale) {
+    std::string_view base = WithoutCodeset(locale);
+    if (base.empty() || base == "C" || base == "POSIX") {
+        return {};
+    }
+    std::vector<std::string> languages;
+    while (!languageList.empty()) {
+        std::string_view::size_type colon = languageList.find(':');
+        if (!AddLanguage(languages, languageList.substr(0, colon))) {
+            return languages;
+        }
+        languageList.remove_prefix(colon == std::string_view::npos ? languageList.size()
+                                                                   : colon + 1);
+    }
+    AddLanguage(languages, locale);
+    return languages;
+}
+
+std::string MessageLocale() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') {
+            return value;
+        }
+    }
+    return {};
+}
+
+std::string TranslationFolderFor(std::string_view exeFolder) {
+    return std::string(exeFolder) + "/../share/brimlow/locale";
+}
+
+std::string FindTranslationFile(const std::string& folder,
+                                const std::vector<std::string>& languages) {
+    for (const std::string& language : languages) {
+        std::string path = folder + "/" + language + ".po";
+        if (FileExists(path)) {
+            return path;
+        }
+    }
+    return {};
+}
+
+std::string TranslationLanguage(std::string_view fileName) {
+    std::string_view::size_type slash = fileName.find_last_of('/');
+    std::string_view name = slash == std::string_view::npos ? fileName : fileName.substr(slash + 1);
+    return std::string(name.ends_with(".po") ? name.substr(0, name.size() - 3) : name);
+}
+
+std::optional<TPoCatalog> LoadTranslationFile(const std::string& fileName, std::ostream& messages) {
+    if (fileName.empty()) {
+        return std::nullopt;
+    }
+    try {
+        return TPoCatalog::Load(fileName);
+    } catch (const EPoError& error) {
+        messages << "The translation file is not used: " << error.what() << "\n";
+        return std::nullopt;
+    }
+}
+
+TTextTranslator::TTextTranslator(const TPoCatalog& catalog) {
+    for (const TPoEntry& entry : catalog.Entries()) {
+        std::optional<std::string> text = catalog.Translate("", entry.Id);
+        if (entry.Context || !text || Exact.contains(entry.Id)) {
+            continue;
+        }
+        TPattern pattern{{""}, {}, *text};
+        for (std::size_t i = 0; i < entry.Id.size(); ++i) {
+            char next = i + 1 < entry.Id.size() ? entry.Id[i + 1] : '\0';
+            if (entry.Id[i] == '%' && next >= '1' && next <= '9') {
+                pattern.Numbers.push_back(next - '0');
+                pattern.Pieces.emplace_back();
+                ++i;
+            } else {
+                pattern.Pieces.back() += entry.Id[i];
+            }
+        }
+        Exact.emplace(entry.Id, *text);
+        if (!pattern.Numbers.empty()) {
+            Patterns.push_back(std::move(pattern));
+        }
+    }
+}
+
+std::optional<std::vector<std::string>> TTextTranslator::Match(const TPattern& pattern,
+                                                               std::string_view text) {
+    const std::vector<std::string>& pieces = pattern.Pieces;
+    if (!text.starts_with(pieces.front()) || !text.ends_with(pieces.back()) ||
+        text.size() < pieces.front().size() + pieces.back().size()) {
+        return std::nullopt;
+    }
+    std::vector<std::string> parts;
+    std::size_t pos = pieces.front().size();
+    std::size_t end = text.size() - pieces.back().size();
+    for (std::size_t i = 1; i + 1 < pieces.size(); ++i) {
+        std::size_t at = text.substr(0, end).find(pieces[i], pos);
+        if (at == std::string_view::npos) {
+            return std::nullopt;
+        }
+        parts.emplace_back(text.substr(pos, at - pos));
+        pos = at + pieces[i].size();
+    }
+    parts.emplace_back(text.substr(pos, end - pos));
+    return parts;
+}
+
+std::optional<std::string> TTextTranslator::Translate(std::string_view english) const {
+    if (auto exact = Exact.find(std::string(english)); exact != Exact.end()) {
+        return exact->second;
+    }
+    for (const TPattern& pattern : Patterns) {
+        std::optional<std::vector<std::string>> parts = Match(pattern, english);
+        if (!parts) {
+            continue;
+        }
+        std::string result;
+        const std::string& model = pattern.Translation;
+        for (std::size_t i = 0; i < model.size(); ++i) {
+            char next = i + 1 < model.size() ? model[i + 1] : '\0';
+            auto slot = std::find(pattern.Numbers.begin(), pattern.Numbers.end(), next - '0');
+            if (model[i] == '%' && slot != pattern.Numbers.end()) {
+                result += (*parts)[slot - pattern.Numbers.begin()];
+                ++i;
+            } else {
+                result += model[i];
+            }
+        }
+        return result;
+    }
+    return std::nullopt;
+}
+
+const TTextTranslator& TextTranslator() {
+    return State().Translator;
+}
+
+void SetTextTranslator(TTextTranslator translator, std::string language) {
+    State().Translator = std::move(translator);
+    State().Language = std::move(language);
+}
+
+const std::string& CurrentLanguage() {
+    return State().Language;
+}
+
+std::string TranslateText(std::string_view english) {
+    std::optional<std::string> text = TextTranslator().Translate(english);
+    return text ? std::move(*text) : std::string(english);
+}
+
+}  // namespace brimlow

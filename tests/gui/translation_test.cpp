@@ -1,0 +1,135 @@
+// The windows in German: the shipped translation read at start-up reaches the
+// text table's captions, the other window texts as the widgets appear, message
+// boxes, the dialogs and the state names of the change lists.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeView>
+
+#include "app/settingslocation.h"
+#include "app/translation.h"
+#include "app/uitexttable.h"
+#include "desktop/desktopsupport.h"
+#include "desktop/widgettranslator.h"
+#include "support/guitest.h"
+#include "ui/changelistmodel.h"
+
+namespace brimlow {
+namespace {
+
+// Reads the German translation as the start-up hook does for LANG=de_DE.UTF-8
+// and puts everything back to English afterwards, for the other tests.
+class TGermanLoaded {
+public:
+    TGermanLoaded() {
+        TranslateUIText(TranslationFolderFor(ExecutableFolder()) + "/de.po");
+        qApp->installEventFilter(&Translator);
+    }
+    ~TGermanLoaded() {
+        qApp->removeEventFilter(&Translator);
+        UITexts() = TUITextTable();
+        SetTextTranslator({}, "");
+    }
+
+private:
+    TWidgetTranslator Translator;
+};
+
+class GermanWindowTest : public ::testing::Test {
+protected:
+    GermanWindowTest() { Form.show(); }
+
+    TGermanLoaded German;  // made first, gone last: the windows come and go in German
+    test::TWindowFixture Fixture;
+    TBrimlowMainForm& Form = *Fixture.Form;
+};
+
+TEST_F(GermanWindowTest, MainWindowShowsGermanCaptions) {
+    ASSERT_EQ(CurrentLanguage(), "de");
+    EXPECT_EQ(Form.Notebook2->tabText(0), "Aktuelle Änderungen");
+    EXPECT_EQ(Form.Notebook2->tabText(2), "Verlauf");
+    EXPECT_EQ(Form.Notebook1->tabText(0), "Vorgangsprotokoll");
+    EXPECT_EQ(Form.Notebook1->tabText(1), "Konsole");
+    EXPECT_EQ(Form.btnDoIt->text(), "Ausführen!");
+    EXPECT_EQ(Form.btnRefresh->text(), "Aktualisieren");
+    EXPECT_EQ(Form.chkHideNewDirs->text(), "Unversionierte Ordner ausblenden");
+    // The longer caption fits.
+    EXPECT_GE(Form.chkHideNewFiles->width(), Form.chkHideNewFiles->sizeHint().width());
+    EXPECT_EQ(Form.Label3->text(), "Aktuelles Projekt:");
+    EXPECT_EQ(Form.mnuFile->title(), "Datei");
+    EXPECT_EQ(Form.mnuAction->title(), "Aktion");
+    Form.pnlInfo->show();  // its texts are translated when it appears
+    EXPECT_EQ(Form.btnCancelWork->text(), "Abbrechen");
+    Form.pnlInfo->hide();
+    EXPECT_EQ(Form.remoteView->model()->headerData(4, Qt::Horizontal).toString(), "Ordner");
+    Form.PopupMenu1->popup(Form.mapToGlobal(QPoint(10, 10)));
+    EXPECT_EQ(Form.MenuItem7->text(), "Unterschiede anzeigen");
+    Form.PopupMenu1->hide();
+    // Shown again, a translated text stays as it is.
+    Form.hide();
+    Form.show();
+    EXPECT_EQ(Form.Notebook1->tabText(0), "Vorgangsprotokoll");
+}
+
+TEST_F(GermanWindowTest, MessageBoxesAndDialogsAreGerman) {
+    QString title;
+    QString text;
+    test::WithModal(
+        [&](QWidget* box) {
+            title = box->windowTitle();
+            text = box->findChild<QLabel*>("qt_msgbox_label")->text();
+            static_cast<QMessageBox*>(box)->accept();
+        },
+        [&] {
+            QMessageBox::warning(&Form, "No comparer",
+                                 "Sorry. Comparer tool not found! /opt/x/filecomparer");
+        });
+    EXPECT_EQ(title, "Kein Vergleichsprogramm");
+    EXPECT_EQ(text, "Das Vergleichsprogramm wurde leider nicht gefunden: /opt/x/filecomparer");
+
+    std::vector<std::string> files = {"a.txt", "b.txt"};
+    std::string comment;
+    test::WithModal(
+        [&](QWidget*) {
+            title = Fixture.CommitForm->windowTitle();
+            text = Fixture.CommitForm->Button2->text();
+            Fixture.CommitForm->Button2->click();
+        },
+        [&] { ShowCommitDialog(&files, comment, false); });
+    EXPECT_EQ(title, "Commit von 2 Datei(en)");
+    EXPECT_EQ(text, "Abbrechen");
+}
+
+TEST(GermanChangeListTest, StatesAndActionsAreGerman) {
+    TGermanLoaded german;
+    TFileStatus record;
+    record.Path = "src/main.c";
+    record.State = TFileState::fsChangedLocally;
+    record.Action = TFileAction::faUpload;
+    TChangeRows rows;
+    rows.Add(&record, 0);
+    TChangeListModel model;
+    model.Assign(std::move(rows));
+    EXPECT_EQ(model.Text(0, TChangeListModel::colStatus), "Lokal geändert");
+    EXPECT_EQ(model.Text(0, TChangeListModel::colAction), "Ins Projektarchiv übertragen");
+}
+
+TEST(EnglishWindowTest, WithoutATranslationTheWindowsKeepTheirEnglishTexts) {
+    ASSERT_EQ(CurrentLanguage(), "");
+    test::TWindowFixture fixture;
+    fixture.Form->show();
+    EXPECT_EQ(fixture.Form->Notebook1->tabText(0), "Operation Log");
+    EXPECT_EQ(fixture.Form->Notebook2->tabText(0), "Current Changes");
+    EXPECT_EQ(fixture.Form->btnCancelWork->text(), "Cancel");
+    EXPECT_EQ(Tr("Changed localy"), "Changed localy");
+    EXPECT_FALSE(QApplication::windowIcon().isNull());
+}
+
+}  // namespace
+}  // namespace brimlow
