@@ -1,13 +1,19 @@
 // filecomparer: shows a file of a working copy beside its BASE version.
 //
-//   filecomparer PATH PROJECT-FOLDER [LEFT TOP WIDTH HEIGHT]
+//   filecomparer PATH PROJECT-FOLDER [LEFT TOP WIDTH HEIGHT [WHICH]]
 //
 // PATH is relative to PROJECT-FOLDER; the window opens at the given bounds (the
-// main window's), or at a default size.
+// main window's), or at a default size. WHICH picks other versions:
+// --incoming (the working file beside the repository's newest version),
+// --base-head (the base version beside the newest), --revision=N (PATH is a
+// repository path as the log names it, shown before and in revision N).
 #include <QApplication>
 #include <QStringList>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <vector>
 
 #include "app/settingsini.h"
 #include "app/settingslocation.h"
@@ -31,8 +37,12 @@ std::string ConfiguredSvnProgram() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: filecomparer PATH PROJECT-FOLDER [LEFT TOP WIDTH HEIGHT]\n");
+    std::vector<std::string> extra(argv + std::min(argc, 7), argv + argc);
+    std::optional<brimlow::TComparisonRequest> request = brimlow::ParseComparisonArguments(extra);
+    if (argc < 3 || !request) {
+        std::fprintf(stderr,
+                     "usage: filecomparer PATH PROJECT-FOLDER [LEFT TOP WIDTH HEIGHT "
+                     "[--incoming | --base-head | --revision=N]]\n");
         return 2;
     }
     QStringList args;
@@ -42,8 +52,8 @@ int main(int argc, char** argv) {
     // Qt sees none of them: a file called "-platform" is a file
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
-    brimlow::TComparison comparison = brimlow::CompareWithBase(
-        args[1].toStdString(), args[0].toStdString(), ConfiguredSvnProgram());
+    brimlow::TComparison comparison = brimlow::CompareRequested(
+        args[1].toStdString(), args[0].toStdString(), *request, ConfiguredSvnProgram());
     brimlow::TComparerForm form(args[0], comparison);
     form.PlaceAt(brimlow::BoundsFromArguments(args));
     form.show();
