@@ -1,6 +1,8 @@
 #include "ui/smallforms.h"
 #include "ui/named.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -107,6 +109,9 @@ void TNewProjectDialog::ShowState(const QString& text, bool isError) {
     lblCheckoutState->setText(text);
     lblCheckoutState->setStyleSheet(isError ? "color: #b00000;" : QString());
     lblCheckoutState->show();
+    // the whole message is shown: the dialog grows downwards when it needs to
+    layout()->activate();
+    resize(width(), std::max(height(), layout()->heightForWidth(width())));
 }
 
 void TNewProjectDialog::btnBrowseClick() {
