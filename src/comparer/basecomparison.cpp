@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "svn/fileversion.h"
 #include "svn/processrunner.h"
 #include "svn/svnargs.h"
 
@@ -100,7 +101,123 @@ TComparison WithoutBase(const std::string& path, TBaseResult result, const TWork
     return SideBySide("", working.Content, message + " Every line is new.");
 }
 
+// One side of a comparison of two versions.
+struct TVersionSide {
+    std::string Caption;
+    bool Read = false;
+    bool Absent = false;
+    std::string Content;
+    std::string Error;
+};
+
+TVersionSide FromVersion(std::string caption, const TFileVersion& version) {
+    return {std::move(caption), version.Read, version.Absent, version.Content, version.ErrorOutput};
+}
+
+TVersionSide FromWorkingFile(const TWorkingFile& file) {
+    return {"Working file", file.Exists && file.Error.empty(), !file.Exists, file.Content,
+            file.Error};
+}
+
+// What the user reads when one side is missing: `whenLeftAbsent` /
+// `whenRightAbsent`, the absent side shown empty.
+struct TAbsentTexts {
+    std::string Left;
+    std::string Right;
+};
+
+TComparison CompareSides(const std::string& path, const TVersionSide& left,
+                         const TVersionSide& right, const TAbsentTexts& absent) {
+    for (const TVersionSide* side : {&left, &right}) {
+        if (!side->Read && !side->Absent) {
+            return {"The " + side->Caption + " of " + path + " cannot be read:\n" +
+                        Trimmed(side->Error),
+                    {},
+                    {},
+                    {},
+                    left.Caption,
+                    right.Caption};
+        }
+    }
+    if (left.Absent && right.Absent) {
+        return {path + " exists in neither version.", {}, {}, {}, left.Caption, right.Caption};
+    }
+    if (LooksBinary(left.Content) || LooksBinary(right.Content)) {
+        return {"Binary file: the two versions (" + std::to_string(left.Content.size()) + " and " +
+                    std::to_string(right.Content.size()) + " bytes) " +
+                    (left.Content == right.Content ? "are identical." : "differ."),
+                {},
+                {},
+                {},
+                left.Caption,
+                right.Caption};
+    }
+    TComparison comparison =
+        SideBySide(left.Content, right.Content,
+                   left.Absent ? absent.Left : (right.Absent ? absent.Right : ""));
+    if (comparison.Message.empty() && comparison.Aligned.Blocks.empty()) {
+        comparison.Message = "No differences: both versions are the same.";
+    }
+    comparison.LeftCaption = left.Caption;
+    comparison.RightCaption = right.Caption;
+    return comparison;
+}
+
+constexpr const char* NewestCaption = "Newest version in the repository";
+
+TComparison CompareIncoming(const std::string& folder, const std::string& path,
+                            const std::string& svn) {
+    TVersionSide local = FromWorkingFile(ReadWorkingFile(folder + "/" + path));
+    TVersionSide head =
+        FromVersion(NewestCaption, ReadFileVersion(folder, path, TVersionWhich::vwHead, 0, svn));
+    return CompareSides(path, local, head,
+                        {path + " was added in the repository: an update brings every line.",
+                         path + " was removed in the repository: an update removes it here."});
+}
+
+TComparison CompareBaseToHead(const std::string& folder, const std::string& path,
+                              const std::string& svn) {
+    TVersionSide base =
+        FromVersion("Base version", ReadFileVersion(folder, path, TVersionWhich::vwBase, 0, svn));
+    TVersionSide head =
+        FromVersion(NewestCaption, ReadFileVersion(folder, path, TVersionWhich::vwHead, 0, svn));
+    return CompareSides(path, base, head,
+                        {path + " has no base version: it was added in the repository.",
+                         path + " was removed in the repository."});
+}
+
+TComparison CompareRevision(const std::string& folder, const std::string& path,
+                            std::int32_t revision, const std::string& svn) {
+    std::string before = std::to_string(revision - 1);
+    std::string after = std::to_string(revision);
+    TVersionSide older = revision > 1
+                             ? FromVersion("Revision " + before,
+                                           ReadFileVersion(folder, path, TVersionWhich::vwRevision,
+                                                           revision - 1, svn))
+                             : TVersionSide{"Revision " + before, false, true, {}, {}};
+    TVersionSide newer =
+        FromVersion("Revision " + after,
+                    ReadFileVersion(folder, path, TVersionWhich::vwRevision, revision, svn));
+    return CompareSides(path, older, newer,
+                        {path + " was added in revision " + after + ".",
+                         path + " was removed in revision " + after + "."});
+}
+
 }  // namespace
+
+TComparison CompareRequested(const std::string& projectFolder, const std::string& path,
+                             const TComparisonRequest& request, const std::string& svnProgram) {
+    switch (request.Kind) {
+        case TComparisonKind::ckIncoming:
+            return CompareIncoming(projectFolder, path, svnProgram);
+        case TComparisonKind::ckBaseToHead:
+            return CompareBaseToHead(projectFolder, path, svnProgram);
+        case TComparisonKind::ckRevision:
+            return CompareRevision(projectFolder, path, request.Revision, svnProgram);
+        default:
+            return CompareWithBase(projectFolder, path, svnProgram);
+    }
+}
 
 TBaseResult ClassifyCatFailure(std::string_view errorOutput) {
     // W200005/W155010: the path is unversioned or unknown; E200009 alone: it is

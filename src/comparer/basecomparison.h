@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "comparer/linediff.h"
+#include "core/comparisonrequest.h"
 
 namespace brimlow {
 
@@ -34,7 +35,14 @@ struct TComparison {
     std::vector<std::string> BaseLines;
     std::vector<std::string> WorkingLines;
     TSideBySide Aligned;  // no rows when there is nothing to show side by side
+    std::string LeftCaption = "Base version";
+    std::string RightCaption = "Working file";
 };
+
+// The comparison `request` names of `path` (relative to `projectFolder`, or a
+// repository path for a revision). ckLocal is CompareWithBase.
+TComparison CompareRequested(const std::string& projectFolder, const std::string& path,
+                             const TComparisonRequest& request, const std::string& svnProgram);
 
 // The comparison of `path` in `projectFolder` with its BASE version.
 TComparison CompareWithBase(const std::string& projectFolder, const std::string& path,

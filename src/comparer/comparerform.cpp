@@ -34,7 +34,9 @@ std::optional<QRect> BoundsFromArguments(const QStringList& args) {
 TComparerForm::TComparerForm(const QString& path, const TComparison& comparison, QWidget* parent)
     : QMainWindow(parent), Blocks(comparison.Aligned.Blocks) {
     setObjectName("ComparerForm");
-    setWindowTitle(path + " - base version and working file");
+    const QString left = QString::fromStdString(comparison.LeftCaption);
+    const QString right = QString::fromStdString(comparison.RightCaption);
+    setWindowTitle(path + " - " + left.toLower() + " and " + right.toLower());
     QToolBar* toolBar = addToolBar("Differences");
     toolBar->setObjectName("ToolBar1");
     toolBar->setMovable(false);
@@ -66,8 +68,8 @@ TComparerForm::TComparerForm(const QString& path, const TComparison& comparison,
     WorkingPane = new TDiffPane(TDiffPane::TSide::sdWorking);
     BasePane->setObjectName("BasePane");
     WorkingPane->setObjectName("WorkingPane");
-    Splitter1->addWidget(BuildPane(BasePane, "Base version"));
-    Splitter1->addWidget(BuildPane(WorkingPane, "Working file"));
+    Splitter1->addWidget(BuildPane(BasePane, left));
+    Splitter1->addWidget(BuildPane(WorkingPane, right));
     Splitter1->setVisible(!comparison.Aligned.Rows.empty());
     auto* layout = new QVBoxLayout(central);
     layout->addWidget(lblMessage);

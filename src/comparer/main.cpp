@@ -1,13 +1,19 @@
 // filecomparer: shows a file of a working copy beside its BASE version.
 //
-//   filecomparer PATH PROJECT-FOLDER [LEFT TOP WIDTH HEIGHT]
+//   filecomparer PATH PROJECT-FOLDER [LEFT TOP WIDTH HEIGHT [WHICH]]
 //
 // PATH is relative to PROJECT-FOLDER; the window opens at the given bounds (the
-// main window's), or at a default size.
+// main window's), or at a default size. WHICH picks other versions:
+// --incoming (the working file beside the repository's newest version),
+// --base-head (the base version beside the newest), --revision=N (PATH is a
+// repository path as the log names it, shown before and in revision N).
 #include <QApplication>
 #include <QStringList>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <vector>
 
 #include <iostream>
 
@@ -21,9 +27,11 @@
 
 namespace {
 
-constexpr const char* Usage = "usage: filecomparer PATH PROJECT-FOLDER [LEFT TOP WIDTH HEIGHT]\n";
+constexpr const char* Usage =
+    "usage: filecomparer PATH PROJECT-FOLDER [LEFT TOP WIDTH HEIGHT "
+    "[--incoming | --base-head | --revision=N]]\n";
 constexpr const char* Help =
-    "Usage: filecomparer PATH PROJECT-FOLDER [LEFT TOP WIDTH HEIGHT]\n"
+    "Usage: filecomparer PATH PROJECT-FOLDER [LEFT TOP WIDTH HEIGHT [WHICH]]\n"
     "       filecomparer --help | --version\n"
     "\n"
     "Shows a file of a Subversion working copy beside its BASE version.\n"
@@ -32,6 +40,9 @@ constexpr const char* Help =
     "  PROJECT-FOLDER  the working copy\n"
     "  LEFT TOP WIDTH HEIGHT\n"
     "                  where the window opens (default: a size of its own)\n"
+    "  WHICH           --incoming: the working file beside the repository's newest\n"
+    "                  version; --base-head: the base version beside the newest;\n"
+    "                  --revision=N: PATH as the log names it, before and in N\n"
     "  --help          show this help and exit\n"
     "  --version       show the version and exit\n";
 
@@ -53,7 +64,9 @@ int main(int argc, char** argv) {
     if (brimlow::AnswerInfoOption(argc, argv, "filecomparer", Help, std::cout)) {
         return 0;
     }
-    if (argc < 3) {
+    std::vector<std::string> extra(argv + std::min(argc, 7), argv + argc);
+    std::optional<brimlow::TComparisonRequest> request = brimlow::ParseComparisonArguments(extra);
+    if (argc < 3 || !request) {
         std::fputs(Usage, stderr);
         return 2;
     }
@@ -66,8 +79,8 @@ int main(int argc, char** argv) {
     brimlow::TranslateUIText(brimlow::GetTranslationFileName());
     QApplication app(qtArgc, argv);
     brimlow::SetUpDesktopSupport(app);
-    brimlow::TComparison comparison = brimlow::CompareWithBase(
-        args[1].toStdString(), args[0].toStdString(), ConfiguredSvnProgram());
+    brimlow::TComparison comparison = brimlow::CompareRequested(
+        args[1].toStdString(), args[0].toStdString(), *request, ConfiguredSvnProgram());
     brimlow::TComparerForm form(args[0], comparison);
     form.PlaceAt(brimlow::BoundsFromArguments(args));
     form.show();

@@ -17,9 +17,15 @@ bool TVCExecuteThread::StartApply(TVersionControl* versionControl, const TFileSt
     return Start(versionControl, comment, true, nullptr, list);
 }
 
+bool TVCExecuteThread::StartOperation(TVersionControl* versionControl,
+                                      std::function<void()> operation) {
+    static const TFileStatusRefs none;
+    return operation && Start(versionControl, std::string(), false, nullptr, &none, &operation);
+}
+
 bool TVCExecuteThread::Start(TVersionControl* versionControl, const std::string& comment,
                              bool isApply, TFileStatusList* scanList,
-                             const TFileStatusRefs* applyList) {
+                             const TFileStatusRefs* applyList, std::function<void()>* operation) {
     std::lock_guard lock(Guard);
     if (Running || Started || versionControl == nullptr ||
         (scanList == nullptr && applyList == nullptr)) {
@@ -32,6 +38,9 @@ bool TVCExecuteThread::Start(TVersionControl* versionControl, const std::string&
     ApplyList = applyList;
     CommitComment = comment;
     IsApply = isApply;
+    if (operation) {
+        Operation = std::move(*operation);
+    }
     Worker = std::thread(&TVCExecuteThread::Execute, this);
     return true;
 }
@@ -55,6 +64,10 @@ void TVCExecuteThread::Execute() {
 
 void TVCExecuteThread::RunOperation() {
     VersionControl->Callback = &Callback;
+    if (Operation) {
+        Operation();
+        return;
+    }
     if (!IsApply) {
         VersionControl->GetStatus(*ScanList);
         return;

@@ -2,6 +2,7 @@
 // worker thread; the main thread polls it.
 #pragma once
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -26,6 +27,10 @@ public:
     // Starts a batch applying `list` (records owned elsewhere) with `comment`.
     bool StartApply(TVersionControl* versionControl, const TFileStatusRefs* list,
                     const std::string& comment);
+    // Starts `operation` (an update, a checkout: anything the back end offers
+    // beyond scan and batch), after the back end's callback became this
+    // executor's. Same refusals as StartStatus, and when `operation` is empty.
+    bool StartOperation(TVersionControl* versionControl, std::function<void()> operation);
     // True unless an operation was started and has not yet ended.
     bool IsFinished();
 
@@ -33,7 +38,8 @@ public:
 
 private:
     bool Start(TVersionControl* versionControl, const std::string& comment, bool isApply,
-               TFileStatusList* scanList, const TFileStatusRefs* applyList);
+               TFileStatusList* scanList, const TFileStatusRefs* applyList,
+               std::function<void()>* operation = nullptr);
     void Execute();
     void RunOperation();
 
@@ -45,6 +51,7 @@ private:
     TFileStatusList* ScanList = nullptr;
     const TFileStatusRefs* ApplyList = nullptr;
     std::string CommitComment;
+    std::function<void()> Operation;
     std::thread Worker;
 };
 

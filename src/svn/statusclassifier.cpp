@@ -54,6 +54,8 @@ using S = TFileState;
 // Content, by repository item (first) and working item (second); first match wins.
 constexpr std::array ContentRules = {
     TRule{EmptyOrNormal, Is("modified"), S::fsChangedLocally},
+    // a conflict an update left behind, the repository side already merged
+    TRule{EmptyOrNormal, Is("conflicted"), S::fsConflict},
     TRule{EmptyOrNormal, Any, S::fsNoChanges},
     TRule{Is("modified"), EmptyOrNormal, S::fsChangedRemotely},
     TRule{Is("modified"), Any, S::fsConflict},
@@ -76,6 +78,7 @@ constexpr std::array PropertyRules = {
     TRule{Is("modified"), NotEmptyOrNormal, S::fsPropsConflict},
     TRule{Is("modified"), Any, S::fsPropsChangedRemotely},
     TRule{Any, Is("modified"), S::fsPropsChangedLocally},
+    TRule{Any, Is("conflicted"), S::fsPropsConflict},
 };
 
 template <std::size_t N>

@@ -25,6 +25,12 @@ public:
     // A working-copy path or URL; `quoted` only changes the echo.
     TSvnArgs& Path(std::string path, bool quoted = true);
 
+    // A path or URL at peg revision `peg`: the child gets path@peg, which svn
+    // splits at the last "@" whatever the path holds.
+    TSvnArgs& PegPath(const std::string& path, const std::string& peg, bool quoted = true) {
+        return Value(path + "@" + peg, quoted);
+    }
+
     // The command as the console shows it: words, then values and paths, quoted
     // where the command writes them quoted.
     std::string Text() const;

@@ -1,6 +1,9 @@
 // The project's history: one svn log run, one record per log entry.
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "svn/elementstream.h"
 #include "svn/processrunner.h"
 #include "svn/svndocuments.h"
@@ -28,9 +31,32 @@ std::unique_ptr<TChangeLog> ToChangeLog(const TLogEntry& entry) {
 
 }  // namespace
 
+bool TSVNVersionControl::GetLog(TChangeLogList& list) {
+    return ReadLog(TSvnArgs("log -v --xml"), list);
+}
+
+bool TSVNVersionControl::GetLogPage(const TLogQuery& query, TChangeLogList& list) {
+    TSvnArgs args("log -v --xml --limit");
+    args.OptionValue(std::to_string(std::max(query.Limit, 1)), false).Words("-r");
+    args.OptionValue((query.From < 0 ? std::string("HEAD") : std::to_string(query.From)) + ":0",
+                     false);
+    if (!query.Path.empty()) {
+        args.Path(HistoryTarget(query.Path));
+    }
+    return ReadLog(args, list);
+}
+
+std::string TSVNVersionControl::HistoryTarget(const std::string& path) {
+    std::error_code error;
+    if (std::filesystem::exists(std::filesystem::path(ProjectPath) / path, error)) {
+        return path;
+    }
+    return RepositoryTarget(path);
+}
+
 // The document is read while svn prints it: reading adds little to svn's own
 // time. What was read of a document that turns out unreadable is dropped.
-bool TSVNVersionControl::GetLog(TChangeLogList& list) {
+bool TSVNVersionControl::ReadLog(const TSvnArgs& args, TChangeLogList& list) {
     std::size_t before = list.size();
     try {
         TElementStream log({"log", {}, "logentry"}, [&list](const pugi::xml_node& node) {
@@ -39,7 +65,7 @@ bool TSVNVersionControl::GetLog(TChangeLogList& list) {
             list.push_back(ToChangeLog(entry));
         });
         ReadSvn(
-            TSvnArgs("log -v --xml"), [&log](std::string_view piece) { log.Feed(piece); }, false);
+            args, [&log](std::string_view piece) { log.Feed(piece); }, false);
         if (log.Empty()) {
             return false;
         }

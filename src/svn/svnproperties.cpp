@@ -74,6 +74,11 @@ void TSVNVersionControl::SetProperties(const std::string& path, const TStringLis
     }
 }
 
+void TSVNVersionControl::RemoveProperty(const std::string& path, const std::string& name) {
+    std::string output;
+    RunSvn(TSvnArgs("propdel").Value(name, false).Path(path, false), true, output);
+}
+
 void TSVNVersionControl::GetFileContent(const std::string& path, const std::string& revision,
                                         std::string& content) {
     TSvnArgs args("cat -r");
@@ -109,6 +114,18 @@ std::string TSVNVersionControl::GetRepositoryURL(bool withSlash) {
 std::string TSVNVersionControl::RepositoryTarget(const std::string& path) {
     std::string url = GetRepositoryURL(true);
     return url.empty() ? path : url + EscapeUrlPath(path);
+}
+
+std::string TSVNVersionControl::RepositoryRootTarget(const std::string& repositoryPath) {
+    std::unique_ptr<TSvnInfo> info = GetSvnInfo();
+    if (!info || info->Entry.Repository.Root.empty()) {
+        return {};
+    }
+    std::string_view path = repositoryPath;
+    while (path.starts_with('/')) {
+        path.remove_prefix(1);
+    }
+    return info->Entry.Repository.Root + "/" + EscapeUrlPath(path);
 }
 
 bool TSVNVersionControl::GetPathInfo(const std::string& path, bool fromRepository,

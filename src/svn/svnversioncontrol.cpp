@@ -96,7 +96,8 @@ std::string TSVNVersionControl::Execute(const TSvnArgs& args, const TProcessText
                                         std::string& reply) {
         AnswerPrompt(text, abort, answered, reply);
     };
-    return RunProcess(ProjectPath, args.Argv(), onOutput, onPrompt, SvnExe, nullptr,
+    ExitStatus = 0;
+    return RunProcess(ProjectPath, args.Argv(), onOutput, onPrompt, SvnExe, &ExitStatus,
                       CancelToken.get(), keepOutput);
 }
 

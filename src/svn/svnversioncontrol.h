@@ -21,6 +21,21 @@ class TStatusStream;
 // The operation-log line of an operation the user cancelled.
 inline constexpr const char* CancelledMessage = "Svn: operation cancelled by the user";
 
+// One page of a history: at most `Limit` revisions, newest first, from
+// revision `From` down.
+struct TLogQuery {
+    std::string Path;        // relative to the project folder; empty for the whole project
+    std::int32_t From = -1;  // the newest revision of the page; -1 for the newest of all
+    std::int32_t Limit = 200;
+};
+
+// What a checkout came to.
+enum class TCheckoutOutcome { coDone, coFolderNotEmpty, coFailed, coCancelled };
+struct TCheckoutResult {
+    TCheckoutOutcome Outcome = TCheckoutOutcome::coFailed;
+    std::string Message;  // for the user; empty when done
+};
+
 // One queued item of a batch of changes: the operations still to run for it,
 // next one first.
 class TSVNUpdateItem {
@@ -57,6 +72,7 @@ public:
     std::string PromptBuffer;
     std::string ErrorOutput;  // all error output of the last command, for messages
     std::string SvnExe = "svn";
+    int ExitStatus = 0;  // of the last svn command
     std::string CredentialReply;
     bool AcceptUnverifiedCertificates = false;
 
@@ -86,6 +102,9 @@ public:
 
     bool GetStatus(TFileStatusList& list) override;
     bool GetLog(TChangeLogList& list) override;
+    // Appends one page of the history of the project or of one of its items
+    // (one not here yet is looked up in the repository); false like GetLog.
+    bool GetLogPage(const TLogQuery& query, TChangeLogList& list);
     void BeginChanges() override;
     void AddChange(const TFileStatus& fileStatus) override;
     bool ApplyChanges(const std::string& comment) override;
@@ -95,6 +114,17 @@ public:
     void GetFileContent(const std::string& path, const std::string& revision,
                         std::string& content) override;
 
+    // Removes property `name` from the item `path`; svn's messages go to the console.
+    void RemoveProperty(const std::string& path, const std::string& name);
+    // Updates the whole working copy to the newest revision; conflicts are left
+    // in place for the user. True when svn finished without an error.
+    bool UpdateProject();
+    // Checks `url` out into `folder` (absolute, made as needed), which must be
+    // empty or absent; this back end's project folder becomes its nearest
+    // existing parent. Whatever did not succeed leaves the folder as it was.
+    // Reports each received item as progress of unknown fraction (-1).
+    TCheckoutResult Checkout(const std::string& url, const std::string& folder);
+
     // The info document of the project folder, or none when it cannot be read.
     std::unique_ptr<TSvnInfo> GetSvnInfo();
     // The project folder's repository URL ("" when unreadable), "/" appended on request.
@@ -102,6 +132,12 @@ public:
     // Kind and working revision of one path; false when no info could be read.
     bool GetPathInfo(const std::string& path, bool fromRepository, bool& isDirectory,
                      std::uint32_t& revision);
+    // `path` in the repository: the project's repository URL followed by the
+    // escaped path, or `path` itself when the URL cannot be read.
+    std::string RepositoryTarget(const std::string& path);
+    // A path as the log names it ("/trunk/a.txt") as a URL below the
+    // repository root; empty when the root cannot be read.
+    std::string RepositoryRootTarget(const std::string& repositoryPath);
 
     // The batch: table of operations per state and action (adds the weight to
     // TotalWeight and returns whether the item needs its revision), the run of
@@ -114,6 +150,11 @@ public:
 private:
     std::shared_ptr<TCancelToken> CancelToken = std::make_shared<TCancelToken>();
     bool ScanStatus(TFileStatusList& list);
+    // Runs the log command `args` and appends its entries; false like GetLog.
+    bool ReadLog(const TSvnArgs& args, TChangeLogList& list);
+    // What svn is given for the history of `path`: the path when it is here,
+    // its repository URL otherwise.
+    std::string HistoryTarget(const std::string& path);
     // The status document of the scan, or, when the repository could not be
     // reached, the local status; false (with its message logged) when neither.
     // `remote` is the document svn printed for the scan, read into `reader`.
@@ -130,9 +171,6 @@ private:
     // line naming the file, with the item's commit dropped) when either revision
     // of the reverse merge is unknown.
     bool PrepareReverseMerge(TSVNUpdateItem& item);
-    // `path` in the repository: the project's repository URL followed by the
-    // escaped path, or `path` itself when the URL cannot be read.
-    std::string RepositoryTarget(const std::string& path);
     // Logs svn's error output of the last command, when it printed any.
     void LogErrorOutput();
 };

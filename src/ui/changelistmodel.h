@@ -65,6 +65,7 @@ public:
     // What the row shows of its record, readable after the record is gone.
     QString Path(int row) const;
     bool IsDirectory(int row) const { return Rows.Rows.at(row).IsDirectory; }
+    TFileState State(int row) const { return Rows.Rows.at(row).State; }
     // The text row `row` shows in `column` (empty in the image column).
     QString Text(int row, int column) const;
 

@@ -1,5 +1,8 @@
 #include "ui/historymodel.h"
 
+#include <QDateTime>
+#include <QLocale>
+
 #include "app/uitexttable.h"
 
 namespace brimlow {
@@ -21,7 +24,8 @@ QString UnifyLineBreaks(const QString& text) {
 
 QString SearchText(const TChangeLog& record) {
     return QString::fromStdString(record.Revision + "\n" + record.Author + "\n" + record.Date +
-                                  "\n" + record.Message + "\n" + record.Paths);
+                                  "\n" + record.Message + "\n" + record.Paths) +
+           "\n" + LocalDateText(record.Date);
 }
 
 }  // namespace
@@ -71,6 +75,9 @@ int THistoryModel::columnCount(const QModelIndex& parent) const {
 
 QVariant THistoryModel::data(const QModelIndex& index, int role) const {
     const TChangeLog* record = Record(index.row());
+    if (record != nullptr && role == Qt::ToolTipRole && index.column() == 2) {
+        return QString::fromStdString(record->Date);
+    }
     if (record == nullptr || role != Qt::DisplayRole) {
         return {};
     }
@@ -80,7 +87,7 @@ QVariant THistoryModel::data(const QModelIndex& index, int role) const {
         case 1:
             return QString::fromStdString(record->Author);
         case 2:
-            return QString::fromStdString(record->Date);
+            return LocalDateText(record->Date);
         case 3:
             // One text line per row; the details field shows the line breaks.
             return UnifyLineBreaks(QString::fromStdString(record->Message)).replace('\n', ' ');
@@ -113,6 +120,24 @@ bool THistoryFilter::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
 
 QString ChangeLogDetails(const TChangeLog& record) {
     return UnifyLineBreaks(QString::fromStdString(record.Message + "\r--------\r" + record.Paths));
+}
+
+std::vector<TChangedPath> ChangedPaths(const TChangeLog& record) {
+    std::vector<TChangedPath> paths;
+    for (const QString& line : UnifyLineBreaks(QString::fromStdString(record.Paths)).split('\n')) {
+        if (line.size() > 2) {
+            paths.push_back({line.left(1), line.mid(2)});
+        }
+    }
+    return paths;
+}
+
+QString LocalDateText(const std::string& raw) {
+    QDateTime date = QDateTime::fromString(QString::fromStdString(raw), Qt::ISODateWithMs);
+    if (!date.isValid()) {
+        return QString::fromStdString(raw);
+    }
+    return QLocale().toString(date.toLocalTime(), QLocale::ShortFormat);
 }
 
 }  // namespace brimlow

@@ -11,7 +11,8 @@
 namespace brimlow {
 
 // One row per TChangeLog record, which the model owns. Columns: revision,
-// author, date as the log gives it, message; headers from the UI text table.
+// author, date in local time (the log's own text as its tooltip), message;
+// headers from the UI text table.
 class THistoryModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -54,6 +55,18 @@ private:
     THistoryModel* Source;
     QString Text;
 };
+
+// One changed path of a log entry: its mark ("*", "+", "-", "?") and the
+// repository path.
+struct TChangedPath {
+    QString Mark;
+    QString Path;
+};
+std::vector<TChangedPath> ChangedPaths(const TChangeLog& record);
+
+// A log date ("2024-01-02T03:04:05.000000Z", UTC) in the user's local time and
+// short date format; the raw text when it is not such a date.
+QString LocalDateText(const std::string& raw);
 
 // The details of a log entry: the message, a line of eight hyphens and the
 // changed paths, with every CR, LF or CR LF as one line break.

@@ -144,6 +144,7 @@ void TBrimlowMainForm::BuildMenus() {
     mnuAction = Named(menuBar()->addMenu(QString()), "mnuAction");
     mnuRefresh = action(mnuAction, "mnuRefresh", QString());
     mnuRefresh->setShortcut(QKeySequence(Qt::Key_F5));
+    mnuUpdateProject = action(mnuAction, "mnuUpdateProject", "Update Project");
     Named(mnuAction->addSeparator(), "MenuItem20");
     mnuRemToLocal = action(mnuAction, "mnuRemToLocal", QString());
     mnuLocalToRemote = action(mnuAction, "mnuLocalToRemote", QString());
@@ -166,6 +167,7 @@ void TBrimlowMainForm::BuildMenus() {
     connect(mnuExit, &QAction::triggered, qApp, &QApplication::quit);
     connect(mnuSelectAll, &QAction::triggered, this, &TBrimlowMainForm::SelectAll);
     connect(mnuRefresh, &QAction::triggered, this, &TBrimlowMainForm::RefreshProject);
+    connect(mnuUpdateProject, &QAction::triggered, this, &TBrimlowMainForm::LaunchUpdate);
     connect(mnuRemToLocal, &QAction::triggered, this,
             [this] { SetSelectedAction(TFileAction::faUpdateLocal); });
     connect(mnuLocalToRemote, &QAction::triggered, this,

@@ -5,9 +5,11 @@
 
 #include <QMainWindow>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "core/comparisonrequest.h"
 #include "core/filestatus.h"
 #include "core/stringlist.h"
 #include "core/vcexecutethread.h"
@@ -59,7 +61,8 @@ public:
     // Writes the settings (FormDestroy).
     ~TBrimlowMainForm() override;
 
-    void SetNewProjectDialog(TNewProjectDialog* dialog) { NewProjectDialog = dialog; }
+    // Keeps the dialog and lets its "Ok" check a project out (mainform_update.cpp).
+    void SetNewProjectDialog(TNewProjectDialog* dialog);
 
     // --- frame ---
     QWidget* Panel1;
@@ -94,6 +97,7 @@ public:
     QAction* mnuExit;
     QAction* mnuSelectAll;
     QAction* mnuRefresh;
+    QAction* mnuUpdateProject;  // "Update Project"
     QAction* mnuRemToLocal;
     QAction* mnuLocalToRemote;
     QAction* mnuRemRemote;
@@ -117,7 +121,11 @@ public:
     QSplitter* Splitter1;
     QTreeView* remoteView;
     QTreeView* localView;
-    QAction* MenuItem7;  // "View Difference"
+    QAction* MenuItem7;          // "View Difference"
+    QAction* mnuPopCompareHead;  // base version beside the repository's newest
+    QAction* mnuPopHistory;      // "Show history" of the selected row
+    QMenu* TreePopupMenu;        // context menu of the project tree
+    QAction* mnuTreeHistory;     // "Show history" of the selected node
 
     // --- project page ---
     QWidget* Panel4;
@@ -131,6 +139,8 @@ public:
     QPlainTextEdit* Memo4;
     QPushButton* btnPropChange;
     QPushButton* btnPropChangeRec;
+    QPushButton* btnPropAdd;     // "Add property": a new name with the value of Memo4
+    QPushButton* btnPropRemove;  // "Remove property": the chosen one
 
     // --- history page ---
     QLabel* Label4;
@@ -139,6 +149,11 @@ public:
     QSplitter* Splitter4;
     QTreeView* listviewLog;
     QPlainTextEdit* Memo3;
+    QLabel* lblHistoryPath;      // names the item whose history is shown
+    QPushButton* btnHistoryAll;  // back to the whole project's history
+    QLabel* lblLogStatus;        // how much is loaded and what the search covers
+    QPushButton* btnLogMore;     // "Load more"
+    QListWidget* listLogPaths;   // the changed paths of the selected revision
 
     // --- state ---
     TFileStatusList StatusList;
@@ -152,6 +167,9 @@ public:
     std::unique_ptr<TSVNVersionControl> WorkControl;
     bool WorkIsRefresh = false;
     std::unique_ptr<TFileStatusRefs> WorkItems;
+    // Runs once after an operation other than a scan has ended, instead of the
+    // refresh that follows an apply.
+    std::function<void()> AfterWork;
 
     // --- frame operations ---
     std::unique_ptr<TSVNVersionControl> CreateVersionControl();
@@ -165,6 +183,15 @@ public:
     void RefreshProject();
     void LaunchRefresh();
     void LaunchApply(TFileStatusRefs* items, const std::string& comment);
+    // Updates the whole working copy in the background, then refreshes
+    // (mainform_update.cpp).
+    void LaunchUpdate();
+    // Checks `url` out into `folder` in the background; on success the window
+    // shows and refreshes the new working copy. `finished` learns the outcome
+    // (and the reason of a failure). False (nothing started) while an
+    // operation runs.
+    bool LaunchCheckout(const QString& url, const QString& folder,
+                        const std::function<void(bool ok, const QString& message)>& finished);
     void ShowInfo(const QString& message);
     void ShowProgress(const QString& text, float fraction);
     void HideInfo();
@@ -186,7 +213,13 @@ public:
     void DoIt();
     void SelectAll();
     void CompareSelected();
-    void RunComparer(const QString& projectFolder, const QString& itemPath);
+    void RunComparer(const QString& projectFolder, const QString& itemPath,
+                     const TComparisonRequest& request = {});
+    // The base version of the selected row beside the repository's newest
+    // version, for rows that have one (incoming changes, conflicts).
+    void CompareSelectedWithHead();
+    // "Show history" of the selected row of the current list.
+    void ShowSelectedHistory();
 
     // --- project page (mainform_project.cpp) ---
     void BuildProjectTree();
@@ -195,6 +228,11 @@ public:
     // --- history page (mainform_history.cpp) ---
     void RefreshHistory();
     void ClearHistoryList();
+    // Shows the history of `path` (relative to the project; empty for the whole
+    // project) on the history page, newest page first.
+    void ShowHistoryOf(const QString& path);
+    // Appends the next page of the history shown, when there is one.
+    void LoadMoreHistory();
 
 protected:
     void closeEvent(QCloseEvent* event) override;  // FormCloseQuery
@@ -208,6 +246,9 @@ private:
     void BuildChangesPage();  // mainform_changes.cpp
     void BuildProjectPage();  // mainform_project.cpp
     void BuildHistoryPage();  // mainform_history.cpp
+    void BuildHistoryPaging();
+    void ReadHistoryPage();
+    void UpdateHistoryNote();
     void FormCreate();
     void FormDestroy();
     void ReadSettings();

@@ -239,6 +239,13 @@ void TChangesPage::BuildMenu() {
     menu->addSeparator();
     Form.MenuItem7 = Named(menu->addAction("View Difference"), "MenuItem7");
     connect(Form.MenuItem7, &QAction::triggered, &Form, &TBrimlowMainForm::CompareSelected);
+    Form.mnuPopCompareHead =
+        Named(menu->addAction("Compare Base with Repository"), "mnuPopCompareHead");
+    connect(Form.mnuPopCompareHead, &QAction::triggered, &Form,
+            &TBrimlowMainForm::CompareSelectedWithHead);
+    menu->addSeparator();
+    Form.mnuPopHistory = Named(menu->addAction("Show history"), "mnuPopHistory");
+    connect(Form.mnuPopHistory, &QAction::triggered, &Form, &TBrimlowMainForm::ShowSelectedHistory);
 }
 
 // Every connection that reaches the page has the page as its context, so none
@@ -395,10 +402,31 @@ void TBrimlowMainForm::CompareSelected() {
     if (row < 0 || model.IsDirectory(row)) {
         return;
     }
-    RunComparer(editProjectPath->currentText(), model.Path(row));
+    RunComparer(editProjectPath->currentText(), model.Path(row),
+                {ComparisonFor(model.State(row)), 0});
 }
 
-void TBrimlowMainForm::RunComparer(const QString& projectFolder, const QString& itemPath) {
+void TBrimlowMainForm::CompareSelectedWithHead() {
+    int row = CurrentView == nullptr ? -1 : SelectedRow(CurrentView);
+    if (row < 0) {
+        return;
+    }
+    const TChangeListModel& model = Changes->ModelOf(CurrentView);
+    if (!model.IsDirectory(row) && HasIncomingSide(model.State(row))) {
+        RunComparer(editProjectPath->currentText(), model.Path(row),
+                    {TComparisonKind::ckBaseToHead, 0});
+    }
+}
+
+void TBrimlowMainForm::ShowSelectedHistory() {
+    int row = CurrentView == nullptr ? -1 : SelectedRow(CurrentView);
+    if (row >= 0) {
+        ShowHistoryOf(Changes->ModelOf(CurrentView).Path(row));
+    }
+}
+
+void TBrimlowMainForm::RunComparer(const QString& projectFolder, const QString& itemPath,
+                                   const TComparisonRequest& request) {
     const QString program = QString::fromStdString(ComparerPath);
     if (!QFileInfo(program).isFile()) {
         QMessageBox::warning(this, "No comparer", "Sorry. Comparer tool not found! " + program,
@@ -408,8 +436,16 @@ void TBrimlowMainForm::RunComparer(const QString& projectFolder, const QString& 
     setWindowTitle(itemPath);
     QProcess process;
     process.setProgram(program);
-    process.setArguments({itemPath, projectFolder, QString::number(x()), QString::number(y()),
-                          QString::number(width()), QString::number(height())});
+    QStringList arguments = {itemPath,
+                             projectFolder,
+                             QString::number(x()),
+                             QString::number(y()),
+                             QString::number(width()),
+                             QString::number(height())};
+    for (const std::string& word : ComparisonArguments(request)) {
+        arguments << QString::fromStdString(word);
+    }
+    process.setArguments(arguments);
     if (!process.startDetached()) {
         ShowErrorMessage(program + ": " + process.errorString());
     }

@@ -1,13 +1,18 @@
 // The history page: the project's change log.
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSplitter>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <charconv>
 
 #include "ui/historymodel.h"
 #include "ui/named.h"
@@ -23,8 +28,11 @@ struct THistoryPage {
     TBrimlowMainForm& Form;
     THistoryModel* Model = nullptr;
     THistoryFilter* Filter = nullptr;
-    bool Reading = false;  // a refresh runs; a second one waits for the next click
-    QObject Connections;   // ends the handler's connection with the page
+    bool Reading = false;        // a refresh runs; a second one waits for the next click
+    std::string Path;            // the item whose history is shown; empty for the project
+    std::int32_t NextFrom = -1;  // the newest revision of the next page
+    bool HasMore = false;        // the last page was full: older revisions may follow
+    QObject Connections;         // ends the handler's connection with the page
 
     // A selected row shows its details in Memo3; without one they stay.
     void listviewLogChange();
@@ -37,6 +45,12 @@ void THistoryPage::listviewLogChange() {
     }
     if (const TChangeLog* record = Model->Record(Filter->mapToSource(rows[0]).row())) {
         Form.Memo3->setPlainText(ChangeLogDetails(*record));
+        Form.listLogPaths->clear();
+        for (const TChangedPath& changed : ChangedPaths(*record)) {
+            auto* item = new QListWidgetItem(changed.Mark + " " + changed.Path, Form.listLogPaths);
+            item->setData(Qt::UserRole, changed.Path);
+            item->setData(Qt::UserRole + 1, QString::fromStdString(record->Revision));
+        }
     }
 }
 
@@ -47,6 +61,15 @@ void THistoryPageDeleter::operator()(THistoryPage* page) const {
 namespace {
 
 constexpr int ColumnWidths[] = {100, 100, 100, 300};
+// Revisions read at a time: the first page of a long history is quickly there.
+constexpr std::int32_t HistoryPageSize = 200;
+
+std::int32_t RevisionNumber(const TChangeLog& record) {
+    std::int32_t revision = 0;
+    std::from_chars(record.Revision.data(), record.Revision.data() + record.Revision.size(),
+                    revision);
+    return revision;
+}
 
 }  // namespace
 
@@ -85,21 +108,105 @@ void TBrimlowMainForm::BuildHistoryPage() {
     THistoryPage* page = History.get();
     connect(listviewLog->selectionModel(), &QItemSelectionModel::selectionChanged,
             &page->Connections, [page] { page->listviewLogChange(); });
+    BuildHistoryPaging();
+}
+
+// The row under the search strip (the item shown, what is loaded, "Load more")
+// and the changed paths beside the details, each comparable with the revision
+// before.
+void TBrimlowMainForm::BuildHistoryPaging() {
+    auto* row = Named(new QWidget(pageHistory), "Panel6");
+    lblHistoryPath = Named(new QLabel(row), "lblHistoryPath");
+    btnHistoryAll = Named(new QPushButton("Whole project", row), "btnHistoryAll");
+    lblLogStatus = Named(new QLabel(row), "lblLogStatus");
+    btnLogMore = Named(new QPushButton("Load more", row), "btnLogMore");
+    auto* rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(4, 0, 4, 0);
+    rowLayout->addWidget(lblHistoryPath);
+    rowLayout->addWidget(btnHistoryAll);
+    rowLayout->addStretch(1);
+    rowLayout->addWidget(lblLogStatus);
+    rowLayout->addWidget(btnLogMore);
+    static_cast<QVBoxLayout*>(pageHistory->layout())->insertWidget(1, row);
+    auto* details = Named(new QSplitter(Qt::Horizontal), "Splitter5");
+    Splitter4->insertWidget(1, details);
+    details->addWidget(Memo3);
+    listLogPaths = Named(new QListWidget(details), "listLogPaths");
+    listLogPaths->setToolTip("Double-click a file to compare it with the revision before");
+    details->setSizes({600, 400});
+    Splitter4->setSizes({300, 123});
+    connect(btnHistoryAll, &QPushButton::clicked, this, [this] { ShowHistoryOf({}); });
+    connect(btnLogMore, &QPushButton::clicked, this, &TBrimlowMainForm::LoadMoreHistory);
+    connect(editFilterLog, &QLineEdit::textChanged, this, &TBrimlowMainForm::UpdateHistoryNote);
+    connect(listviewLog->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (value > 0 && value == listviewLog->verticalScrollBar()->maximum()) {
+            QTimer::singleShot(0, this, &TBrimlowMainForm::LoadMoreHistory);
+        }
+    });
+    connect(listLogPaths, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+        RunComparer(editProjectPath->currentText(), item->data(Qt::UserRole).toString(),
+                    {TComparisonKind::ckRevision, item->data(Qt::UserRole + 1).toInt()});
+    });
+    UpdateHistoryNote();
+}
+
+void TBrimlowMainForm::ShowHistoryOf(const QString& path) {
+    History->Path = path.toStdString();
+    Notebook2->setCurrentWidget(pageHistory);
+    RefreshHistory();
+}
+
+void TBrimlowMainForm::LoadMoreHistory() {
+    if (History->HasMore && !History->Reading) {
+        ReadHistoryPage();
+    }
+}
+
+void TBrimlowMainForm::ReadHistoryPage() {
+    TMainThreadWork work(*this);
+    History->Reading = true;
+    RunShowingErrors([this] {
+        TChangeLogList records;
+        CreateVersionControl()->GetLogPage({History->Path, History->NextFrom, HistoryPageSize},
+                                           records);
+        std::int32_t last = records.empty() ? 0 : RevisionNumber(*records.back());
+        History->HasMore = records.size() == std::size_t(HistoryPageSize) && last > 1;
+        History->NextFrom = last - 1;
+        History->Model->Append(std::move(records));
+    });
+    History->Reading = false;
+    UpdateHistoryNote();
+}
+
+void TBrimlowMainForm::UpdateHistoryNote() {
+    const bool onePath = !History->Path.empty();
+    lblHistoryPath->setText(onePath ? "History of " + QString::fromStdString(History->Path)
+                                    : QString());
+    lblHistoryPath->setVisible(onePath);
+    btnHistoryAll->setVisible(onePath);
+    btnLogMore->setEnabled(History->HasMore);
+    const int loaded = History->Model->rowCount();
+    QString note = QString("%1 revisions loaded").arg(loaded);
+    if (!editFilterLog->text().isEmpty()) {
+        note =
+            QString("%1 of %2 loaded revisions match").arg(History->Filter->rowCount()).arg(loaded);
+        if (History->HasMore) {
+            note += "; the search covers only the loaded revisions";
+        }
+    } else if (History->HasMore) {
+        note += "; older ones with \"Load more\"";
+    }
+    lblLogStatus->setText(note);
 }
 
 void TBrimlowMainForm::RefreshHistory() {
     if (History->Reading) {
         return;
     }
-    TMainThreadWork work(*this);
-    History->Reading = true;
     ClearHistoryList();
-    RunShowingErrors([this] {
-        TChangeLogList records;
-        CreateVersionControl()->GetLog(records);
-        History->Model->Append(std::move(records));
-    });
-    History->Reading = false;
+    History->NextFrom = -1;
+    History->HasMore = false;
+    ReadHistoryPage();
 }
 
 void TBrimlowMainForm::ClearHistoryList() {

@@ -1,9 +1,11 @@
 // The project view: the scanned items as a folder tree, with property editing.
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -32,6 +34,35 @@ void SetIgnoreMasks(TVersionControl& vc, const std::string& path, const QStringL
     SetPropertyValue(vc, path, IgnoreProperty, JoinLines(masks).toStdString());
 }
 
+// The question before any change of a property; true on Yes.
+bool AskChangeProperty(QWidget& parent) {
+    return QMessageBox::question(&parent, ChangePropertyTitle,
+                                 "Are you sure, you want to change the property?") ==
+           QMessageBox::Yes;
+}
+
+// Asks for the name of a property to add, offering the names the back end
+// knows; empty when the user cancels or gives none.
+std::string AskPropertyName(QWidget& parent, TVersionControl& vc) {
+    TStringList known;
+    vc.GetKnownProperties(&known);
+    QStringList names;
+    for (std::size_t i = 0; i < known.Count(); ++i) {
+        names << QString::fromStdString(known[i]);
+    }
+    QInputDialog dialog(&parent);
+    dialog.setObjectName("PropertyNameDialog");
+    dialog.setWindowTitle("Add property");
+    dialog.setLabelText("Name of the new property (its value is the text in the value field):");
+    dialog.setComboBoxItems(names);
+    dialog.setComboBoxEditable(true);
+    dialog.setTextValue(QString());
+    if (dialog.exec() != QDialog::Accepted) {
+        return {};
+    }
+    return dialog.textValue().trimmed().toStdString();
+}
+
 // The path row above the property names and, beside them, the value with its buttons.
 void LayOutPropertyPanel(TBrimlowMainForm& form) {
     auto* pathRow = new QHBoxLayout;
@@ -42,6 +73,8 @@ void LayOutPropertyPanel(TBrimlowMainForm& form) {
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(form.btnPropChange);
     buttons->addWidget(form.btnPropChangeRec);
+    buttons->addWidget(form.btnPropAdd);
+    buttons->addWidget(form.btnPropRemove);
     buttons->addStretch(1);
     valueColumn->addLayout(buttons);
     auto* lists = new QHBoxLayout;
@@ -81,6 +114,10 @@ struct TProjectPage {
     void listPropNamesClick();
     void btnPropChangeClick();
     void btnPropChangeRecClick();
+    void btnPropAddClick();
+    void btnPropRemoveClick();
+    // Lists the record's properties again and chooses `name` when it is among them.
+    void ListAgainChoosing(const std::string& name);
     void ConnectHandlers();
 };
 
@@ -160,9 +197,7 @@ void TProjectPage::btnPropChangeClick() {
         return;
     }
     Run([this, record, name] {
-        if (QMessageBox::question(&Form, ChangePropertyTitle,
-                                  "Are you sure, you want to change the property?") !=
-            QMessageBox::Yes) {
+        if (!AskChangeProperty(Form)) {
             return;
         }
         std::unique_ptr<TSVNVersionControl> vc = CreateVersionControl();
@@ -185,6 +220,46 @@ void TProjectPage::btnPropChangeRecClick() {
     Run([this, record, lines] { Form.ChangeIgnoreRecursively(record, lines); });
 }
 
+void TProjectPage::ListAgainChoosing(const std::string& name) {
+    ListProperties();
+    QList<QListWidgetItem*> found =
+        Form.listPropNames->findItems(QString::fromStdString(name), Qt::MatchExactly);
+    if (!found.isEmpty()) {
+        Form.listPropNames->setCurrentItem(found.first());
+    }
+}
+
+void TProjectPage::btnPropAddClick() {
+    TFileStatus* record = SelectedRecord();
+    if (record == nullptr) {
+        return;
+    }
+    Run([this, record] {
+        std::unique_ptr<TSVNVersionControl> vc = CreateVersionControl();
+        std::string name = AskPropertyName(Form, *vc);
+        if (name.empty() || !AskChangeProperty(Form)) {
+            return;
+        }
+        SetPropertyValue(*vc, record->Path, name, Form.Memo4->toPlainText().toStdString());
+        ListAgainChoosing(name);
+    });
+}
+
+void TProjectPage::btnPropRemoveClick() {
+    TFileStatus* record = SelectedRecord();
+    std::string name = ChosenName();
+    if (record == nullptr || name.empty()) {
+        return;
+    }
+    Run([this, record, name] {
+        if (!AskChangeProperty(Form)) {
+            return;
+        }
+        CreateVersionControl()->RemoveProperty(record->Path, name);
+        ListAgainChoosing(std::string());
+    });
+}
+
 void TProjectPage::ConnectHandlers() {
     QObject::connect(Form.treeProjectView->selectionModel(), &QItemSelectionModel::selectionChanged,
                      &Connections, [this] { treeProjectViewChange(); });
@@ -194,7 +269,36 @@ void TProjectPage::ConnectHandlers() {
                      [this] { btnPropChangeClick(); });
     QObject::connect(Form.btnPropChangeRec, &QPushButton::clicked, &Connections,
                      [this] { btnPropChangeRecClick(); });
+    QObject::connect(Form.btnPropAdd, &QPushButton::clicked, &Connections,
+                     [this] { btnPropAddClick(); });
+    QObject::connect(Form.btnPropRemove, &QPushButton::clicked, &Connections,
+                     [this] { btnPropRemoveClick(); });
 }
+
+namespace {
+
+// The tree's context menu: "Show history" of the node under the pointer.
+void BuildTreeMenu(TBrimlowMainForm& form, TProjectPage& page) {
+    form.TreePopupMenu = Named(new QMenu(&form), "TreePopupMenu");
+    form.mnuTreeHistory = Named(form.TreePopupMenu->addAction("Show history"), "mnuTreeHistory");
+    QObject::connect(form.mnuTreeHistory, &QAction::triggered, &page.Connections, [&form, &page] {
+        if (TFileStatus* record = page.SelectedRecord()) {
+            form.ShowHistoryOf(QString::fromStdString(record->Path == "." ? "" : record->Path));
+        }
+    });
+    form.treeProjectView->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(
+        form.treeProjectView, &QWidget::customContextMenuRequested, &page.Connections,
+        [&form](const QPoint& at) {
+            QModelIndex node = form.treeProjectView->indexAt(at);
+            if (node.isValid()) {
+                form.treeProjectView->setCurrentIndex(node);
+                form.TreePopupMenu->popup(form.treeProjectView->viewport()->mapToGlobal(at));
+            }
+        });
+}
+
+}  // namespace
 
 void TBrimlowMainForm::BuildProjectPage() {
     Project.reset(new TProjectPage(*this));
@@ -217,6 +321,8 @@ void TBrimlowMainForm::BuildProjectPage() {
     Memo4 = Named(new QPlainTextEdit(Panel3), "Memo4");
     btnPropChange = Named(new QPushButton(Panel3), "btnPropChange");
     btnPropChangeRec = Named(new QPushButton(Panel3), "btnPropChangeRec");
+    btnPropAdd = Named(new QPushButton("Add property", Panel3), "btnPropAdd");
+    btnPropRemove = Named(new QPushButton("Remove property", Panel3), "btnPropRemove");
     LayOutPropertyPanel(*this);
     Splitter2->setSizes({237, 1044 - 237});
     auto* layout = new QVBoxLayout(pageProjectView);
@@ -225,6 +331,7 @@ void TBrimlowMainForm::BuildProjectPage() {
     layout->addWidget(Splitter2, 1);
     connect(btnViewRefresh, &QPushButton::clicked, this, &TBrimlowMainForm::RefreshProject);
     Project->ConnectHandlers();
+    BuildTreeMenu(*this, *Project);
 }
 
 void TBrimlowMainForm::BuildProjectTree() {

@@ -116,9 +116,15 @@ void TBrimlowMainForm::Timer1Timer() {
         FreeWork();
         EnableControls();
     } else {
+        std::function<void()> after = std::move(AfterWork);
+        AfterWork = nullptr;
         FreeWork();
         EnableControls();
-        RefreshProject();
+        if (after) {
+            after();
+        } else {
+            RefreshProject();
+        }
     }
 }
 
@@ -151,6 +157,8 @@ void TBrimlowMainForm::ShowInfo(const QString& message) {
 
 void TBrimlowMainForm::ShowProgress(const QString& text, float fraction) {
     ProgressBar1->show();
+    // A negative fraction: how much is left is unknown, the bar only shows activity.
+    ProgressBar1->setRange(0, fraction < 0 ? 0 : 100);
     ProgressBar1->setValue(qRound(ProgressBar1->maximum() * fraction));
     Label2->show();
     Label2->setText(text);

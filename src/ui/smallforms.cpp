@@ -1,7 +1,11 @@
 #include "ui/smallforms.h"
 #include "ui/named.h"
 
+#include <algorithm>
+
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,24 +40,89 @@ TNewProjectDialog::TNewProjectDialog(QWidget* parent) : QDialog(parent) {
     grid->addWidget(Label2, 2, 0);
     grid->addWidget(Edit2, 2, 1);
     grid->addWidget(btnBrowse, 2, 2);
+    lblCheckoutState = Named(new QLabel(this), "lblCheckoutState");
+    lblCheckoutState->setWordWrap(true);
+    lblCheckoutState->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblCheckoutState->hide();
+    grid->addWidget(lblCheckoutState, 3, 0, 1, 3);
     grid->setRowStretch(3, 1);
     grid->setRowMinimumHeight(4, btnOk->sizeHint().height() + 8);
     // Ok and Cancel only end a modal showing; shown non-modally they leave it open.
+    // Shown non-modally, Ok checks the project out and Cancel stops a running
+    // checkout.
     connect(btnOk, &QPushButton::clicked, this, [this] {
         if (isModal()) {
             accept();
+        } else {
+            btnOkClick();
         }
     });
     connect(btnCancel, &QPushButton::clicked, this, [this] {
         if (isModal()) {
             reject();
+        } else if (Running && OnCancelCheckout) {
+            OnCancelCheckout();
         }
     });
+    connect(btnBrowse, &QPushButton::clicked, this, &TNewProjectDialog::btnBrowseClick);
     setTabOrder(Edit1, Edit2);
     setTabOrder(Edit2, btnBrowse);
     setTabOrder(btnBrowse, btnOk);
     setTabOrder(btnOk, ComboBox1);
     setTabOrder(ComboBox1, btnCancel);
+}
+
+void TNewProjectDialog::btnOkClick() {
+    const QString url = Edit1->text().trimmed();
+    const QString folder = Edit2->text().trimmed();
+    if (Running || !OnCheckout) {
+        return;
+    }
+    if (url.isEmpty() || folder.isEmpty() || QDir::isRelativePath(folder)) {
+        ShowState(
+            "Give the repository address under \"Remote Location\" and the full path of "
+            "a new or empty folder under \"Local Directory\" (\"...\" chooses one).",
+            true);
+        return;
+    }
+    if (!OnCheckout(url, folder)) {
+        ShowState("Another operation is running. Try again when it has ended.", true);
+        return;
+    }
+    Running = true;
+    btnOk->setEnabled(false);
+    ShowState("Checking out " + url + " into " + folder + " ...", false);
+}
+
+void TNewProjectDialog::CheckoutFinished(bool ok, const QString& message) {
+    Running = false;
+    btnOk->setEnabled(true);
+    if (ok) {
+        lblCheckoutState->hide();
+        hide();
+        return;
+    }
+    ShowState(message, true);
+}
+
+void TNewProjectDialog::ShowState(const QString& text, bool isError) {
+    lblCheckoutState->setText(text);
+    lblCheckoutState->setStyleSheet(isError ? "color: #b00000;" : QString());
+    lblCheckoutState->show();
+    // the whole message is shown: the dialog grows downwards when it needs to
+    layout()->activate();
+    resize(width(), std::max(height(), layout()->heightForWidth(width())));
+}
+
+void TNewProjectDialog::btnBrowseClick() {
+    QFileDialog chooser(this, "Local Directory", Edit2->text());
+    chooser.setObjectName("SelectFolderDialog");
+    chooser.setFileMode(QFileDialog::Directory);
+    chooser.setOption(QFileDialog::ShowDirsOnly);
+    chooser.setOption(QFileDialog::DontUseNativeDialog);
+    if (chooser.exec() == QDialog::Accepted && !chooser.selectedFiles().isEmpty()) {
+        Edit2->setText(QDir::toNativeSeparators(chooser.selectedFiles().first()));
+    }
 }
 
 void TNewProjectDialog::ShowNonModal() {

@@ -1,8 +1,9 @@
-// The new-project dialog and the progress form: they exist and can be shown, but
-// no operation uses them yet.
+// The new-project dialog, which checks a project out into a local folder, and
+// the progress form, which no operation uses yet.
 #pragma once
 
 #include <QDialog>
+#include <functional>
 
 class QComboBox;
 class QLabel;
@@ -27,9 +28,25 @@ public:
     QPushButton* btnBrowse;
     QPushButton* btnOk;
     QPushButton* btnCancel;
+    QLabel* lblCheckoutState;  // what the checkout is doing, or why it failed
+
+    // Starts the checkout of `url` into `folder`; false when it cannot start now.
+    std::function<bool(const QString& url, const QString& folder)> OnCheckout;
+    // Stops the running checkout.
+    std::function<void()> OnCancelCheckout;
+    // The end of the checkout OnCheckout started: closes the dialog on success,
+    // shows `message` otherwise.
+    void CheckoutFinished(bool ok, const QString& message);
+    bool CheckingOut() const { return Running; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void btnOkClick();
+    void btnBrowseClick();
+    void ShowState(const QString& text, bool isError);
+    bool Running = false;
 };
 
 class TProcessForm : public QDialog {

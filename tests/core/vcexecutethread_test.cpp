@@ -282,5 +282,28 @@ TEST(TVCExecuteThreadTest, MainThreadCollectsReportsAndAnswersWhileTheWorkerRuns
     EXPECT_EQ(list[0]->Path, "secret+ok+answered/1/Trust");
 }
 
+TEST(TVCExecuteThreadTest, AnOperationRunsOnceOnTheWorkerWithTheExecutorsCallback) {
+    TRecordingBackEnd backEnd;
+    TVCExecuteThread executor;
+    std::thread::id worker;
+    int runs = 0;
+    EXPECT_FALSE(executor.StartOperation(&backEnd, nullptr));
+    EXPECT_FALSE(executor.StartOperation(nullptr, [] {}));
+    ASSERT_TRUE(executor.StartOperation(&backEnd, [&] {
+        worker = std::this_thread::get_id();
+        ++runs;
+        backEnd.Callback->Log("Svn updating project\r\n", false);
+    }));
+    ASSERT_TRUE(WaitUntil([&] { return executor.IsFinished(); }));
+    EXPECT_FALSE(executor.StartOperation(&backEnd, [&] { ++runs; }));
+    TFileStatusList list;
+    EXPECT_FALSE(executor.StartStatus(&backEnd, &list));
+
+    EXPECT_EQ(runs, 1);
+    EXPECT_NE(worker, std::this_thread::get_id());
+    EXPECT_TRUE(backEnd.Calls.empty());
+    EXPECT_EQ(executor.Callback.TakeLog(true), "Svn updating project\r\n");
+}
+
 }  // namespace
 }  // namespace brimlow

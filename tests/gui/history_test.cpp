@@ -10,6 +10,7 @@
 
 #include "support/guitest.h"
 #include "svn/processrunner.h"
+#include "ui/historymodel.h"
 
 namespace brimlow {
 namespace {
@@ -82,7 +83,8 @@ TEST_F(HistoryTest, RefreshShowsEachRevisionOnceInFourColumns) {
     Form().btnLogRefresh->click();
     EXPECT_EQ(Revisions(), QStringList({"3", "2", "1"}));
     EXPECT_EQ(Cell(0, 1), "bob");
-    EXPECT_EQ(Cell(0, 2), "2024-01-02T03:04:05.000000Z");
+    EXPECT_EQ(Cell(0, 2), LocalDateText("2024-01-02T03:04:05.000000Z"));
+    EXPECT_EQ(Rows().index(0, 2).data(Qt::ToolTipRole).toString(), "2024-01-02T03:04:05.000000Z");
     EXPECT_EQ(Cell(0, 3), "nothing changed");
     EXPECT_EQ(Cell(2, 3), "first");
     EXPECT_FALSE(Form().IsBusy());

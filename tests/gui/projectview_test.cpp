@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -353,6 +354,78 @@ TEST(ProjectTreeOrderTest, FoldersFirstThenPathsByCharacterCode) {
     EXPECT_EQ(Captions(model), QStringList({".", "src", "src-x", "Zeta.txt", "readme.txt"}));
     EXPECT_EQ(Captions(model, NodeOf(model, "src")), QStringList({"sub", "a.pas"}));
     EXPECT_EQ(model.Record(NodeOf(model, "src/sub")), records[1].get());
+}
+
+}  // namespace
+}  // namespace brimlow
+
+namespace brimlow {
+namespace {
+
+// Runs `action`, giving `name` to the property-name question (cancelling it
+// when `name` is empty) and `answer` to the message box; returns the texts of
+// the boxes shown.
+QStringList AddOrRemove(const QString& name, QMessageBox::StandardButton answer,
+                        const std::function<void()>& action) {
+    QStringList shown;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* input = qobject_cast<QInputDialog*>(modal); input && input->isVisible()) {
+            shown << input->objectName();
+            input->setTextValue(name);
+            name.isEmpty() ? input->reject() : input->accept();
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal); box && box->isVisible()) {
+            shown << box->windowTitle() + ": " + box->text();
+            box->button(answer)->click();
+        }
+    });
+    poll.start();
+    action();
+    return shown;
+}
+
+class PropertyAddRemoveTest : public ProjectViewTest {};
+
+TEST_F(PropertyAddRemoveTest, AddingAsksTheNameAndTheQuestionAndKeepsSeveralLinesWhole) {
+    Scan();
+    Select("readme.txt");
+    Form().Memo4->setPlainText("first line\n  second \"line\"\n\nlast");
+    QStringList shown =
+        AddOrRemove("team:reviewer", QMessageBox::Yes, [this] { Form().btnPropAdd->click(); });
+
+    EXPECT_EQ(shown, QStringList({"PropertyNameDialog",
+                                  "Change property: Are you sure, you want to change the "
+                                  "property?"}));
+    EXPECT_EQ(Prop("team:reviewer", "readme.txt"), "first line\n  second \"line\"\n\nlast\n");
+    EXPECT_EQ(PropertyNames(), QStringList({"team:reviewer"}));
+    EXPECT_EQ(Form().Memo4->toPlainText(), "first line\n  second \"line\"\n\nlast");
+}
+
+TEST_F(PropertyAddRemoveTest, NoOrCancelAddsNothing) {
+    Scan();
+    Select("readme.txt");
+    Form().Memo4->setPlainText("x");
+    AddOrRemove("color", QMessageBox::No, [this] { Form().btnPropAdd->click(); });
+    AddOrRemove("", QMessageBox::Yes, [this] { Form().btnPropAdd->click(); });
+    EXPECT_EQ(Sandbox.Svn(Sandbox.Local, {"proplist", "--", "readme.txt"}), "");
+}
+
+TEST_F(PropertyAddRemoveTest, RemovingTheChosenPropertyAsksFirst) {
+    SetProp("color", "red", "readme.txt");
+    SetProp("size", "big", "readme.txt");
+    Scan();
+    Select("readme.txt");
+    Choose("color");
+    QStringList shown = AddOrRemove("", QMessageBox::No, [this] { Form().btnPropRemove->click(); });
+    EXPECT_EQ(shown.size(), 1);
+    EXPECT_EQ(Prop("color", "readme.txt"), "red\n");
+
+    Choose("color");
+    AddOrRemove("", QMessageBox::Yes, [this] { Form().btnPropRemove->click(); });
+    EXPECT_EQ(PropertyNames(), QStringList({"size"}));
+    EXPECT_EQ(Sandbox.Svn(Sandbox.Local, {"proplist", "-q", "--", "readme.txt"}), "  size\n");
 }
 
 }  // namespace

@@ -27,7 +27,9 @@ const Row Rows[] = {
     {"none", "modified", "", "", false, S::fsChangedLocally},
     {"normal", "modified", "", "", false, S::fsChangedLocally},
     {"", "normal", "", "", false, S::fsNoChanges},
-    {"normal", "conflicted", "", "", false, S::fsNoChanges},
+    // a conflict left by an update: the repository side is merged already
+    {"normal", "conflicted", "", "", false, S::fsConflict},
+    {"", "conflicted", "", "", true, S::fsConflict},
     // content: repository item modified
     {"modified", "", "", "", false, S::fsChangedRemotely},
     {"modified", "normal", "", "", false, S::fsChangedRemotely},
@@ -68,6 +70,7 @@ const Row Rows[] = {
     {"", "normal", "modified", "modified", false, S::fsPropsConflict},
     {"", "normal", "modified", "conflicted", false, S::fsPropsConflict},
     {"", "normal", "", "modified", false, S::fsPropsChangedLocally},
+    {"", "normal", "", "conflicted", false, S::fsPropsConflict},
     {"", "modified", "", "modified", false, S::fsChangedLocally},
     {"modified", "normal", "modified", "", false, S::fsChangedRemotely},
 };
