@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 
 namespace brimlow {
@@ -59,6 +60,8 @@ constexpr std::array ContentRules = {
     TRule{Is("modified"), Any, S::fsConflict},
     TRule{Is("added"), Empty, S::fsAddedRemotely},
     TRule{Is("added"), Any, S::fsConflict},
+    TRule{Is("deleted"), Is("modified"), S::fsConflict},
+    TRule{Is("deleted"), Is("replaced"), S::fsConflict},
     TRule{Is("deleted"), Any, S::fsRemovedRemotely},
     TRule{Any, Any, S::fsNoChanges},
 };
@@ -137,9 +140,23 @@ std::string_view ParentOf(std::string_view path) {
 
 }  // namespace
 
+bool IsSvnConflict(const TStatusWords& words) {
+    return words.WcItem == "conflicted" || words.WcProps == "conflicted" ||
+           words.TreeConflicted == "true";
+}
+
 TFileState ClassifyStatus(const TStatusWords& words, bool isFolder) {
     std::string_view r = Word(words.ReposItem);
     std::string_view w = Word(words.WcItem);
+    if (w == "conflicted" || words.TreeConflicted == "true") {
+        return S::fsConflict;
+    }
+    if (words.WcProps == "conflicted") {
+        return S::fsPropsConflict;
+    }
+    if (r == "deleted" && words.WcProps == "modified") {
+        return S::fsConflict;  // the local property change would go with the item
+    }
     TFileState state = FirstMatch(ContentRules, r, w).value_or(S::fsNoChanges);
     if (state == S::fsNoChanges) {
         state = FirstMatch(LocalRules, w, r).value_or(S::fsNoChanges);
@@ -198,6 +215,9 @@ void TStatusReader::Add(std::string_view path, const TStatusWords& words) {
     record->Path = path;
     record->FullPath = std::move(fullPath);
     record->IsDirectory = isFolder;
+    if (IsSvnConflict(words)) {
+        Conflicts.emplace_back(path);
+    }
     List.push_back(std::move(record));
 }
 
@@ -218,6 +238,19 @@ void TStatusReader::MarkParents() {
 void TStatusReader::Discard() {
     List.resize(FirstNew);
     GoneParents.clear();
+    Conflicts.clear();
+}
+
+void TStatusReader::Drop(const TTextSet& paths) {
+    if (paths.empty()) {
+        return;
+    }
+    auto first = List.begin() + static_cast<std::ptrdiff_t>(FirstNew);
+    List.erase(std::remove_if(first, List.end(),
+                              [&paths](const auto& record) {
+                                  return paths.find(record->Path) != paths.end();
+                              }),
+               List.end());
 }
 
 }  // namespace brimlow

@@ -22,7 +22,9 @@ std::int32_t IntAttribute(const pugi::xml_node& node, const char* name) {
     return ToInt(node.attribute(name).value());
 }
 
-bool IsElement(const pugi::xml_node& node) { return node.type() == pugi::node_element; }
+bool IsElement(const pugi::xml_node& node) {
+    return node.type() == pugi::node_element;
+}
 
 void AppendText(const pugi::xml_node& node, std::string& text) {
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
@@ -75,7 +77,9 @@ void TCommit::Load(const pugi::xml_node& node) {
     Date = GetChildText(node, "date");
 }
 
-void TCommit::Clear() { *this = TCommit(); }
+void TCommit::Clear() {
+    *this = TCommit();
+}
 
 void TRepository::Load(const pugi::xml_node& node) {
     if (!node) {
@@ -85,7 +89,9 @@ void TRepository::Load(const pugi::xml_node& node) {
     UUID = GetChildText(node, "uuid");
 }
 
-void TRepository::Clear() { *this = TRepository(); }
+void TRepository::Clear() {
+    *this = TRepository();
+}
 
 void TLock::Load(const pugi::xml_node& node) {
     if (!node || !IsElement(node)) {
@@ -104,7 +110,9 @@ void TEntry::Load(const pugi::xml_node& node) {
     Revision = IntAttribute(node, "revision");
     Path = node.attribute("path").value();
     std::string_view kind = node.attribute("kind").value();
-    Kind = kind == "file" ? TEntryKind::ekFile : kind == "dir" ? TEntryKind::ekDir : TEntryKind::ekNone;
+    Kind = kind == "file"  ? TEntryKind::ekFile
+           : kind == "dir" ? TEntryKind::ekDir
+                           : TEntryKind::ekNone;
     if (pugi::xml_node url = node.child("url")) {
         URL = TextContent(url);
     }
@@ -112,7 +120,9 @@ void TEntry::Load(const pugi::xml_node& node) {
     Commit.Load(node.child("commit"));
 }
 
-void TEntry::Clear() { *this = TEntry(); }
+void TEntry::Clear() {
+    *this = TEntry();
+}
 
 void TLogPath::Load(const pugi::xml_node& node) {
     Path = TextContent(node);
@@ -248,6 +258,25 @@ void TSvnPropInfoXML::LoadFromStream(std::string_view text) {
         }
         Files.push_back(std::move(file));
     }
+}
+
+std::vector<std::string> ReadConflictFiles(std::string_view infoDocument) {
+    static constexpr const char* FileElements[] = {"prev-base-file", "prev-wc-file",
+                                                   "cur-base-file", "prop-file"};
+    pugi::xml_document document;
+    Parse(document, infoDocument);
+    std::vector<std::string> files;
+    for (pugi::xml_node entry : document.child("info").children("entry")) {
+        for (pugi::xml_node conflict : entry.children("conflict")) {
+            for (const char* name : FileElements) {
+                std::string file = GetChildText(conflict, name);
+                if (!file.empty()) {
+                    files.push_back(std::move(file));
+                }
+            }
+        }
+    }
+    return files;
 }
 
 std::string DecodeBase64(std::string_view text) {

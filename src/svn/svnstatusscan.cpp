@@ -1,8 +1,12 @@
 // The status scan: tidy the working copy, read svn's status document and give
 // every entry a state.
+#include <algorithm>
+#include <cstdlib>
+
 #include "svn/processrunner.h"
 #include "svn/statusclassifier.h"
 #include "svn/statusstream.h"
+#include "svn/svndocuments.h"
 #include "svn/svnversioncontrol.h"
 
 namespace brimlow {
@@ -24,7 +28,48 @@ bool FinishStatus(TStatusStream& stream, std::string& error) {
     }
 }
 
+// The conflicted items whose leftovers one info run asks for.
+constexpr std::size_t InfoBatch = 200;
+
+// `folder` with symbolic links resolved and a trailing "/", as svn names the
+// absolute paths below it; "" when it cannot be resolved.
+std::string RealFolderPrefix(const std::string& folder) {
+    char* real = ::realpath(folder.empty() ? "." : folder.c_str(), nullptr);
+    if (real == nullptr) {
+        return {};
+    }
+    std::string prefix(real);
+    std::free(real);
+    return prefix == "/" ? prefix : prefix + "/";
+}
+
 }  // namespace
+
+void TSVNVersionControl::DropConflictLeftovers(TStatusReader& reader) {
+    const std::vector<std::string>& conflicts = reader.SvnConflicts();
+    std::string root = RealFolderPrefix(ProjectPath);
+    TTextSet leftovers;
+    for (std::size_t first = 0; first < conflicts.size() && !root.empty(); first += InfoBatch) {
+        TSvnArgs args("info --xml --depth empty");
+        std::size_t end = std::min(conflicts.size(), first + InfoBatch);
+        for (std::size_t i = first; i < end; ++i) {
+            args.Path(conflicts[i]);
+        }
+        std::string output;
+        RunSvn(args, false, output);
+        try {
+            for (std::string& file : ReadConflictFiles(output)) {
+                if (file.starts_with(root)) {
+                    leftovers.insert(file.substr(root.size()));
+                }
+            }
+        } catch (const ESvnXmlError& error) {
+            LogErrorOutput();
+            LogLine(std::string("Svn: the files of a conflict could not be read: ") + error.what());
+        }
+    }
+    reader.Drop(leftovers);
+}
 
 bool TSVNVersionControl::GetStatus(TFileStatusList& list) {
     std::size_t before = list.size();
@@ -70,6 +115,7 @@ bool TSVNVersionControl::ScanStatus(TFileStatusList& list) {
         LogLine("Svn: status list is empty. Probably specified directory is incorrect");
         return false;
     }
+    DropConflictLeftovers(reader);
     reader.MarkParents();
     LogLine("Svn reading list. done");
     return true;

@@ -118,6 +118,10 @@ private:
     // `remote` is the document svn printed for the scan, read into `reader`.
     bool ReadStatusOrLocal(TStatusStream& remote, TStatusReader& reader, std::size_t& count);
     bool ReadLocalStatus(TStatusReader& reader, std::size_t& count);
+    // Drops the leftover files svn wrote for the conflicts of the scan: they are
+    // part of a conflict, not items of their own. One info run per batch of
+    // conflicted items reads where svn put them.
+    void DropConflictLeftovers(TStatusReader& reader);
     std::string Execute(const TSvnArgs& args, const TProcessTextEvent& onOutput, bool keepOutput);
     std::string EchoText;  // the piece of output being echoed to the console
     // One pass of the batch: the first pending operation of the first queued

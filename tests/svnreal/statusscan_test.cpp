@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "support/scenarios.h"
@@ -153,6 +154,61 @@ TEST_F(StatusScanTest, FolderListedAfterItsContentIsStillAFolder) {
     EXPECT_TRUE(Find("remote-dir")->IsDirectory);
     EXPECT_EQ(Find("remote-dir")->State, TFileState::fsAddedRemotely);
     EXPECT_FALSE(Find("late/inner.txt")->IsDirectory);
+}
+
+// Text, property and tree conflicts made by svn's own update: each is a
+// conflict, and the files svn writes beside them are no items of their own.
+TEST_F(StatusScanTest, SvnConflictsAreConflictsAndTheirLeftoversAreNoItems) {
+    Box.Write(Box.Other, "f.c", "one\n");
+    Box.Write(Box.Other, "g", "x\n");
+    Box.Write(Box.Other, "d/h", "y\n");
+    Box.Write(Box.Other, "d/f.c.r1", "a file of its own that merely looks like a leftover\n");
+    Box.CommitAll(Box.Other, "base");
+    Box.Svn(Box.Other, {"propset", "-q", "p", "v", "g", "d"});
+    Box.CommitAll(Box.Other, "props");
+    Box.Update(Box.Local);
+    Box.Write(Box.Other, "f.c", "two\n");
+    Box.Svn(Box.Other, {"propset", "-q", "p", "w", "g", "d"});
+    Box.Svn(Box.Other, {"rm", "-q", "d/h"});
+    Box.CommitAll(Box.Other, "theirs");
+    Box.Write(Box.Local, "f.c", "three\n");
+    Box.Svn(Box.Local, {"propset", "-q", "p", "z", "g", "d"});
+    Box.Write(Box.Local, "d/h", "mine\n");
+    Box.Write(Box.Local, "new.txt", "an unversioned file stays listed\n");
+    Box.Svn(Box.Local, {"update", "-q", "--accept", "postpone"});
+    ASSERT_TRUE(std::filesystem::exists(Box.Local + "/f.c.mine"));
+    ASSERT_TRUE(std::filesystem::exists(Box.Local + "/g.prej"));
+    ASSERT_TRUE(std::filesystem::exists(Box.Local + "/d/dir_conflicts.prej"));
+
+    ASSERT_TRUE(Scan(Box.Local)) << Log;
+    ASSERT_NE(Find("f.c"), nullptr) << Log;
+    EXPECT_EQ(Find("f.c")->State, TFileState::fsConflict);
+    EXPECT_EQ(Find("g")->State, TFileState::fsPropsConflict);
+    EXPECT_EQ(Find("d")->State, TFileState::fsPropsConflict);
+    EXPECT_EQ(Find("d/h")->State, TFileState::fsConflict);
+    for (const char* leftover :
+         {"f.c.mine", "f.c.r2", "f.c.r3", "f.c.r4", "g.prej", "d/dir_conflicts.prej"}) {
+        EXPECT_EQ(Find(leftover), nullptr) << leftover;
+    }
+    ASSERT_NE(Find("new.txt"), nullptr);
+    EXPECT_EQ(Find("new.txt")->State, TFileState::fsAddedLocally);
+    EXPECT_NE(Find("d/f.c.r1"), nullptr);
+    EXPECT_NE(Console.find(" svn info --xml --depth empty"), std::string::npos) << Console;
+}
+
+// An edit of a file the other user deleted is a conflict: taking the deletion
+// would throw the edit away.
+TEST_F(StatusScanTest, EditOfAFileDeletedInTheRepositoryIsAConflict) {
+    Box.Write(Box.Other, "gone.txt", "base\n");
+    Box.CommitAll(Box.Other, "base");
+    Box.Update(Box.Local);
+    Box.Svn(Box.Other, {"rm", "-q", "gone.txt"});
+    Box.Svn(Box.Other, {"rm", "-q", "readme.txt"});
+    Box.CommitAll(Box.Other, "delete");
+    Box.Write(Box.Local, "gone.txt", "my edit\n");
+    ASSERT_TRUE(Scan(Box.Local)) << Log;
+    EXPECT_EQ(Find("gone.txt")->State, TFileState::fsConflict);
+    EXPECT_EQ(Find("readme.txt")->State, TFileState::fsRemovedRemotely);
 }
 
 }  // namespace
