@@ -38,8 +38,11 @@ bool TSVNVersionControl::GetLog(TChangeLogList& list) {
             entry.Load(node);
             list.push_back(ToChangeLog(entry));
         });
+        // Files are updated one by one, so the project folder keeps an old
+        // revision, and svn's default range stops there: the history runs to HEAD.
         ReadSvn(
-            TSvnArgs("log -v --xml"), [&log](std::string_view piece) { log.Feed(piece); }, false);
+            TSvnArgs("log -v --xml -r HEAD:0"), [&log](std::string_view piece) { log.Feed(piece); },
+            false);
         if (log.Empty()) {
             return false;
         }

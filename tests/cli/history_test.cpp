@@ -35,6 +35,16 @@ TEST(CliLogTest, RecordsOfARealHistory) {
     EXPECT_TRUE(Contains(text.Out, "\n+ /a.txt\n- /readme.txt\n\nsay \"hi\"\nbye\n\n")) << text.Out;
 }
 
+TEST(CliLogTest, ShowsHeadWhenTheFolderRevisionIsOld) {
+    TSvnSandbox box;
+    box.Write(box.Other, "readme.txt", "theirs\n");
+    box.CommitAll(box.Other, "from the other copy");  // r2, while Local stays at r1
+    test::TCliRun text = RunBrimlowCli(box.Local, {"log"});
+    ASSERT_EQ(text.Status, 0) << text.Err;
+    EXPECT_TRUE(Contains(text.Out, "r2 | ")) << text.Out;
+    EXPECT_TRUE(Contains(text.Out, "\nfrom the other copy\n")) << text.Out;
+}
+
 TEST(CliLogTest, FailuresAndUsageErrors) {
     TSvnSandbox box;
     test::TCliRun outside = RunBrimlowCli(box.Temp(), {"log", box.Temp()});
