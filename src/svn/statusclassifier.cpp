@@ -199,6 +199,7 @@ TStatusReader::TStatusReader(const std::string& projectPath, TFileStatusList& li
       FirstNew(list.size()) {}
 
 void TStatusReader::Add(std::string_view path, const TStatusWords& words) {
+    Locked = Locked || words.WcLocked == "true";
     std::string fullPath;
     fullPath.reserve(Root.size() + path.size());
     fullPath.append(Root).append(path);

@@ -83,6 +83,8 @@ public:
     void MarkParents();
     // Drops the records made so far, for a document that turned out unreadable.
     void Discard();
+    // Whether an entry so far named a folder some svn holds locked.
+    bool SawLock() const { return Locked; }
     // The paths of the records made so far on which svn records a conflict.
     const std::vector<std::string>& SvnConflicts() const { return Conflicts; }
     // Drops the records made so far whose path is one of `paths`.
@@ -95,6 +97,7 @@ private:
     TFolderCache Folders;
     TTextSet GoneParents;  // parents of the entries dropped because their folder is gone
     std::vector<std::string> Conflicts;
+    bool Locked = false;
 };
 
 }  // namespace brimlow

@@ -1,5 +1,5 @@
-// The status scan: tidy the working copy, read svn's status document and give
-// every entry a state.
+// The status scan: read svn's status document and give every entry a state;
+// tidy the working copy when svn says it needs it.
 #include <algorithm>
 #include <cstdlib>
 
@@ -8,6 +8,7 @@
 #include "svn/statusstream.h"
 #include "svn/svndocuments.h"
 #include "svn/svnversioncontrol.h"
+#include "svn/workingcopylock.h"
 
 namespace brimlow {
 
@@ -84,15 +85,33 @@ bool TSVNVersionControl::GetStatus(TFileStatusList& list) {
     }
 }
 
+// svn's cleanup runs only when svn says the copy needs one: on a copy another
+// svn is working on, it would break that svn's locks and throw away what it has
+// written but not yet recorded.
+bool TSVNVersionControl::ScanStatus(TFileStatusList& list) {
+    std::size_t before = list.size();
+    bool needsCleanup = false;
+    bool ok = ScanOnce(list, needsCleanup);
+    if (!needsCleanup) {
+        if (SaysCopyBusy(ErrorOutput)) {
+            LogLine(BusyMessage);
+        }
+        return ok;
+    }
+    if (TidyWorkingCopy("Svn cleaning up") != TTidyResult::CleanedUp) {
+        return ok;
+    }
+    list.resize(before);
+    return ScanOnce(list, needsCleanup);
+}
+
 // The document is read while svn prints it, so reading it adds little to svn's
 // own time and the whole document is never held.
-bool TSVNVersionControl::ScanStatus(TFileStatusList& list) {
+bool TSVNVersionControl::ScanOnce(TFileStatusList& list, bool& needsCleanup) {
     TStatusReader reader(ProjectPath, list);
     TStatusStream remote(RecordsOf(reader));
+    needsCleanup = false;
     try {
-        LogLine("Svn cleaning up");
-        std::string ignored;
-        RunSvn(TSvnArgs("cleanup"), false, ignored);
         LogLine("Svn getting status list");
         ReadSvn(
             TSvnArgs("st --depth=infinity -uv --xml"),
@@ -103,8 +122,11 @@ bool TSVNVersionControl::ScanStatus(TFileStatusList& list) {
         LogLine(error.what());
         return false;
     }
+    needsCleanup = SaysCleanupNeeded(ErrorOutput);
     std::size_t count = 0;
-    if (!ReadStatusOrLocal(remote, reader, count)) {
+    bool read = ReadStatusOrLocal(remote, reader, count);
+    needsCleanup = needsCleanup || reader.SawLock();
+    if (!read) {
         return false;
     }
     LogLine("Svn list read, parsing. Items found " + std::to_string(count));
@@ -119,6 +141,35 @@ bool TSVNVersionControl::ScanStatus(TFileStatusList& list) {
     reader.MarkParents();
     LogLine("Svn reading list. done");
     return true;
+}
+
+TSVNVersionControl::TTidyResult TSVNVersionControl::TidyWorkingCopy(const char* message) {
+    if (WorkingCopyInUse(ProjectPath)) {
+        LogLine(BusyMessage);
+        return TTidyResult::Busy;
+    }
+    LogLine(message);
+    int status = 0;
+    Execute(TSvnArgs("cleanup"), {}, false, &status);  // its output tells nothing
+    if (status != 0) {
+        LogErrorOutput();
+        LogLine("Svn: the cleanup failed; svn may refuse to change this copy until it succeeds.");
+        return TTidyResult::Failed;
+    }
+    return TTidyResult::CleanedUp;
+}
+
+bool TSVNVersionControl::PrepareWorkingCopy() {
+    bool locked = false;
+    TStatusStream local([&locked](std::string_view, const TStatusWords& words) {
+        locked = locked || words.WcLocked == "true";
+    });
+    ReadSvn(
+        TSvnArgs("st -q --xml"), [&local](std::string_view piece) { local.Feed(piece); }, false);
+    if (!locked && !SaysCleanupNeeded(ErrorOutput)) {
+        return true;
+    }
+    return TidyWorkingCopy("Cleaning up old svn operations.") == TTidyResult::CleanedUp;
 }
 
 bool TSVNVersionControl::ReadStatusOrLocal(TStatusStream& remote, TStatusReader& reader,

@@ -85,7 +85,7 @@ void TSVNVersionControl::ReadSvn(const TSvnArgs& args, const TOutputReader& read
 }
 
 std::string TSVNVersionControl::Execute(const TSvnArgs& args, const TProcessTextEvent& onOutput,
-                                        bool keepOutput) {
+                                        bool keepOutput, int* exitStatus) {
     if (Callback) {
         Callback->Log(ProjectPath + " svn " + args.Text() + "\n\r", true);
     }
@@ -95,7 +95,7 @@ std::string TSVNVersionControl::Execute(const TSvnArgs& args, const TProcessText
                                         std::string& reply) {
         AnswerPrompt(text, abort, answered, reply);
     };
-    return RunProcess(ProjectPath, args.Argv(), onOutput, onPrompt, SvnExe, nullptr,
+    return RunProcess(ProjectPath, args.Argv(), onOutput, onPrompt, SvnExe, exitStatus,
                       CancelToken.get(), keepOutput);
 }
 

@@ -20,6 +20,10 @@ class TStatusStream;
 
 // The operation-log line of an operation the user cancelled.
 inline constexpr const char* CancelledMessage = "Svn: operation cancelled by the user";
+// The operation-log line for a working copy another svn is working on.
+inline constexpr const char* BusyMessage =
+    "Svn: another svn program is working on this copy, so Brimlow leaves it alone. Try again "
+    "when it has finished.";
 
 // One queued item of a batch of changes: the operations still to run for it,
 // next one first.
@@ -113,6 +117,19 @@ public:
 private:
     std::shared_ptr<TCancelToken> CancelToken = std::make_shared<TCancelToken>();
     bool ScanStatus(TFileStatusList& list);
+    // One status run read into `list`; `needsCleanup` tells whether svn said the
+    // copy needs a cleanup (a folder left locked, an unfinished operation).
+    bool ScanOnce(TFileStatusList& list, bool& needsCleanup);
+    enum class TTidyResult : std::uint8_t { Busy, CleanedUp, Failed };
+    // Runs svn's cleanup on a copy svn said needs one, after the log line
+    // `message`, unless another svn is working on the copy: a cleanup would break
+    // its locks and drop what it has not yet recorded. Then the copy is left
+    // alone and the user is told.
+    TTidyResult TidyWorkingCopy(const char* message);
+    // Before a batch: whether svn says the copy needs a cleanup (a local status
+    // lists a locked folder) and, if so, whether it got one. False when the batch
+    // must not run.
+    bool PrepareWorkingCopy();
     // The status document of the scan, or, when the repository could not be
     // reached, the local status; false (with its message logged) when neither.
     // `remote` is the document svn printed for the scan, read into `reader`.
@@ -122,7 +139,8 @@ private:
     // part of a conflict, not items of their own. One info run per batch of
     // conflicted items reads where svn put them.
     void DropConflictLeftovers(TStatusReader& reader);
-    std::string Execute(const TSvnArgs& args, const TProcessTextEvent& onOutput, bool keepOutput);
+    std::string Execute(const TSvnArgs& args, const TProcessTextEvent& onOutput, bool keepOutput,
+                        int* exitStatus = nullptr);
     std::string EchoText;  // the piece of output being echoed to the console
     // One pass of the batch: the first pending operation of the first queued
     // item, run for every queued item whose next operation is the same.

@@ -73,13 +73,12 @@ TEST_F(StatusScanTest, EveryStateFromARealWorkingCopy) {
 TEST_F(StatusScanTest, LogsEachStepAndEchoesTheDocument) {
     ASSERT_TRUE(Scan(Box.Local));
     EXPECT_EQ(Log,
-              "Svn cleaning up\r\n"
               "Svn getting status list\r\n"
               "Svn status list recieved. Reading...\r\n"
               "Svn reading list\r\n"
               "Svn list read, parsing. Items found 2\r\n"
               "Svn reading list. done\r\n");
-    EXPECT_NE(Console.find(Box.Local + " svn cleanup\n\r"), std::string::npos);
+    EXPECT_EQ(Console.find(" svn cleanup"), std::string::npos);  // the copy needs none
     EXPECT_NE(Console.find(Box.Local + " svn st --depth=infinity -uv --xml\n\r<?xml"),
               std::string::npos);
     EXPECT_NE(Console.find("</status>"), std::string::npos);
