@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <array>
 
+#include "core/pathtext.h"
+
 namespace brimlow {
 
 namespace {
@@ -124,20 +126,6 @@ std::optional<TTextSet> ListFolders(const std::string& folder, std::vector<char>
     return names;
 }
 
-bool EndsInSeparator(std::string_view path) {
-    return !path.empty() && (path.back() == '/' || path.back() == '\\');
-}
-
-// The part of `path` before its last separator; "" when it has none.
-std::string_view ParentOf(std::string_view path) {
-    for (std::size_t cut = path.size(); cut-- > 0;) {
-        if (path[cut] == '/' || path[cut] == '\\') {
-            return path.substr(0, cut);
-        }
-    }
-    return {};
-}
-
 }  // namespace
 
 bool IsSvnConflict(const TStatusWords& words) {
@@ -203,11 +191,11 @@ void TStatusReader::Add(std::string_view path, const TStatusWords& words) {
     std::string fullPath;
     fullPath.reserve(Root.size() + path.size());
     fullPath.append(Root).append(path);
-    std::string_view folder = ParentOf(fullPath);
+    std::string_view folder = ParentPath(fullPath);
     std::string_view name = std::string_view(fullPath).substr(folder.size() + 1);
     if (!Folders.FolderExists(folder)) {
         // Its folder is gone, so is the item; a record of that folder is still a folder.
-        GoneParents.emplace(ParentOf(path));
+        GoneParents.emplace(ParentPath(path));
         return;
     }
     bool isFolder = Folders.IsSubFolder(folder, name);

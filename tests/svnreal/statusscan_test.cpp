@@ -195,6 +195,22 @@ TEST_F(StatusScanTest, SvnConflictsAreConflictsAndTheirLeftoversAreNoItems) {
     EXPECT_NE(Console.find(" svn info --xml --depth empty"), std::string::npos) << Console;
 }
 
+// Only "/" separates: a backslash is part of a name.
+TEST_F(StatusScanTest, ABackslashIsPartOfTheName) {
+    Box.Write(Box.Local, "back", "a file\n");
+    Box.Write(Box.Local, "back\\slash.txt", "x\n");
+    Box.Write(Box.Local, "dir/in\\dir.txt", "y\n");
+    Box.Svn(Box.Local, {"add", "-q", "dir"});
+    ASSERT_TRUE(Scan(Box.Local)) << Log;
+    ASSERT_NE(Find("back\\slash.txt"), nullptr) << Log;
+    EXPECT_EQ(Find("back\\slash.txt")->State, TFileState::fsAddedLocally);
+    EXPECT_FALSE(Find("back\\slash.txt")->IsDirectory);
+    ASSERT_NE(Find("back"), nullptr);
+    EXPECT_FALSE(Find("back")->IsDirectory);
+    ASSERT_NE(Find("dir/in\\dir.txt"), nullptr) << Log;
+    EXPECT_TRUE(Find("dir")->IsDirectory);
+}
+
 // An edit of a file the other user deleted is a conflict: taking the deletion
 // would throw the edit away.
 TEST_F(StatusScanTest, EditOfAFileDeletedInTheRepositoryIsAConflict) {
