@@ -9,6 +9,7 @@
 #include <array>
 
 #include "core/pathtext.h"
+#include "svn/wcpath.h"
 
 namespace brimlow {
 
@@ -188,6 +189,10 @@ TStatusReader::TStatusReader(const std::string& projectPath, TFileStatusList& li
 
 void TStatusReader::Add(std::string_view path, const TStatusWords& words) {
     Locked = Locked || words.WcLocked == "true";
+    if (!IsWorkingCopyPath(path)) {
+        RefusedPaths.emplace_back(path);
+        return;
+    }
     std::string fullPath;
     fullPath.reserve(Root.size() + path.size());
     fullPath.append(Root).append(path);
@@ -228,6 +233,7 @@ void TStatusReader::Discard() {
     List.resize(FirstNew);
     GoneParents.clear();
     Conflicts.clear();
+    RefusedPaths.clear();
 }
 
 void TStatusReader::Drop(const TTextSet& paths) {

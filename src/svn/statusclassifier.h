@@ -72,7 +72,8 @@ private:
 
 // Turns the entries of one status document into records appended to a list:
 // the state from the decision table, entries whose folder is gone dropped, and
-// folders marked.
+// folders marked. An entry whose path does not lead into the working copy
+// (IsWorkingCopyPath) is dropped too, and its path kept for the log.
 class TStatusReader {
 public:
     TStatusReader(const std::string& projectPath, TFileStatusList& list);
@@ -83,6 +84,8 @@ public:
     void MarkParents();
     // Drops the records made so far, for a document that turned out unreadable.
     void Discard();
+    // The paths of the entries dropped because they lead outside the copy.
+    const std::vector<std::string>& Refused() const { return RefusedPaths; }
     // Whether an entry so far named a folder some svn holds locked.
     bool SawLock() const { return Locked; }
     // The paths of the records made so far on which svn records a conflict.
@@ -98,6 +101,7 @@ private:
     TTextSet GoneParents;  // parents of the entries dropped because their folder is gone
     std::vector<std::string> Conflicts;
     bool Locked = false;
+    std::vector<std::string> RefusedPaths;
 };
 
 }  // namespace brimlow

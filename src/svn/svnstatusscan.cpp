@@ -137,6 +137,9 @@ bool TSVNVersionControl::ScanOnce(TFileStatusList& list, bool& needsCleanup) {
         LogLine("Svn: status list is empty. Probably specified directory is incorrect");
         return false;
     }
+    for (const std::string& path : reader.Refused()) {
+        LogLine("Svn: \"" + path + "\" is left out: it does not lead into the working copy.");
+    }
     DropConflictLeftovers(reader);
     reader.MarkParents();
     LogLine("Svn reading list. done");

@@ -195,6 +195,34 @@ TEST_F(StatusScanTest, SvnConflictsAreConflictsAndTheirLeftoversAreNoItems) {
     EXPECT_NE(Console.find(" svn info --xml --depth empty"), std::string::npos) << Console;
 }
 
+// Paths that lead outside the working copy or into svn's own folder are
+// dropped, whatever svn's output says: the batch would act on them.
+TEST_F(StatusScanTest, PathsOutsideTheCopyAreLeftOut) {
+    std::filesystem::create_directories(Box.Local + "/../victim");
+    std::filesystem::create_directories(Box.Local + "/sub");
+    std::string entries;
+    const char* paths[] = {"../victim/x", "sub/../../victim/x", "/etc/passwd",
+                           ".svn/wc.db",  "./readme.txt",       "inside.txt"};
+    for (const char* path : paths) {
+        entries += "<entry path=\"" + std::string(path) +
+                   "\"><wc-status item=\"modified\" props=\"none\"/></entry>";
+    }
+    Vc.SvnExe =
+        Fake("<?xml version=\"1.0\"?><status><target path=\".\">" + entries + "</target></status>");
+    ASSERT_TRUE(Scan(Box.Local)) << Log;
+    ASSERT_EQ(List.size(), 1u) << Log;
+    EXPECT_EQ(List[0]->Path, "inside.txt");
+    for (const char* path : paths) {
+        if (std::string(path) != "inside.txt") {
+            EXPECT_NE(Log.find("Svn: \"" + std::string(path) +
+                               "\" is left out: it does not lead into the working copy.\r\n"),
+                      std::string::npos)
+                << path << "\n"
+                << Log;
+        }
+    }
+}
+
 // Only "/" separates: a backslash is part of a name.
 TEST_F(StatusScanTest, ABackslashIsPartOfTheName) {
     Box.Write(Box.Local, "back", "a file\n");
