@@ -26,13 +26,25 @@ bool IsElement(const pugi::xml_node& node) {
     return node.type() == pugi::node_element;
 }
 
-void AppendText(const pugi::xml_node& node, std::string& text) {
-    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
-            text += child.value();
-        } else if (IsElement(child)) {
-            AppendText(child, text);
+// Appends the texts below `root` in document order. Walks the tree without
+// recursion: svn's output may nest elements arbitrarily deep.
+void AppendText(const pugi::xml_node& root, std::string& text) {
+    pugi::xml_node node = root.first_child();
+    while (node) {
+        if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) {
+            text += node.value();
         }
+        if (IsElement(node) && node.first_child()) {
+            node = node.first_child();
+            continue;
+        }
+        while (!node.next_sibling()) {
+            node = node.parent();
+            if (node == root) {
+                return;
+            }
+        }
+        node = node.next_sibling();
     }
 }
 

@@ -177,6 +177,29 @@ TEST_F(CliFaultTest, ARealWorkingCopyHeldByAnotherProcess) {
     ExpectNothingLost();
 }
 
+// A million nested elements in a log message or a property value.
+TEST_F(CliFaultTest, DeeplyNestedOutputIsReadWithoutCrashing) {
+    const std::string nested =
+        "awk 'BEGIN { for (i = 0; i < 1000000; i++) printf \"<b>\"; printf \"deep\"; "
+        "for (i = 0; i < 1000000; i++) printf \"</b>\" }'\n";
+    std::string log =
+        Fake("log", "printf '<?xml version=\"1.0\"?><log><logentry revision=\"1\"><msg>'\n" +
+                        nested + "printf '</msg></logentry></log>'\nexit 0\n");
+    test::TCliRun logRun = RunBrimlowCli(Box.Temp(), {"log", "--svn", log, Box.Local});
+    EXPECT_EQ(logRun.Status, 0) << logRun.Err.substr(0, 2000);
+    EXPECT_TRUE(Contains(logRun.Out, "\ndeep\n")) << logRun.Out.substr(0, 2000);
+    std::string props =
+        Fake("proplist",
+             "printf '<?xml version=\"1.0\"?><properties><target path=\"readme.txt\">"
+             "<property name=\"p\">'\n" +
+                 nested + "printf '</property></target></properties>'\nexit 0\n");
+    test::TCliRun propsRun =
+        RunBrimlowCli(Box.Temp(), {"props", "--svn", props, Box.Local, "readme.txt"});
+    EXPECT_EQ(propsRun.Status, 0) << propsRun.Err.substr(0, 2000);
+    EXPECT_EQ(propsRun.Out, "p=deep\n");
+    ExpectNothingLost();
+}
+
 TEST_F(CliFaultTest, AFailingCommitInTheBatchIsShownAndKeepsTheChange) {
     struct TCase {
         const char* Fault;
