@@ -9,6 +9,7 @@
 
 #include "cli/cli.h"
 #include "cli/json.h"
+#include "cli/textout.h"
 #include "svn/svnversioncontrol.h"
 
 using namespace brimlow;
@@ -79,7 +80,7 @@ bool ParseOptions(int argc, char** argv, TOptions& options, std::string& error) 
 void PrintStatus(const TFileStatusList& list, bool json) {
     if (!json) {
         for (const auto& item : list) {
-            std::cout << FileStateText(item->State) << '\t' << item->Path << '\n';
+            std::cout << FileStateText(item->State) << '\t' << EscapeForLine(item->Path) << '\n';
         }
         return;
     }
