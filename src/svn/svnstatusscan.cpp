@@ -115,7 +115,11 @@ bool TSVNVersionControl::ScanOnce(TFileStatusList& list, bool& needsCleanup) {
         LogLine("Svn getting status list");
         ReadSvn(
             TSvnArgs("st --depth=infinity -uv --xml"),
-            [&remote](std::string_view piece) { remote.Feed(piece); }, true);
+            [&remote](std::string_view piece) {
+                remote.Feed(piece);
+                return !remote.Failed();
+            },
+            true);
     } catch (const EProcessError& error) {
         reader.Discard();
         LogLine("Svn: Error while recieveing the list");
@@ -168,7 +172,12 @@ bool TSVNVersionControl::PrepareWorkingCopy() {
         locked = locked || words.WcLocked == "true";
     });
     ReadSvn(
-        TSvnArgs("st -q --xml"), [&local](std::string_view piece) { local.Feed(piece); }, false);
+        TSvnArgs("st -q --xml"),
+        [&local](std::string_view piece) {
+            local.Feed(piece);
+            return !local.Failed();
+        },
+        false);
     if (!locked && !SaysCleanupNeeded(ErrorOutput)) {
         return true;
     }
@@ -209,7 +218,11 @@ bool TSVNVersionControl::ReadLocalStatus(TStatusReader& reader, std::size_t& cou
     try {
         ReadSvn(
             TSvnArgs("st --depth=infinity -v --xml"),
-            [&local](std::string_view piece) { local.Feed(piece); }, true);
+            [&local](std::string_view piece) {
+                local.Feed(piece);
+                return !local.Failed();
+            },
+            true);
     } catch (const EProcessError&) {
         reader.Discard();
         return false;

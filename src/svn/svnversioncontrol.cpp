@@ -1,5 +1,6 @@
 #include "svn/svnversioncontrol.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "svn/processrunner.h"
@@ -79,7 +80,9 @@ void TSVNVersionControl::ReadSvn(const TSvnArgs& args, const TOutputReader& read
             if (showOutput) {
                 OutputReceived(text, abort, answered, reply);
             }
-            reader(text);
+            if (!reader(text)) {
+                abort = true;
+            }
         },
         false);
 }
@@ -117,16 +120,27 @@ void TSVNVersionControl::OutputReceived(std::string_view text, bool& /*abort*/, 
     }
 }
 
+// Error output may never end: each piece is looked at once, together with the
+// end of the one before it in case a prompt was cut in two, so the time spent
+// is linear and the memory held is bounded.
 void TSVNVersionControl::AnswerPrompt(std::string_view text, bool& /*abort*/, bool& answered,
                                       std::string& reply) {
+    if (ErrorOutput.size() < MaxErrorOutput) {
+        ErrorOutput.append(text.substr(0, MaxErrorOutput - ErrorOutput.size()));
+    }
     PromptBuffer.append(text);
-    ErrorOutput.append(text);
     if (PromptBuffer.find(PasswordPrompt) != std::string::npos ||
         PromptBuffer.find(UserNamePrompt) != std::string::npos) {
         reply = CredentialReply + "\n\r";
     } else if (PromptBuffer.find(CertificatePrompt) != std::string::npos) {
         reply = AcceptUnverifiedCertificates ? "t\n\r" : "R\n\r";
     } else {
+        // Keep what could still be the start of a prompt.
+        constexpr std::size_t Keep =
+            std::max({PasswordPrompt.size(), UserNamePrompt.size(), CertificatePrompt.size()}) - 1;
+        if (PromptBuffer.size() > Keep) {
+            PromptBuffer.erase(0, PromptBuffer.size() - Keep);
+        }
         return;
     }
     answered = true;

@@ -58,8 +58,11 @@ public:
     std::int32_t TotalWeight = 0;
     std::int32_t LineCount = 0;
     bool CountLines = false;
-    std::string PromptBuffer;
-    std::string ErrorOutput;  // all error output of the last command, for messages
+    std::string PromptBuffer;  // the end of the error output, as long as a prompt
+    // The error output of the last command, for messages: its first
+    // MaxErrorOutput bytes.
+    std::string ErrorOutput;
+    static constexpr std::size_t MaxErrorOutput = 64 * 1024;
     std::string SvnExe = "svn";
     std::string CredentialReply;
     bool AcceptUnverifiedCertificates = false;
@@ -78,8 +81,9 @@ public:
     // EProcessError when svn cannot be started.
     void RunSvn(const TSvnArgs& args, bool showOutput, std::string& output);
     // Like RunSvn, but hands the standard output to `reader` piece by piece as
-    // it arrives instead of keeping it.
-    using TOutputReader = std::function<void(std::string_view piece)>;
+    // it arrives instead of keeping it. A reader that returns false stops svn:
+    // the rest of the output would not be read.
+    using TOutputReader = std::function<bool(std::string_view piece)>;
     void ReadSvn(const TSvnArgs& args, const TOutputReader& reader, bool showOutput);
 
     // Output handler: echoes to the console and counts lines for progress.
