@@ -200,10 +200,10 @@ TEST_F(CliFaultTest, DeeplyNestedOutputIsReadWithoutCrashing) {
     ExpectNothingLost();
 }
 
-// This program's peak memory in kB, from what --times printed.
+// brimlow-cli's peak memory in kB, from what --times printed.
 long PeakMemoryKb(const std::string& err) {
-    std::size_t at = err.find("self-maxrss-kb=");
-    return at == std::string::npos ? -1 : std::stol(err.substr(at + 15));
+    std::size_t at = err.find("self-hwm-kb=");
+    return at == std::string::npos ? -1 : std::stol(err.substr(at + 12));
 }
 
 // Output that never ends, cut off here at a few hundred MB so that the test
