@@ -40,13 +40,7 @@ bool TSVNVersionControl::GetLog(TChangeLogList& list) {
         });
         // Files are updated one by one, so the project folder keeps an old
         // revision, and svn's default range stops there: the history runs to HEAD.
-        ReadSvn(
-            TSvnArgs("log -v --xml -r HEAD:0"),
-            [&log](std::string_view piece) {
-                log.Feed(piece);
-                return !log.Failed();
-            },
-            false);
+        ReadSvn(TSvnArgs("log -v --xml -r HEAD:0"), FeedInto(log), false);
         if (log.Empty()) {
             return false;
         }

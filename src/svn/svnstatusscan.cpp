@@ -113,13 +113,7 @@ bool TSVNVersionControl::ScanOnce(TFileStatusList& list, bool& needsCleanup) {
     needsCleanup = false;
     try {
         LogLine("Svn getting status list");
-        ReadSvn(
-            TSvnArgs("st --depth=infinity -uv --xml"),
-            [&remote](std::string_view piece) {
-                remote.Feed(piece);
-                return !remote.Failed();
-            },
-            true);
+        ReadSvn(TSvnArgs("st --depth=infinity -uv --xml"), FeedInto(remote), true);
     } catch (const EProcessError& error) {
         reader.Discard();
         LogLine("Svn: Error while recieveing the list");
@@ -171,13 +165,11 @@ bool TSVNVersionControl::PrepareWorkingCopy() {
     TStatusStream local([&locked](std::string_view, const TStatusWords& words) {
         locked = locked || words.WcLocked == "true";
     });
-    ReadSvn(
-        TSvnArgs("st -q --xml"),
-        [&local](std::string_view piece) {
-            local.Feed(piece);
-            return !local.Failed();
-        },
-        false);
+    ReadSvn(TSvnArgs("st -q --xml"), FeedInto(local), false);
+    if (SaysCopyBusy(ErrorOutput)) {
+        LogLine(BusyMessage);
+        return false;
+    }
     if (!locked && !SaysCleanupNeeded(ErrorOutput)) {
         return true;
     }
@@ -216,13 +208,7 @@ bool TSVNVersionControl::ReadLocalStatus(TStatusReader& reader, std::size_t& cou
     TStatusStream local(RecordsOf(reader));
     std::string error;
     try {
-        ReadSvn(
-            TSvnArgs("st --depth=infinity -v --xml"),
-            [&local](std::string_view piece) {
-                local.Feed(piece);
-                return !local.Failed();
-            },
-            true);
+        ReadSvn(TSvnArgs("st --depth=infinity -v --xml"), FeedInto(local), true);
     } catch (const EProcessError&) {
         reader.Discard();
         return false;

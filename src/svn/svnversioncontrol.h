@@ -47,6 +47,16 @@ struct TSvnPromptSettings {
 void SetDefaultPromptSettings(const TSvnPromptSettings& settings);
 TSvnPromptSettings DefaultPromptSettings();
 
+// A reader for TSVNVersionControl::ReadSvn that feeds `stream` (a status or
+// element stream) and stops svn once the stream has refused the document.
+template <typename TStream>
+std::function<bool(std::string_view)> FeedInto(TStream& stream) {
+    return [&stream](std::string_view piece) {
+        stream.Feed(piece);
+        return !stream.Failed();
+    };
+}
+
 class TSVNVersionControl : public TVersionControl {
 public:
     TSVNVersionControl();
