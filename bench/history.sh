@@ -3,7 +3,7 @@
 # log --json) with the svn command it runs, on one repository of REVISIONS
 # revisions, alternating the two RUNS times each:
 #   A: brimlow-cli log --json --times WC >/dev/null
-#   B: svn log -v --xml WC >file
+#   B: svn log -v --xml -r HEAD:0 WC >file
 # Prints median wall times, their ratio (with the smallest and largest ratio of
 # one A and the B after it) and Brimlow's own CPU time against svn's.
 #
@@ -63,7 +63,7 @@ fi
 for ((i = 0; i < runs; i++)); do
   timed "$tmp/a.wall" "$cli" log --json --times "$dir/wc" >/dev/null 2>"$tmp/err"
   times_of "$tmp/err" "$tmp/a.times"
-  timed "$tmp/b.wall" svn log -v --xml "$dir/wc" >"$tmp/log.xml"
+  timed "$tmp/b.wall" svn log -v --xml -r HEAD:0 "$dir/wc" >"$tmp/log.xml"
 done
 
 a=$(median <"$tmp/a.wall")
@@ -75,7 +75,7 @@ echo "history of $dir/wc: $(grep -c '<logentry' "$tmp/log.xml") revisions," \
   "log document $(($(stat -c %s "$tmp/log.xml") / 1024)) KiB, $runs runs each, alternating"
 printf '%-48s %12s\n' "measure" "value"
 printf '%-48s %12.3f\n' "brimlow-cli log --json, median wall s" "$a"
-printf '%-48s %12.3f\n' "svn log -v --xml, median wall s" "$b"
+printf '%-48s %12.3f\n' "svn log -v --xml -r HEAD:0, median wall s" "$b"
 printf '%-48s %12.3f\n' "wall ratio brimlow / svn (target <= 1.10)" "$(echo "$a / $b" | bc -l)"
 printf '%-48s %12s\n' "  smallest-largest ratio of one pair" "$(ratios "$tmp/a.wall" "$tmp/b.wall" | spread)"
 printf '%-48s %12.1f\n' "brimlow own CPU, % of its svn child" "$(echo "100 * $self / $children" | bc -l)"

@@ -32,7 +32,8 @@ std::size_t Touch(std::string_view text) {
     for (const auto& list : status.Lists) {
         sum += Touch(list->Path) + Touch(list->ChangeListName);
         for (const auto& entry : list->Entries) {
-            TStatusWords words{entry->ReposItem, entry->WcItem, entry->ReposProps, entry->WcProps};
+            TStatusWords words{
+                entry->ReposItem, entry->WcItem, entry->ReposProps, entry->WcProps, {}, {}};
             sum += static_cast<std::size_t>(ClassifyStatus(words, entry->Path.size() % 2 == 0));
             sum += Touch(entry->Path) + Walk(entry->Commit) + Walk(entry->WcLock) +
                    Walk(entry->ReposLock) + static_cast<std::size_t>(entry->WcRevision);

@@ -74,8 +74,15 @@ void PrintProperties(const TStringList& list, bool json) {
     std::cout << "[";
     const char* separator = "\n";
     for (std::size_t i = 0; i < list.Count(); ++i) {
+        std::string_view value = list.ValueFromIndex(i);
         std::cout << separator << "{\"name\":" << JsonString(list.Name(i))
-                  << ",\"value\":" << JsonString(list.ValueFromIndex(i)) << "}";
+                  << ",\"value\":" << JsonString(value);
+        if (!IsValidUtf8(value)) {
+            // A binary value: "value" shows it with U+FFFD for the bytes that
+            // are not text, "base64" holds it exactly.
+            std::cout << ",\"base64\":\"" << EncodeBase64(value) << "\"";
+        }
+        std::cout << "}";
         separator = ",\n";
     }
     std::cout << "\n]\n";

@@ -10,6 +10,7 @@
 #include "app/programinfo.h"
 #include "cli/cli.h"
 #include "cli/json.h"
+#include "cli/textout.h"
 #include "svn/svnversioncontrol.h"
 
 using namespace brimlow;
@@ -92,7 +93,7 @@ bool ParseOptions(int argc, char** argv, TOptions& options, std::string& error) 
 void PrintStatus(const TFileStatusList& list, bool json) {
     if (!json) {
         for (const auto& item : list) {
-            std::cout << FileStateText(item->State) << '\t' << item->Path << '\n';
+            std::cout << FileStateText(item->State) << '\t' << EscapeForLine(item->Path) << '\n';
         }
         return;
     }
@@ -137,6 +138,24 @@ double Seconds(const timeval& time) {
     return time.tv_sec + time.tv_usec / 1e6;
 }
 
+// The peak memory of this program image in kB (VmHWM), or -1. Unlike
+// ru_maxrss it does not carry the peak of the process that started this one.
+long PeakMemoryOfThisImage() {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (status == nullptr) {
+        return -1;
+    }
+    long peak = -1;
+    char line[256];
+    while (std::fgets(line, sizeof line, status) != nullptr) {
+        if (std::sscanf(line, "VmHWM: %ld", &peak) == 1) {
+            break;
+        }
+    }
+    std::fclose(status);
+    return peak;
+}
+
 // For benchmarks: this program's own CPU time and peak memory, apart from svn's.
 void PrintTimes() {
     rusage self{};
@@ -145,10 +164,10 @@ void PrintTimes() {
     getrusage(RUSAGE_CHILDREN, &children);
     std::fprintf(stderr,
                  "times: self-cpu=%.3f children-cpu=%.3f self-maxrss-kb=%ld "
-                 "children-maxrss-kb=%ld self-minflt=%ld\n",
+                 "children-maxrss-kb=%ld self-minflt=%ld self-hwm-kb=%ld\n",
                  Seconds(self.ru_utime) + Seconds(self.ru_stime),
                  Seconds(children.ru_utime) + Seconds(children.ru_stime), self.ru_maxrss,
-                 children.ru_maxrss, self.ru_minflt);
+                 children.ru_maxrss, self.ru_minflt, PeakMemoryOfThisImage());
 }
 
 int RunCommand(const TOptions& options) {

@@ -79,11 +79,13 @@ std::size_t OtherMarkupEnd(std::string_view text) {
 
 }  // namespace
 
-TElementStream::TElementStream(TElementPath path, TElementVisitor visitor)
+TElementStream::TElementStream(TElementPath path, TElementVisitor visitor,
+                               std::size_t maxPendingBytes)
     : Path(std::move(path)),
       Closer("</" + std::string(Path.Item)),
       Visitor(std::move(visitor)),
-      Batch(std::make_unique<pugi::xml_document>()) {}
+      Batch(std::make_unique<pugi::xml_document>()),
+      MaxPending(maxPendingBytes) {}
 
 TElementStream::~TElementStream() = default;
 
@@ -99,8 +101,12 @@ void TElementStream::Feed(std::string_view piece) {
         return;
     }
     Pending.append(piece);
-    if (Pending.size() >= RescanSize) {
+    if (Pending.size() >= RescanSize || Pending.size() > MaxPending) {
         Scan(false);
+    }
+    if (Pending.size() > MaxPending) {
+        Fail("a piece of markup longer than " + std::to_string(MaxPending) + " bytes", 0);
+        std::string().swap(Pending);
     }
 }
 

@@ -33,10 +33,15 @@ using TElementVisitor = std::function<void(const pugi::xml_node& item)>;
 
 // Hands every item of a document to a visitor, in document order. An item ends
 // at the first end tag of its name inside it, so one holding that text in a
-// comment or CDATA section (svn writes neither) is refused.
+// comment or CDATA section (svn writes neither) is refused. So is a piece of
+// the document that is still incomplete after MaxPendingBytes (an element that
+// never closes): the memory held stays bounded.
 class TElementStream {
 public:
-    TElementStream(TElementPath path, TElementVisitor visitor);
+    static constexpr std::size_t DefaultMaxPendingBytes = 64 << 20;
+
+    TElementStream(TElementPath path, TElementVisitor visitor,
+                   std::size_t maxPendingBytes = DefaultMaxPendingBytes);
     ~TElementStream();
     TElementStream(const TElementStream&) = delete;
     TElementStream& operator=(const TElementStream&) = delete;
@@ -48,6 +53,8 @@ public:
     void Finish();
     // Whether nothing was fed.
     bool Empty() const { return Fed == 0; }
+    // Whether the document was refused already: what follows is not read.
+    bool Failed() const { return !Error.empty(); }
     // Items handed to the visitor so far.
     std::size_t ItemCount() const { return Items; }
 
@@ -84,6 +91,7 @@ private:
     std::string Error;
     std::size_t Items = 0;
     std::size_t Fed = 0;
+    std::size_t MaxPending;
 };
 
 }  // namespace brimlow

@@ -5,7 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+
+#include "core/pathtext.h"
+#include "svn/wcpath.h"
 
 namespace brimlow {
 
@@ -54,13 +58,13 @@ using S = TFileState;
 // Content, by repository item (first) and working item (second); first match wins.
 constexpr std::array ContentRules = {
     TRule{EmptyOrNormal, Is("modified"), S::fsChangedLocally},
-    // a conflict an update left behind, the repository side already merged
-    TRule{EmptyOrNormal, Is("conflicted"), S::fsConflict},
     TRule{EmptyOrNormal, Any, S::fsNoChanges},
     TRule{Is("modified"), EmptyOrNormal, S::fsChangedRemotely},
     TRule{Is("modified"), Any, S::fsConflict},
     TRule{Is("added"), Empty, S::fsAddedRemotely},
     TRule{Is("added"), Any, S::fsConflict},
+    TRule{Is("deleted"), Is("modified"), S::fsConflict},
+    TRule{Is("deleted"), Is("replaced"), S::fsConflict},
     TRule{Is("deleted"), Any, S::fsRemovedRemotely},
     TRule{Any, Any, S::fsNoChanges},
 };
@@ -78,7 +82,6 @@ constexpr std::array PropertyRules = {
     TRule{Is("modified"), NotEmptyOrNormal, S::fsPropsConflict},
     TRule{Is("modified"), Any, S::fsPropsChangedRemotely},
     TRule{Any, Is("modified"), S::fsPropsChangedLocally},
-    TRule{Any, Is("conflicted"), S::fsPropsConflict},
 };
 
 template <std::size_t N>
@@ -124,25 +127,25 @@ std::optional<TTextSet> ListFolders(const std::string& folder, std::vector<char>
     return names;
 }
 
-bool EndsInSeparator(std::string_view path) {
-    return !path.empty() && (path.back() == '/' || path.back() == '\\');
-}
-
-// The part of `path` before its last separator; "" when it has none.
-std::string_view ParentOf(std::string_view path) {
-    for (std::size_t cut = path.size(); cut-- > 0;) {
-        if (path[cut] == '/' || path[cut] == '\\') {
-            return path.substr(0, cut);
-        }
-    }
-    return {};
-}
-
 }  // namespace
+
+bool IsSvnConflict(const TStatusWords& words) {
+    return words.WcItem == "conflicted" || words.WcProps == "conflicted" ||
+           words.TreeConflicted == "true";
+}
 
 TFileState ClassifyStatus(const TStatusWords& words, bool isFolder) {
     std::string_view r = Word(words.ReposItem);
     std::string_view w = Word(words.WcItem);
+    if (w == "conflicted" || words.TreeConflicted == "true") {
+        return S::fsConflict;
+    }
+    if (words.WcProps == "conflicted") {
+        return S::fsPropsConflict;
+    }
+    if (r == "deleted" && words.WcProps == "modified") {
+        return S::fsConflict;  // the local property change would go with the item
+    }
     TFileState state = FirstMatch(ContentRules, r, w).value_or(S::fsNoChanges);
     if (state == S::fsNoChanges) {
         state = FirstMatch(LocalRules, w, r).value_or(S::fsNoChanges);
@@ -185,14 +188,19 @@ TStatusReader::TStatusReader(const std::string& projectPath, TFileStatusList& li
       FirstNew(list.size()) {}
 
 void TStatusReader::Add(std::string_view path, const TStatusWords& words) {
+    Locked = Locked || words.WcLocked == "true";
+    if (!IsWorkingCopyPath(path)) {
+        RefusedPaths.emplace_back(path);
+        return;
+    }
     std::string fullPath;
     fullPath.reserve(Root.size() + path.size());
     fullPath.append(Root).append(path);
-    std::string_view folder = ParentOf(fullPath);
+    std::string_view folder = ParentPath(fullPath);
     std::string_view name = std::string_view(fullPath).substr(folder.size() + 1);
     if (!Folders.FolderExists(folder)) {
         // Its folder is gone, so is the item; a record of that folder is still a folder.
-        GoneParents.emplace(ParentOf(path));
+        GoneParents.emplace(ParentPath(path));
         return;
     }
     bool isFolder = Folders.IsSubFolder(folder, name);
@@ -201,6 +209,9 @@ void TStatusReader::Add(std::string_view path, const TStatusWords& words) {
     record->Path = path;
     record->FullPath = std::move(fullPath);
     record->IsDirectory = isFolder;
+    if (IsSvnConflict(words)) {
+        Conflicts.emplace_back(path);
+    }
     List.push_back(std::move(record));
 }
 
@@ -221,6 +232,20 @@ void TStatusReader::MarkParents() {
 void TStatusReader::Discard() {
     List.resize(FirstNew);
     GoneParents.clear();
+    Conflicts.clear();
+    RefusedPaths.clear();
+}
+
+void TStatusReader::Drop(const TTextSet& paths) {
+    if (paths.empty()) {
+        return;
+    }
+    auto first = List.begin() + static_cast<std::ptrdiff_t>(FirstNew);
+    List.erase(std::remove_if(first, List.end(),
+                              [&paths](const auto& record) {
+                                  return paths.find(record->Path) != paths.end();
+                              }),
+               List.end());
 }
 
 }  // namespace brimlow

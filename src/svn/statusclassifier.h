@@ -21,11 +21,21 @@ struct TStatusWords {
     std::string_view WcItem;
     std::string_view ReposProps;
     std::string_view WcProps;
+    std::string_view TreeConflicted;  // "true" for an item in a tree conflict
+    std::string_view WcLocked;        // "true" for a folder some svn holds locked
 };
+
+// Whether svn itself records a conflict on the item (text, property or tree):
+// its leftover files lie beside it until the conflict is resolved.
+bool IsSvnConflict(const TStatusWords& words);
 
 // The state of an entry. `isFolder` tells whether the item exists as a folder on
 // disk: an existing folder is not "changed remotely" just because something below
-// it changed. Comparisons are exact; "none" counts as empty.
+// it changed. A conflict svn records (working item "conflicted" or a tree
+// conflict: fsConflict; working properties "conflicted": fsPropsConflict) comes
+// before every other rule, and an item deleted in the repository that has local
+// changes is a conflict, so that taking the deletion never discards an edit.
+// Comparisons are exact; "none" counts as empty.
 TFileState ClassifyStatus(const TStatusWords& words, bool isFolder);
 
 // Hashes texts so that sets and maps of strings can be searched with views.
@@ -62,7 +72,8 @@ private:
 
 // Turns the entries of one status document into records appended to a list:
 // the state from the decision table, entries whose folder is gone dropped, and
-// folders marked.
+// folders marked. An entry whose path does not lead into the working copy
+// (IsWorkingCopyPath) is dropped too, and its path kept for the log.
 class TStatusReader {
 public:
     TStatusReader(const std::string& projectPath, TFileStatusList& list);
@@ -73,6 +84,14 @@ public:
     void MarkParents();
     // Drops the records made so far, for a document that turned out unreadable.
     void Discard();
+    // The paths of the entries dropped because they lead outside the copy.
+    const std::vector<std::string>& Refused() const { return RefusedPaths; }
+    // Whether an entry so far named a folder some svn holds locked.
+    bool SawLock() const { return Locked; }
+    // The paths of the records made so far on which svn records a conflict.
+    const std::vector<std::string>& SvnConflicts() const { return Conflicts; }
+    // Drops the records made so far whose path is one of `paths`.
+    void Drop(const TTextSet& paths);
 
 private:
     std::string Root;
@@ -80,6 +99,9 @@ private:
     std::size_t FirstNew;
     TFolderCache Folders;
     TTextSet GoneParents;  // parents of the entries dropped because their folder is gone
+    std::vector<std::string> Conflicts;
+    bool Locked = false;
+    std::vector<std::string> RefusedPaths;
 };
 
 }  // namespace brimlow

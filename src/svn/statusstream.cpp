@@ -11,6 +11,8 @@ TStatusWords WordsOf(const pugi::xml_node& entry) {
     if (pugi::xml_node wc = entry.child("wc-status"); wc.type() == pugi::node_element) {
         words.WcItem = wc.attribute("item").value();
         words.WcProps = wc.attribute("props").value();
+        words.TreeConflicted = wc.attribute("tree-conflicted").value();
+        words.WcLocked = wc.attribute("wc-locked").value();
     }
     if (pugi::xml_node repos = entry.child("repos-status"); repos.type() == pugi::node_element) {
         words.ReposItem = repos.attribute("item").value();

@@ -29,6 +29,8 @@ public:
     void Finish() { Stream.Finish(); }
     // Whether nothing was fed.
     bool Empty() const { return Stream.Empty(); }
+    // Whether the document was refused already: what follows is not read.
+    bool Failed() const { return Stream.Failed(); }
     // Entries handed to the visitor so far.
     std::size_t EntryCount() const { return Stream.ItemCount(); }
 

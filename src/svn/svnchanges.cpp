@@ -104,9 +104,9 @@ bool TSVNVersionControl::ApplyChanges(const std::string& comment) {
 }
 
 bool TSVNVersionControl::RunChanges() {
-    std::string output;
-    LogLine("Cleaning up old svn operations.");
-    RunSvn(TSvnArgs("cleanup"), false, output);
+    if (!PrepareWorkingCopy()) {
+        return false;
+    }
     CountLines = true;
     LineCount = 0;
     LogLine("Starting svn operations.");

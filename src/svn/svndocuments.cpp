@@ -26,13 +26,25 @@ bool IsElement(const pugi::xml_node& node) {
     return node.type() == pugi::node_element;
 }
 
-void AppendText(const pugi::xml_node& node, std::string& text) {
-    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
-            text += child.value();
-        } else if (IsElement(child)) {
-            AppendText(child, text);
+// Appends the texts below `root` in document order. Walks the tree without
+// recursion: svn's output may nest elements arbitrarily deep.
+void AppendText(const pugi::xml_node& root, std::string& text) {
+    pugi::xml_node node = root.first_child();
+    while (node) {
+        if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) {
+            text += node.value();
         }
+        if (IsElement(node) && node.first_child()) {
+            node = node.first_child();
+            continue;
+        }
+        while (!node.next_sibling()) {
+            node = node.parent();
+            if (node == root) {
+                return;
+            }
+        }
+        node = node.next_sibling();
     }
 }
 
@@ -258,6 +270,25 @@ void TSvnPropInfoXML::LoadFromStream(std::string_view text) {
         }
         Files.push_back(std::move(file));
     }
+}
+
+std::vector<std::string> ReadConflictFiles(std::string_view infoDocument) {
+    static constexpr const char* FileElements[] = {"prev-base-file", "prev-wc-file",
+                                                   "cur-base-file", "prop-file"};
+    pugi::xml_document document;
+    Parse(document, infoDocument);
+    std::vector<std::string> files;
+    for (pugi::xml_node entry : document.child("info").children("entry")) {
+        for (pugi::xml_node conflict : entry.children("conflict")) {
+            for (const char* name : FileElements) {
+                std::string file = GetChildText(conflict, name);
+                if (!file.empty()) {
+                    files.push_back(std::move(file));
+                }
+            }
+        }
+    }
+    return files;
 }
 
 std::string DecodeBase64(std::string_view text) {

@@ -165,6 +165,11 @@ public:
     TSvnFileProp& Items(std::size_t index) const { return *Files.at(index); }
 };
 
+// The leftover files of the conflicts an info document records (the copies svn
+// writes beside a conflicted file, property reject files), as svn names them:
+// absolute paths. Throws ESvnXmlError for text that is not XML.
+std::vector<std::string> ReadConflictFiles(std::string_view infoDocument);
+
 // Decodes base64 text; characters outside the alphabet (line breaks) are skipped.
 std::string DecodeBase64(std::string_view text);
 

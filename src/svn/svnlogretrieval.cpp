@@ -32,7 +32,9 @@ std::unique_ptr<TChangeLog> ToChangeLog(const TLogEntry& entry) {
 }  // namespace
 
 bool TSVNVersionControl::GetLog(TChangeLogList& list) {
-    return ReadLog(TSvnArgs("log -v --xml"), list);
+    // Files are updated one by one, so the project folder keeps an old
+    // revision, and svn's default range stops there: the history runs to HEAD.
+    return ReadLog(TSvnArgs("log -v --xml -r HEAD:0"), list);
 }
 
 bool TSVNVersionControl::GetLogPage(const TLogQuery& query, TChangeLogList& list) {

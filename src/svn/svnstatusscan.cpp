@@ -1,9 +1,14 @@
-// The status scan: tidy the working copy, read svn's status document and give
-// every entry a state.
+// The status scan: read svn's status document and give every entry a state;
+// tidy the working copy when svn says it needs it.
+#include <algorithm>
+#include <cstdlib>
+
 #include "svn/processrunner.h"
 #include "svn/statusclassifier.h"
 #include "svn/statusstream.h"
+#include "svn/svndocuments.h"
 #include "svn/svnversioncontrol.h"
+#include "svn/workingcopylock.h"
 
 namespace brimlow {
 
@@ -24,7 +29,48 @@ bool FinishStatus(TStatusStream& stream, std::string& error) {
     }
 }
 
+// The conflicted items whose leftovers one info run asks for.
+constexpr std::size_t InfoBatch = 200;
+
+// `folder` with symbolic links resolved and a trailing "/", as svn names the
+// absolute paths below it; "" when it cannot be resolved.
+std::string RealFolderPrefix(const std::string& folder) {
+    char* real = ::realpath(folder.empty() ? "." : folder.c_str(), nullptr);
+    if (real == nullptr) {
+        return {};
+    }
+    std::string prefix(real);
+    std::free(real);
+    return prefix == "/" ? prefix : prefix + "/";
+}
+
 }  // namespace
+
+void TSVNVersionControl::DropConflictLeftovers(TStatusReader& reader) {
+    const std::vector<std::string>& conflicts = reader.SvnConflicts();
+    std::string root = RealFolderPrefix(ProjectPath);
+    TTextSet leftovers;
+    for (std::size_t first = 0; first < conflicts.size() && !root.empty(); first += InfoBatch) {
+        TSvnArgs args("info --xml --depth empty");
+        std::size_t end = std::min(conflicts.size(), first + InfoBatch);
+        for (std::size_t i = first; i < end; ++i) {
+            args.Path(conflicts[i]);
+        }
+        std::string output;
+        RunSvn(args, false, output);
+        try {
+            for (std::string& file : ReadConflictFiles(output)) {
+                if (file.starts_with(root)) {
+                    leftovers.insert(file.substr(root.size()));
+                }
+            }
+        } catch (const ESvnXmlError& error) {
+            LogErrorOutput();
+            LogLine(std::string("Svn: the files of a conflict could not be read: ") + error.what());
+        }
+    }
+    reader.Drop(leftovers);
+}
 
 bool TSVNVersionControl::GetStatus(TFileStatusList& list) {
     std::size_t before = list.size();
@@ -39,27 +85,46 @@ bool TSVNVersionControl::GetStatus(TFileStatusList& list) {
     }
 }
 
+// svn's cleanup runs only when svn says the copy needs one: on a copy another
+// svn is working on, it would break that svn's locks and throw away what it has
+// written but not yet recorded.
+bool TSVNVersionControl::ScanStatus(TFileStatusList& list) {
+    std::size_t before = list.size();
+    bool needsCleanup = false;
+    bool ok = ScanOnce(list, needsCleanup);
+    if (!needsCleanup) {
+        if (SaysCopyBusy(ErrorOutput)) {
+            LogLine(BusyMessage);
+        }
+        return ok;
+    }
+    if (TidyWorkingCopy("Svn cleaning up") != TTidyResult::CleanedUp) {
+        return ok;
+    }
+    list.resize(before);
+    return ScanOnce(list, needsCleanup);
+}
+
 // The document is read while svn prints it, so reading it adds little to svn's
 // own time and the whole document is never held.
-bool TSVNVersionControl::ScanStatus(TFileStatusList& list) {
+bool TSVNVersionControl::ScanOnce(TFileStatusList& list, bool& needsCleanup) {
     TStatusReader reader(ProjectPath, list);
     TStatusStream remote(RecordsOf(reader));
+    needsCleanup = false;
     try {
-        LogLine("Svn cleaning up");
-        std::string ignored;
-        RunSvn(TSvnArgs("cleanup"), false, ignored);
         LogLine("Svn getting status list");
-        ReadSvn(
-            TSvnArgs("st --depth=infinity -uv --xml"),
-            [&remote](std::string_view piece) { remote.Feed(piece); }, true);
+        ReadSvn(TSvnArgs("st --depth=infinity -uv --xml"), FeedInto(remote), true);
     } catch (const EProcessError& error) {
         reader.Discard();
         LogLine("Svn: Error while recieveing the list");
         LogLine(error.what());
         return false;
     }
+    needsCleanup = SaysCleanupNeeded(ErrorOutput);
     std::size_t count = 0;
-    if (!ReadStatusOrLocal(remote, reader, count)) {
+    bool read = ReadStatusOrLocal(remote, reader, count);
+    needsCleanup = needsCleanup || reader.SawLock();
+    if (!read) {
         return false;
     }
     LogLine("Svn list read, parsing. Items found " + std::to_string(count));
@@ -70,9 +135,45 @@ bool TSVNVersionControl::ScanStatus(TFileStatusList& list) {
         LogLine("Svn: status list is empty. Probably specified directory is incorrect");
         return false;
     }
+    for (const std::string& path : reader.Refused()) {
+        LogLine("Svn: \"" + path + "\" is left out: it does not lead into the working copy.");
+    }
+    DropConflictLeftovers(reader);
     reader.MarkParents();
     LogLine("Svn reading list. done");
     return true;
+}
+
+TSVNVersionControl::TTidyResult TSVNVersionControl::TidyWorkingCopy(const char* message) {
+    if (WorkingCopyInUse(ProjectPath)) {
+        LogLine(BusyMessage);
+        return TTidyResult::Busy;
+    }
+    LogLine(message);
+    int status = 0;
+    Execute(TSvnArgs("cleanup"), {}, false, &status);  // its output tells nothing
+    if (status != 0) {
+        LogErrorOutput();
+        LogLine("Svn: the cleanup failed; svn may refuse to change this copy until it succeeds.");
+        return TTidyResult::Failed;
+    }
+    return TTidyResult::CleanedUp;
+}
+
+bool TSVNVersionControl::PrepareWorkingCopy() {
+    bool locked = false;
+    TStatusStream local([&locked](std::string_view, const TStatusWords& words) {
+        locked = locked || words.WcLocked == "true";
+    });
+    ReadSvn(TSvnArgs("st -q --xml"), FeedInto(local), false);
+    if (SaysCopyBusy(ErrorOutput)) {
+        LogLine(BusyMessage);
+        return false;
+    }
+    if (!locked && !SaysCleanupNeeded(ErrorOutput)) {
+        return true;
+    }
+    return TidyWorkingCopy("Cleaning up old svn operations.") == TTidyResult::CleanedUp;
 }
 
 bool TSVNVersionControl::ReadStatusOrLocal(TStatusStream& remote, TStatusReader& reader,
@@ -107,9 +208,7 @@ bool TSVNVersionControl::ReadLocalStatus(TStatusReader& reader, std::size_t& cou
     TStatusStream local(RecordsOf(reader));
     std::string error;
     try {
-        ReadSvn(
-            TSvnArgs("st --depth=infinity -v --xml"),
-            [&local](std::string_view piece) { local.Feed(piece); }, true);
+        ReadSvn(TSvnArgs("st --depth=infinity -v --xml"), FeedInto(local), true);
     } catch (const EProcessError&) {
         reader.Discard();
         return false;

@@ -1,5 +1,6 @@
 #include "svn/svnversioncontrol.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "app/translation.h"
@@ -80,13 +81,15 @@ void TSVNVersionControl::ReadSvn(const TSvnArgs& args, const TOutputReader& read
             if (showOutput) {
                 OutputReceived(text, abort, answered, reply);
             }
-            reader(text);
+            if (!reader(text)) {
+                abort = true;
+            }
         },
         false);
 }
 
 std::string TSVNVersionControl::Execute(const TSvnArgs& args, const TProcessTextEvent& onOutput,
-                                        bool keepOutput) {
+                                        bool keepOutput, int* exitStatus) {
     if (Callback) {
         Callback->Log(ProjectPath + " svn " + args.Text() + "\n\r", true);
     }
@@ -97,8 +100,12 @@ std::string TSVNVersionControl::Execute(const TSvnArgs& args, const TProcessText
         AnswerPrompt(text, abort, answered, reply);
     };
     ExitStatus = 0;
-    return RunProcess(ProjectPath, args.Argv(), onOutput, onPrompt, SvnExe, &ExitStatus,
-                      CancelToken.get(), keepOutput);
+    std::string output = RunProcess(ProjectPath, args.Argv(), onOutput, onPrompt, SvnExe,
+                                    &ExitStatus, CancelToken.get(), keepOutput);
+    if (exitStatus) {
+        *exitStatus = ExitStatus;
+    }
+    return output;
 }
 
 void TSVNVersionControl::OutputReceived(std::string_view text, bool& /*abort*/, bool& /*answered*/,
@@ -119,16 +126,27 @@ void TSVNVersionControl::OutputReceived(std::string_view text, bool& /*abort*/, 
     }
 }
 
+// Error output may never end: each piece is looked at once, together with the
+// end of the one before it in case a prompt was cut in two, so the time spent
+// is linear and the memory held is bounded.
 void TSVNVersionControl::AnswerPrompt(std::string_view text, bool& /*abort*/, bool& answered,
                                       std::string& reply) {
+    if (ErrorOutput.size() < MaxErrorOutput) {
+        ErrorOutput.append(text.substr(0, MaxErrorOutput - ErrorOutput.size()));
+    }
     PromptBuffer.append(text);
-    ErrorOutput.append(text);
     if (PromptBuffer.find(PasswordPrompt) != std::string::npos ||
         PromptBuffer.find(UserNamePrompt) != std::string::npos) {
         reply = CredentialReply + "\n\r";
     } else if (PromptBuffer.find(CertificatePrompt) != std::string::npos) {
         reply = AcceptUnverifiedCertificates ? "t\n\r" : "R\n\r";
     } else {
+        // Keep what could still be the start of a prompt.
+        constexpr std::size_t Keep =
+            std::max({PasswordPrompt.size(), UserNamePrompt.size(), CertificatePrompt.size()}) - 1;
+        if (PromptBuffer.size() > Keep) {
+            PromptBuffer.erase(0, PromptBuffer.size() - Keep);
+        }
         return;
     }
     answered = true;

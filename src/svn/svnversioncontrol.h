@@ -20,6 +20,10 @@ class TStatusStream;
 
 // The operation-log line of an operation the user cancelled.
 inline constexpr const char* CancelledMessage = "Svn: operation cancelled by the user";
+// The operation-log line for a working copy another svn is working on.
+inline constexpr const char* BusyMessage =
+    "Svn: another svn program is working on this copy, so Brimlow leaves it alone. Try again "
+    "when it has finished.";
 
 // One page of a history: at most `Limit` revisions, newest first, from
 // revision `From` down.
@@ -58,6 +62,16 @@ struct TSvnPromptSettings {
 void SetDefaultPromptSettings(const TSvnPromptSettings& settings);
 TSvnPromptSettings DefaultPromptSettings();
 
+// A reader for TSVNVersionControl::ReadSvn that feeds `stream` (a status or
+// element stream) and stops svn once the stream has refused the document.
+template <typename TStream>
+std::function<bool(std::string_view)> FeedInto(TStream& stream) {
+    return [&stream](std::string_view piece) {
+        stream.Feed(piece);
+        return !stream.Failed();
+    };
+}
+
 class TSVNVersionControl : public TVersionControl {
 public:
     TSVNVersionControl();
@@ -69,8 +83,11 @@ public:
     std::int32_t TotalWeight = 0;
     std::int32_t LineCount = 0;
     bool CountLines = false;
-    std::string PromptBuffer;
-    std::string ErrorOutput;  // all error output of the last command, for messages
+    std::string PromptBuffer;  // the end of the error output, as long as a prompt
+    // The error output of the last command, for messages: its first
+    // MaxErrorOutput bytes.
+    std::string ErrorOutput;
+    static constexpr std::size_t MaxErrorOutput = 64 * 1024;
     std::string SvnExe = "svn";
     int ExitStatus = 0;  // of the last svn command
     std::string CredentialReply;
@@ -91,8 +108,9 @@ public:
     // EProcessError when svn cannot be started.
     void RunSvn(const TSvnArgs& args, bool showOutput, std::string& output);
     // Like RunSvn, but hands the standard output to `reader` piece by piece as
-    // it arrives instead of keeping it.
-    using TOutputReader = std::function<void(std::string_view piece)>;
+    // it arrives instead of keeping it. A reader that returns false stops svn:
+    // the rest of the output would not be read.
+    using TOutputReader = std::function<bool(std::string_view piece)>;
     void ReadSvn(const TSvnArgs& args, const TOutputReader& reader, bool showOutput);
 
     // Output handler: echoes to the console and counts lines for progress.
@@ -155,12 +173,30 @@ private:
     // What svn is given for the history of `path`: the path when it is here,
     // its repository URL otherwise.
     std::string HistoryTarget(const std::string& path);
+    // One status run read into `list`; `needsCleanup` tells whether svn said the
+    // copy needs a cleanup (a folder left locked, an unfinished operation).
+    bool ScanOnce(TFileStatusList& list, bool& needsCleanup);
+    enum class TTidyResult : std::uint8_t { Busy, CleanedUp, Failed };
+    // Runs svn's cleanup on a copy svn said needs one, after the log line
+    // `message`, unless another svn is working on the copy: a cleanup would break
+    // its locks and drop what it has not yet recorded. Then the copy is left
+    // alone and the user is told.
+    TTidyResult TidyWorkingCopy(const char* message);
+    // Before a batch: whether svn says the copy needs a cleanup (a local status
+    // lists a locked folder) and, if so, whether it got one. False when the batch
+    // must not run.
+    bool PrepareWorkingCopy();
     // The status document of the scan, or, when the repository could not be
     // reached, the local status; false (with its message logged) when neither.
     // `remote` is the document svn printed for the scan, read into `reader`.
     bool ReadStatusOrLocal(TStatusStream& remote, TStatusReader& reader, std::size_t& count);
     bool ReadLocalStatus(TStatusReader& reader, std::size_t& count);
-    std::string Execute(const TSvnArgs& args, const TProcessTextEvent& onOutput, bool keepOutput);
+    // Drops the leftover files svn wrote for the conflicts of the scan: they are
+    // part of a conflict, not items of their own. One info run per batch of
+    // conflicted items reads where svn put them.
+    void DropConflictLeftovers(TStatusReader& reader);
+    std::string Execute(const TSvnArgs& args, const TProcessTextEvent& onOutput, bool keepOutput,
+                        int* exitStatus = nullptr);
     std::string EchoText;  // the piece of output being echoed to the console
     // One pass of the batch: the first pending operation of the first queued
     // item, run for every queued item whose next operation is the same.

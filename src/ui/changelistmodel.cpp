@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "core/pathtext.h"
 #include "desktop/desktopsupport.h"
 #include "ui/images.h"
 
@@ -16,8 +17,7 @@ QString Utf8(std::string_view text) {
 
 // Where the folder part of `path` ends: one past its last separator, 0 at the root.
 std::size_t NameStart(std::string_view path) {
-    std::size_t separator = path.find_last_of("/\\");
-    return separator == std::string_view::npos ? 0 : separator + 1;
+    return path.size() - LastPathPart(path).size();
 }
 
 // The user's language's names of `texts`.

@@ -4,6 +4,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "core/pathtext.h"
 #include "ui/images.h"
 
 namespace brimlow {
@@ -13,33 +14,10 @@ namespace {
 constexpr int FileImage = 0;
 constexpr int FolderImage = 5;
 
-bool IsSeparator(char c) {
-    return c == '/' || c == '\\';
-}
-
-// The folder part of `path` without its trailing separator; empty for a name
-// without one.
-std::string_view FolderPart(std::string_view path) {
-    std::size_t slash = path.rfind('/');
-    return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
-}
-
-std::string_view LastComponent(std::string_view path) {
-    std::size_t slash = path.rfind('/');
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
 }  // namespace
 
 bool IsSubPath(std::string_view path, std::string_view folderPath) {
-    if (path.size() <= folderPath.size()) {
-        return false;
-    }
-    if (folderPath == ".") {
-        return true;
-    }
-    return path.starts_with(folderPath) &&
-           (IsSeparator(folderPath.back()) || IsSeparator(path[folderPath.size()]));
+    return IsBelowFolder(path, folderPath);
 }
 
 TFileStatusRefs ProjectTreeOrder(const TFileStatusList& records) {
@@ -80,8 +58,8 @@ void TProjectTreeModel::Build(const TFileStatusList& records) {
         TNode& node = Nodes.emplace_back();
         node.Record = record;
         node.IsFolder = record->IsDirectory;
-        node.Caption = QString::fromUtf8(LastComponent(path));
-        auto parent = folders.find(FolderPart(path));
+        node.Caption = QString::fromUtf8(LastPathPart(path));
+        auto parent = folders.find(ParentPath(path));
         node.Parent = parent == folders.end() ? nullptr : parent->second;
         std::vector<TNode*>& siblings = node.Parent ? node.Parent->Children : TopLevel;
         node.Row = static_cast<int>(siblings.size());

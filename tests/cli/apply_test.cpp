@@ -56,6 +56,18 @@ protected:
     TSvnSandbox Box;
 };
 
+// The default "Do It!" of the incoming list keeps an edit of a file the
+// other user deleted: the file is a conflict, which has no default action.
+TEST_F(CliApplyTest, EditOfAFileDeletedRemotelySurvivesTheDefaultRemoteApply) {
+    Box.Svn(Box.Other, {"rm", "-q", "gone.txt"});
+    Box.CommitAll(Box.Other, "delete");
+    Box.Write(Box.Local, "gone.txt", "my edit\n");
+    test::TCliRun run = RunBrimlowCli(Box.Temp(), {"apply", "--side", "remote", Box.Local});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    ASSERT_TRUE(fs::exists(Box.Local + "/gone.txt")) << run.Out;
+    EXPECT_EQ(LocalText("gone.txt"), "my edit\n");
+}
+
 TEST_F(CliApplyTest, RemoteSideBringsEveryIncomingChange) {
     CommitIncoming();
     test::TCliRun run = RunBrimlowCli(Box.Temp(), {"apply", "--side", "remote", Box.Local});

@@ -177,6 +177,77 @@ TEST_F(CliFaultTest, ARealWorkingCopyHeldByAnotherProcess) {
     ExpectNothingLost();
 }
 
+// A million nested elements in a log message or a property value.
+TEST_F(CliFaultTest, DeeplyNestedOutputIsReadWithoutCrashing) {
+    const std::string nested =
+        "awk 'BEGIN { for (i = 0; i < 1000000; i++) printf \"<b>\"; printf \"deep\"; "
+        "for (i = 0; i < 1000000; i++) printf \"</b>\" }'\n";
+    std::string log =
+        Fake("log", "printf '<?xml version=\"1.0\"?><log><logentry revision=\"1\"><msg>'\n" +
+                        nested + "printf '</msg></logentry></log>'\nexit 0\n");
+    test::TCliRun logRun = RunBrimlowCli(Box.Temp(), {"log", "--svn", log, Box.Local});
+    EXPECT_EQ(logRun.Status, 0) << logRun.Err.substr(0, 2000);
+    EXPECT_TRUE(Contains(logRun.Out, "\ndeep\n")) << logRun.Out.substr(0, 2000);
+    std::string props =
+        Fake("proplist",
+             "printf '<?xml version=\"1.0\"?><properties><target path=\"readme.txt\">"
+             "<property name=\"p\">'\n" +
+                 nested + "printf '</property></target></properties>'\nexit 0\n");
+    test::TCliRun propsRun =
+        RunBrimlowCli(Box.Temp(), {"props", "--svn", props, Box.Local, "readme.txt"});
+    EXPECT_EQ(propsRun.Status, 0) << propsRun.Err.substr(0, 2000);
+    EXPECT_EQ(propsRun.Out, "p=deep\n");
+    ExpectNothingLost();
+}
+
+// brimlow-cli's peak memory in kB, from what --times printed.
+long PeakMemoryKb(const std::string& err) {
+    std::size_t at = err.find("self-hwm-kb=");
+    return at == std::string::npos ? -1 : std::stol(err.substr(at + 12));
+}
+
+// Output that never ends, cut off here at a few hundred MB so that the test
+// ends too: the memory held stays far below it.
+TEST_F(CliFaultTest, OutputThatNeverEndsIsNotHeld) {
+    struct TCase {
+        const char* Fault;
+        std::string Program;
+        int Status;
+        const char* Message;
+        long LimitKb;
+    };
+    const std::string statusHead = "printf '<?xml version=\"1.0\"?><status><target path=\".\">'\n";
+    const std::string locked =
+        "<entry path=\".\"><wc-status item=\"normal\" props=\"none\" wc-locked=\"true\"/>"
+        "</entry>";
+    const TCase cases[] = {
+        {"an entry that never closes",
+         Fake("st", statusHead + "printf '<entry path=\"x\">'\n"
+                                 "yes '<x>never closed</x>' | head -c 400000000\nexit 0\n"),
+         1, "longer than", 250 * 1024},
+        {"endless error output",
+         Fake("st", "yes 'svn: warning: W000000: something odd' | head -c 50000000 >&2\n"), 0,
+         "Items found", 40 * 1024},
+        {"a cleanup printing without end",
+         test::WriteScript(Box.Temp(), "cleanupfake",
+                           "[ \"$1\" = cleanup ] && { head -c 100000000 /dev/zero | tr '\\0' x; "
+                           "exit 0; }\n" +
+                               statusHead + "printf '" + locked + "</target></status>'\nexit 0\n"),
+         0, "Svn cleaning up", 40 * 1024},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Fault);
+        test::TCliRun run =
+            RunBrimlowCli(Box.Temp(), {"status", "--times", "--svn", c.Program, Box.Local});
+        EXPECT_EQ(run.Status, c.Status) << run.Err.substr(0, 2000);
+        EXPECT_TRUE(Contains(run.Err, c.Message)) << run.Err.substr(0, 2000);
+        long peak = PeakMemoryKb(run.Err);
+        EXPECT_GT(peak, 0) << run.Err.substr(0, 2000);
+        EXPECT_LT(peak, c.LimitKb);
+    }
+    ExpectNothingLost();
+}
+
 TEST_F(CliFaultTest, AFailingCommitInTheBatchIsShownAndKeepsTheChange) {
     struct TCase {
         const char* Fault;

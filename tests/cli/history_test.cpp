@@ -1,6 +1,7 @@
 // brimlow-cli log and props end to end against real working copies.
 #include <gtest/gtest.h>
 
+#include "cli/textout.h"
 #include "runcli.h"
 #include "support/svnsandbox.h"
 
@@ -35,6 +36,16 @@ TEST(CliLogTest, RecordsOfARealHistory) {
     EXPECT_TRUE(Contains(text.Out, "\n+ /a.txt\n- /readme.txt\n\nsay \"hi\"\nbye\n\n")) << text.Out;
 }
 
+TEST(CliLogTest, ShowsHeadWhenTheFolderRevisionIsOld) {
+    TSvnSandbox box;
+    box.Write(box.Other, "readme.txt", "theirs\n");
+    box.CommitAll(box.Other, "from the other copy");  // r2, while Local stays at r1
+    test::TCliRun text = RunBrimlowCli(box.Local, {"log"});
+    ASSERT_EQ(text.Status, 0) << text.Err;
+    EXPECT_TRUE(Contains(text.Out, "r2 | ")) << text.Out;
+    EXPECT_TRUE(Contains(text.Out, "\nfrom the other copy\n")) << text.Out;
+}
+
 TEST(CliLogTest, FailuresAndUsageErrors) {
     TSvnSandbox box;
     test::TCliRun outside = RunBrimlowCli(box.Temp(), {"log", box.Temp()});
@@ -42,6 +53,21 @@ TEST(CliLogTest, FailuresAndUsageErrors) {
     EXPECT_TRUE(Contains(outside.Err, "E155007")) << outside.Err;
     EXPECT_EQ(RunBrimlowCli(box.Temp(), {"log", box.Local, box.Local}).Status, 2);
     EXPECT_EQ(RunBrimlowCli(box.Temp(), {"log", "--side", "local", box.Local}).Status, 2);
+}
+
+// A binary property value: "value" stays valid JSON, "base64" holds it exactly.
+TEST(CliPropsTest, BinaryValuesStayValidJson) {
+    TSvnSandbox box;
+    const std::string bytes("\x89PNG\r\n\x1A\n\0\xFF", 10);
+    test::WriteFile(box.Temp() + "/value.bin", bytes);
+    box.Svn(box.Local, {"propset", "-q", "my:bin", "-F", box.Temp() + "/value.bin", "readme.txt"});
+    test::TCliRun json = RunBrimlowCli(box.Temp(), {"props", "--json", box.Local, "readme.txt"});
+    ASSERT_EQ(json.Status, 0) << json.Err;
+    EXPECT_TRUE(IsValidUtf8(json.Out)) << json.Out;
+    EXPECT_EQ(json.Out,
+              "[\n{\"name\":\"my:bin\",\"value\":\"\\ufffdPNG\\r\\n\\u001a\\n\\u0000\\ufffd\","
+              "\"base64\":\"" +
+                  EncodeBase64(bytes) + "\"}\n]\n");
 }
 
 TEST(CliPropsTest, NameValuePairs) {

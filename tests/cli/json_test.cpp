@@ -27,6 +27,9 @@ std::string Escaped(unsigned char c) {
         const char* hex = "0123456789abcdef";
         return std::string("\\u00") + hex[c >> 4] + hex[c & 0xF];
     }
+    if (c >= 0x80) {
+        return "\\ufffd";  // alone, a byte of 0x80 or more is no UTF-8
+    }
     return std::string(1, static_cast<char>(c));
 }
 
@@ -42,6 +45,15 @@ TEST(JsonStringTest, EscapesWhatJsonAsksAndKeepsTheRest) {
         {std::string("nul\0bell\x07\x1f", 10), "\"nul\\u0000bell\\u0007\\u001f\""},
         {"caf\xc3\xa9 \xe2\x82\xac \x7f ~", "\"caf\xc3\xa9 \xe2\x82\xac \x7f ~\""},
         {"\"\"\"\"\"\"\"\"\"", "\"\\\"\\\"\\\"\\\"\\\"\\\"\\\"\\\"\\\"\""},
+        // bytes that are not UTF-8 (a binary property value) become U+FFFD
+        {"bin\xFF\xFE\x80"
+         "ary",
+         "\"bin\\ufffd\\ufffd\\ufffdary\""},
+        {"cut \xE2\x82", "\"cut \\ufffd\\ufffd\""},
+        {"surrogate \xED\xA0\x80 long run of text",
+         "\"surrogate \\ufffd\\ufffd\\ufffd long run of text\""},
+        {"\xF0\x9F\x98\x80 emoji in a long run \xF0\x9F\x98\x80",
+         "\"\xF0\x9F\x98\x80 emoji in a long run \xF0\x9F\x98\x80\""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(JsonString(c.Text), c.Literal) << c.Text;

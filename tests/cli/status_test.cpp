@@ -1,6 +1,8 @@
 // brimlow-cli status end to end against a real working copy.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "cli/json.h"
 #include "runcli.h"
 #include "support/scenarios.h"
@@ -15,6 +17,20 @@ std::string JsonLine(const std::string& path, const std::string& fullPath, bool 
            ",\"isDirectory\":" + (isDirectory ? "true" : "false") + ",\"state\":\"" +
            std::string(FileStateName(state)) + "\",\"stateText\":\"" +
            std::string(FileStateText(state)) + "\"}";
+}
+
+// A name with a line break cannot forge a record line, and one with an escape
+// sequence does not reach the terminal as one.
+TEST(CliStatusTest, TextFormEscapesControlCharactersOfNames) {
+    test::TSvnSandbox box;
+    box.Write(box.Local, "nl\nAdded localy\tforged", "x");
+    box.Write(box.Local, "esc\x1B[31mred", "x");
+    test::TCliRun run = test::RunBrimlowCli(box.Temp(), {"status", box.Local});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_TRUE(test::Contains(run.Out, "Added localy\tnl\\nAdded localy\\tforged\n")) << run.Out;
+    EXPECT_TRUE(test::Contains(run.Out, "Added localy\tesc\\x1B[31mred\n")) << run.Out;
+    EXPECT_EQ(run.Out.find('\x1B'), std::string::npos);
+    EXPECT_EQ(std::count(run.Out.begin(), run.Out.end(), '\n'), 4) << run.Out;  // 2 + root, readme
 }
 
 TEST(CliStatusTest, JsonAgreesWithTheScanForEveryState) {

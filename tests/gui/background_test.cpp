@@ -96,8 +96,7 @@ TEST_F(BackgroundTest, RefreshTurnsBusyThenIdleAndFillsTheLogs) {
     ExpectBusy(Form, false);
     EXPECT_FALSE(Form.pnlInfo->isVisible());
     EXPECT_TRUE(Form.mnuNewProject->isEnabled());
-    EXPECT_TRUE(
-        Form.Memo2->toPlainText().contains(QString::fromStdString(Box.Local) + " svn cleanup"));
+    EXPECT_TRUE(Form.Memo2->toPlainText().contains(QString::fromStdString(Box.Local) + " svn st "));
     EXPECT_EQ(Form.RecentPaths(), QStringList{QString::fromStdString(Box.Local)});
     QCloseEvent later;
     QApplication::sendEvent(&Form, &later);
@@ -158,7 +157,8 @@ TEST_F(BackgroundTest, ACancelledApplyIsFollowedByARefreshShowingTheState) {
     Form.Options.SvnExe = test::WriteScript(Box.Temp(), "promptsvn",
                                             "if [ \"$1\" = add ]; then\n"
                                             "  printf 'Enter the PIN for the token: ' >&2\n"
-                                            "  touch '" + waiting +
+                                            "  touch '" +
+                                                waiting +
                                                 "'; read answer; exit 1\n"
                                                 "fi\nexec svn \"$@\"\n");
     ASSERT_TRUE(MarkForUpload("new.txt"));

@@ -315,10 +315,10 @@ TEST(IsSubPathTest, FolderMustBeFollowedByASeparator) {
         const char* Folder;
         bool Below;
     } cases[] = {
-        {"src2", "src", false},    {"src/sub", "src", true},   {"SRC/sub", "src", false},
-        {"src\\sub", "src", true}, {"src/sub", "src/", true},  {"src", "src", false},
-        {"sr", "src", false},      {"doc/a.txt", ".", true},   {"readme.txt", ".", true},
-        {".", ".", false},         {"src/sub/x", "src", true}, {"src/sub", "src/sub/x", false},
+        {"src2", "src", false},     {"src/sub", "src", true},   {"SRC/sub", "src", false},
+        {"src\\sub", "src", false}, {"src/sub", "src/", true},  {"src", "src", false},
+        {"sr", "src", false},       {"doc/a.txt", ".", true},   {"readme.txt", ".", true},
+        {".", ".", false},          {"src/sub/x", "src", true}, {"src/sub", "src/sub/x", false},
     };
     for (const TCase& c : cases) {
         EXPECT_EQ(IsSubPath(c.Path, c.Folder), c.Below) << c.Path << " in " << c.Folder;

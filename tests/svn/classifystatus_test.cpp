@@ -44,7 +44,12 @@ const Row Rows[] = {
     {"added", "normal", "", "", false, S::fsConflict},
     // content: repository item deleted, and anything else
     {"deleted", "normal", "", "", false, S::fsRemovedRemotely},
-    {"deleted", "modified", "", "", false, S::fsRemovedRemotely},
+    {"deleted", "missing", "", "", false, S::fsRemovedRemotely},
+    // a repository deletion of an item with local changes would take them along
+    {"deleted", "modified", "", "", false, S::fsConflict},
+    {"deleted", "replaced", "", "", false, S::fsConflict},
+    {"deleted", "normal", "", "modified", false, S::fsConflict},
+    {"deleted", "conflicted", "", "", false, S::fsConflict},
     {"replaced", "normal", "", "", false, S::fsNoChanges},
     {"Modified", "normal", "", "", false, S::fsNoChanges},
     // local-only changes
@@ -69,19 +74,35 @@ const Row Rows[] = {
     {"", "normal", "modified", "normal", false, S::fsPropsChangedRemotely},
     {"", "normal", "modified", "modified", false, S::fsPropsConflict},
     {"", "normal", "modified", "conflicted", false, S::fsPropsConflict},
-    {"", "normal", "", "modified", false, S::fsPropsChangedLocally},
+    // conflicts svn itself records come first
+    {"", "conflicted", "", "", false, S::fsConflict},
+    {"", "conflicted", "", "conflicted", false, S::fsConflict},
     {"", "normal", "", "conflicted", false, S::fsPropsConflict},
+    {"", "modified", "", "conflicted", false, S::fsPropsConflict},
+    {"modified", "conflicted", "", "", true, S::fsConflict},
+    {"", "normal", "", "modified", false, S::fsPropsChangedLocally},
     {"", "modified", "", "modified", false, S::fsChangedLocally},
     {"modified", "normal", "modified", "", false, S::fsChangedRemotely},
 };
 
 TEST(ClassifyStatusTest, DecisionTable) {
     for (const Row& row : Rows) {
-        TStatusWords words{row.Repos, row.Wc, row.ReposProps, row.WcProps};
+        TStatusWords words{row.Repos, row.Wc, row.ReposProps, row.WcProps, "", ""};
         EXPECT_EQ(ClassifyStatus(words, row.IsFolder), row.Expected)
             << "repos=" << row.Repos << " wc=" << row.Wc << " rprops=" << row.ReposProps
             << " wprops=" << row.WcProps << " folder=" << row.IsFolder;
     }
+}
+
+TEST(ClassifyStatusTest, TreeConflictsComeFirst) {
+    for (const char* wc : {"normal", "added", "deleted", "missing", "modified"}) {
+        TStatusWords words{"", wc, "", "", "true", ""};
+        EXPECT_EQ(ClassifyStatus(words, false), S::fsConflict) << wc;
+        EXPECT_TRUE(IsSvnConflict(words)) << wc;
+        EXPECT_EQ(ClassifyStatus(words, true), S::fsConflict) << wc;
+    }
+    EXPECT_FALSE(IsSvnConflict({"modified", "modified", "modified", "modified", "", ""}));
+    EXPECT_TRUE(IsSvnConflict({"", "normal", "", "conflicted", "", ""}));
 }
 
 TEST(ClassifyStatusTest, FolderCacheAnswersFromOneListingPerFolder) {

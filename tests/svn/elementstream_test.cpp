@@ -109,5 +109,44 @@ TEST(ElementStreamTest, RefusesWhatTheWholeDocumentReaderRefuses) {
     }
 }
 
+// An element that never closes is refused once it outgrows the bound, and the
+// stream says so at once, so that svn can be stopped.
+TEST(ElementStreamTest, AnElementThatNeverClosesIsRefusedAtTheBound) {
+    std::size_t entries = 0;
+    TElementStream stream(
+        {"log", {}, "logentry"}, [&entries](const pugi::xml_node&) { ++entries; }, 4096);
+    stream.Feed("<log><logentry revision=\"1\"><msg>ok</msg></logentry>");
+    stream.Feed("<logentry revision=\"2\"><msg>");
+    std::size_t fed = 0;
+    while (!stream.Failed() && fed < 100000) {
+        stream.Feed("<b>never closed</b>");
+        fed += 19;
+    }
+    EXPECT_TRUE(stream.Failed());
+    EXPECT_LE(fed, 4096u);
+    EXPECT_EQ(entries, 1u);
+    try {
+        stream.Finish();
+        FAIL() << "no error";
+    } catch (const ESvnXmlError& error) {
+        EXPECT_NE(std::string(error.what()).find("longer than 4096 bytes"), std::string::npos)
+            << error.what();
+    }
+}
+
+// Many complete items never count against the bound, however much is fed.
+TEST(ElementStreamTest, CompleteItemsDoNotCountAgainstTheBound) {
+    std::size_t entries = 0;
+    TElementStream stream(
+        {"log", {}, "logentry"}, [&entries](const pugi::xml_node&) { ++entries; }, 4096);
+    stream.Feed("<log>");
+    for (int i = 0; i < 10000; ++i) {
+        stream.Feed("<logentry revision=\"1\"><msg>ok</msg></logentry>");
+    }
+    stream.Feed("</log>");
+    EXPECT_NO_THROW(stream.Finish());
+    EXPECT_EQ(entries, 10000u);
+}
+
 }  // namespace
 }  // namespace brimlow

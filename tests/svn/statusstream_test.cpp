@@ -28,8 +28,9 @@ Entries Whole(const std::string& document) {
     Entries entries;
     for (const auto& list : status.Lists) {
         for (const auto& entry : list->Entries) {
-            entries.push_back(Line(
-                entry->Path, {entry->ReposItem, entry->WcItem, entry->ReposProps, entry->WcProps}));
+            entries.push_back(
+                Line(entry->Path,
+                     {entry->ReposItem, entry->WcItem, entry->ReposProps, entry->WcProps, {}, {}}));
         }
     }
     return entries;

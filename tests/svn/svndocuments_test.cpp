@@ -512,5 +512,39 @@ TEST(SvnDocumentTest, ChildTextIsAllTextOfTheFirstDirectChild) {
     EXPECT_EQ(GetChildText(pugi::xml_node(), "a"), "");
 }
 
+// svn's output may nest elements arbitrarily deep inside a text: reading it
+// must not take stack space per level.
+std::string Nested(std::size_t depth, const std::string& inner) {
+    std::string text;
+    text.reserve(depth * 7 + inner.size());
+    for (std::size_t i = 0; i < depth; ++i) {
+        text += "<b>";
+    }
+    text += inner;
+    for (std::size_t i = 0; i < depth; ++i) {
+        text += "</b>";
+    }
+    return text;
+}
+
+TEST(SvnDocumentTest, DeeplyNestedTextsAreReadWithoutRecursion) {
+    constexpr std::size_t Depth = 1000000;
+    const std::string text = "<a>x" + Nested(Depth, "deep") + "y<c>z</c></a>";
+
+    TSvnLog log;
+    log.LoadFromStream("<log><logentry revision=\"1\"><msg>" + text + "</msg></logentry></log>");
+    ASSERT_EQ(log.Count(), 1u);
+    EXPECT_EQ(log.Items(0).Msg, "xdeepyz");
+
+    TSvnPropInfoXML properties;
+    properties.LoadFromStream("<properties><target path=\"f\"><property name=\"p\">" + text +
+                              "</property></target></properties>");
+    EXPECT_EQ(properties.Items(0).Properties.Value("p"), "xdeepyz");
+
+    TSvnInfo info;
+    info.LoadFromStream("<info><entry kind=\"dir\"><url>" + text + "</url></entry></info>");
+    EXPECT_EQ(info.Entry.URL, "xdeepyz");
+}
+
 }  // namespace
 }  // namespace brimlow

@@ -244,7 +244,6 @@ TEST_F(BatchApplyTest, PassesFollowTheFirstQueuedItem) {
     };
     EXPECT_EQ(BatchEchoes(backEnd->Console), expected);
     EXPECT_EQ(backEnd->Log,
-              "Cleaning up old svn operations.\r\n"
               "Starting svn operations.\r\n"
               "Svn performing: commit\r\n"
               "Svn performing: updatemine\r\n"
@@ -369,13 +368,14 @@ TEST_F(BatchApplyTest, NamesWithBlanksAtSignsAndLeadingDashes) {
     }
 }
 
-TEST_F(BatchApplyTest, AnEmptyBatchStillCleansUp) {
+// Only a copy svn says needs it is cleaned up: a cleanup under another svn
+// working on the copy would break it.
+TEST_F(BatchApplyTest, AnEmptyBatchOnlyChecksTheCopy) {
     auto backEnd = Apply({});
     EXPECT_EQ(backEnd->Log,
-              "Cleaning up old svn operations.\r\n"
               "Starting svn operations.\r\n"
               "Svn operations complete.\r\n");
-    EXPECT_EQ(backEnd->Console, Box.Local + " svn cleanup\n\r");
+    EXPECT_EQ(backEnd->Console, Box.Local + " svn st -q --xml\n\r");
 }
 
 TEST_F(BatchApplyTest, LocalDeletionRemovesFilesButNotFolders) {

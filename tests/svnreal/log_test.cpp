@@ -20,6 +20,27 @@ const TChangeLog* FindRevision(const TChangeLogList& list, const std::string& re
     return nullptr;
 }
 
+// Files are updated one at a time, so the project folder keeps its old
+// revision; the history still shows every commit, the other user's included.
+TEST(LogRetrievalTest, ReachesHeadWhenTheFolderRevisionIsOld) {
+    TSvnSandbox box;
+    box.Write(box.Local, "mine.txt", "mine\n");
+    box.Svn(box.Local, {"add", "-q", "mine.txt"});
+    box.Svn(box.Local, {"commit", "-q", "-m", "my own"});                  // r2
+    box.Svn(box.Local, {"update", "-q", "--depth", "empty", "mine.txt"});  // the folder stays at r1
+    box.Write(box.Other, "readme.txt", "theirs\n");
+    box.CommitAll(box.Other, "theirs");  // r3
+    ASSERT_NE(box.Svn(box.Local, {"info", "--show-item", "revision"}).find('1'), std::string::npos);
+
+    TRecordingBackEnd backEnd(box.Local);
+    TChangeLogList list;
+    ASSERT_TRUE(backEnd.Vc.GetLog(list));
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0]->Revision, "3");
+    EXPECT_EQ(list[0]->Message, "theirs");
+    EXPECT_EQ(list[1]->Message, "my own");
+}
+
 TEST(LogRetrievalTest, MarksAuthorsAndMessages) {
     TSvnSandbox box;
     for (const char* name : {"m.txt", "d.txt", "r.txt"}) {
@@ -55,7 +76,7 @@ TEST(LogRetrievalTest, MarksAuthorsAndMessages) {
     EXPECT_EQ(list[2]->Paths, "+ /d.txt\r+ /m.txt\r+ /r.txt\r");
     std::string raw = box.Svn(box.Local, {"log", "--xml", "-r", "3"});
     EXPECT_NE(raw.find("<date>" + r3.Date + "</date>"), std::string::npos) << r3.Date;
-    EXPECT_EQ(backEnd.Console, box.Local + " svn log -v --xml\n\r");
+    EXPECT_EQ(backEnd.Console, box.Local + " svn log -v --xml -r HEAD:0\n\r");
 }
 
 TEST(LogRetrievalTest, ARevisionWithoutPaths) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "support/scenarios.h"
@@ -72,13 +73,12 @@ TEST_F(StatusScanTest, EveryStateFromARealWorkingCopy) {
 TEST_F(StatusScanTest, LogsEachStepAndEchoesTheDocument) {
     ASSERT_TRUE(Scan(Box.Local));
     EXPECT_EQ(Log,
-              "Svn cleaning up\r\n"
               "Svn getting status list\r\n"
               "Svn status list recieved. Reading...\r\n"
               "Svn reading list\r\n"
               "Svn list read, parsing. Items found 2\r\n"
               "Svn reading list. done\r\n");
-    EXPECT_NE(Console.find(Box.Local + " svn cleanup\n\r"), std::string::npos);
+    EXPECT_EQ(Console.find(" svn cleanup"), std::string::npos);  // the copy needs none
     EXPECT_NE(Console.find(Box.Local + " svn st --depth=infinity -uv --xml\n\r<?xml"),
               std::string::npos);
     EXPECT_NE(Console.find("</status>"), std::string::npos);
@@ -153,6 +153,105 @@ TEST_F(StatusScanTest, FolderListedAfterItsContentIsStillAFolder) {
     EXPECT_TRUE(Find("remote-dir")->IsDirectory);
     EXPECT_EQ(Find("remote-dir")->State, TFileState::fsAddedRemotely);
     EXPECT_FALSE(Find("late/inner.txt")->IsDirectory);
+}
+
+// Text, property and tree conflicts made by svn's own update: each is a
+// conflict, and the files svn writes beside them are no items of their own.
+TEST_F(StatusScanTest, SvnConflictsAreConflictsAndTheirLeftoversAreNoItems) {
+    Box.Write(Box.Other, "f.c", "one\n");
+    Box.Write(Box.Other, "g", "x\n");
+    Box.Write(Box.Other, "d/h", "y\n");
+    Box.Write(Box.Other, "d/f.c.r1", "a file of its own that merely looks like a leftover\n");
+    Box.CommitAll(Box.Other, "base");
+    Box.Svn(Box.Other, {"propset", "-q", "p", "v", "g", "d"});
+    Box.CommitAll(Box.Other, "props");
+    Box.Update(Box.Local);
+    Box.Write(Box.Other, "f.c", "two\n");
+    Box.Svn(Box.Other, {"propset", "-q", "p", "w", "g", "d"});
+    Box.Svn(Box.Other, {"rm", "-q", "d/h"});
+    Box.CommitAll(Box.Other, "theirs");
+    Box.Write(Box.Local, "f.c", "three\n");
+    Box.Svn(Box.Local, {"propset", "-q", "p", "z", "g", "d"});
+    Box.Write(Box.Local, "d/h", "mine\n");
+    Box.Write(Box.Local, "new.txt", "an unversioned file stays listed\n");
+    Box.Svn(Box.Local, {"update", "-q", "--accept", "postpone"});
+    ASSERT_TRUE(std::filesystem::exists(Box.Local + "/f.c.mine"));
+    ASSERT_TRUE(std::filesystem::exists(Box.Local + "/g.prej"));
+    ASSERT_TRUE(std::filesystem::exists(Box.Local + "/d/dir_conflicts.prej"));
+
+    ASSERT_TRUE(Scan(Box.Local)) << Log;
+    ASSERT_NE(Find("f.c"), nullptr) << Log;
+    EXPECT_EQ(Find("f.c")->State, TFileState::fsConflict);
+    EXPECT_EQ(Find("g")->State, TFileState::fsPropsConflict);
+    EXPECT_EQ(Find("d")->State, TFileState::fsPropsConflict);
+    EXPECT_EQ(Find("d/h")->State, TFileState::fsConflict);
+    for (const char* leftover :
+         {"f.c.mine", "f.c.r2", "f.c.r3", "f.c.r4", "g.prej", "d/dir_conflicts.prej"}) {
+        EXPECT_EQ(Find(leftover), nullptr) << leftover;
+    }
+    ASSERT_NE(Find("new.txt"), nullptr);
+    EXPECT_EQ(Find("new.txt")->State, TFileState::fsAddedLocally);
+    EXPECT_NE(Find("d/f.c.r1"), nullptr);
+    EXPECT_NE(Console.find(" svn info --xml --depth empty"), std::string::npos) << Console;
+}
+
+// Paths that lead outside the working copy or into svn's own folder are
+// dropped, whatever svn's output says: the batch would act on them.
+TEST_F(StatusScanTest, PathsOutsideTheCopyAreLeftOut) {
+    std::filesystem::create_directories(Box.Local + "/../victim");
+    std::filesystem::create_directories(Box.Local + "/sub");
+    std::string entries;
+    const char* paths[] = {"../victim/x", "sub/../../victim/x", "/etc/passwd",
+                           ".svn/wc.db",  "./readme.txt",       "inside.txt"};
+    for (const char* path : paths) {
+        entries += "<entry path=\"" + std::string(path) +
+                   "\"><wc-status item=\"modified\" props=\"none\"/></entry>";
+    }
+    Vc.SvnExe =
+        Fake("<?xml version=\"1.0\"?><status><target path=\".\">" + entries + "</target></status>");
+    ASSERT_TRUE(Scan(Box.Local)) << Log;
+    ASSERT_EQ(List.size(), 1u) << Log;
+    EXPECT_EQ(List[0]->Path, "inside.txt");
+    for (const char* path : paths) {
+        if (std::string(path) != "inside.txt") {
+            EXPECT_NE(Log.find("Svn: \"" + std::string(path) +
+                               "\" is left out: it does not lead into the working copy.\r\n"),
+                      std::string::npos)
+                << path << "\n"
+                << Log;
+        }
+    }
+}
+
+// Only "/" separates: a backslash is part of a name.
+TEST_F(StatusScanTest, ABackslashIsPartOfTheName) {
+    Box.Write(Box.Local, "back", "a file\n");
+    Box.Write(Box.Local, "back\\slash.txt", "x\n");
+    Box.Write(Box.Local, "dir/in\\dir.txt", "y\n");
+    Box.Svn(Box.Local, {"add", "-q", "dir"});
+    ASSERT_TRUE(Scan(Box.Local)) << Log;
+    ASSERT_NE(Find("back\\slash.txt"), nullptr) << Log;
+    EXPECT_EQ(Find("back\\slash.txt")->State, TFileState::fsAddedLocally);
+    EXPECT_FALSE(Find("back\\slash.txt")->IsDirectory);
+    ASSERT_NE(Find("back"), nullptr);
+    EXPECT_FALSE(Find("back")->IsDirectory);
+    ASSERT_NE(Find("dir/in\\dir.txt"), nullptr) << Log;
+    EXPECT_TRUE(Find("dir")->IsDirectory);
+}
+
+// An edit of a file the other user deleted is a conflict: taking the deletion
+// would throw the edit away.
+TEST_F(StatusScanTest, EditOfAFileDeletedInTheRepositoryIsAConflict) {
+    Box.Write(Box.Other, "gone.txt", "base\n");
+    Box.CommitAll(Box.Other, "base");
+    Box.Update(Box.Local);
+    Box.Svn(Box.Other, {"rm", "-q", "gone.txt"});
+    Box.Svn(Box.Other, {"rm", "-q", "readme.txt"});
+    Box.CommitAll(Box.Other, "delete");
+    Box.Write(Box.Local, "gone.txt", "my edit\n");
+    ASSERT_TRUE(Scan(Box.Local)) << Log;
+    EXPECT_EQ(Find("gone.txt")->State, TFileState::fsConflict);
+    EXPECT_EQ(Find("readme.txt")->State, TFileState::fsRemovedRemotely);
 }
 
 }  // namespace

@@ -1,0 +1,136 @@
+// A refresh or a batch while another svn works on the same copy, and copies
+// left locked by an svn that was killed: svn's cleanup runs only where svn says
+// the copy needs it, and never under another svn.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "recordingbackend.h"
+#include "support/svnsandbox.h"
+#include "svn/processrunner.h"
+
+namespace brimlow {
+namespace {
+
+using test::TRecordingBackEnd;
+using test::TSvnSandbox;
+
+class WorkingCopyLockTest : public ::testing::Test {
+protected:
+    WorkingCopyLockTest() : Marker(Box.Temp() + "/in-hook") {
+        // The commit's svn waits in the hook, its locks held and its new
+        // pristine text not yet recorded; the hook names that svn's process.
+        test::WriteScript(Box.Temp() + "/repo/hooks", "pre-commit",
+                          "echo $PPID > '" + Marker + ".tmp'\nmv '" + Marker + ".tmp' '" + Marker +
+                              "'\nsleep 2\nexit 0\n");
+    }
+    // Starts a terminal `svn commit` of a new file in Local and returns once it
+    // waits in the hook.
+    void StartCommit(const std::string& name) {
+        Box.Write(Box.Local, name, "content only " + name + " has\n");
+        Box.Svn(Box.Local, {"add", "-q", name});
+        std::filesystem::remove(Marker);
+        Committer = std::thread([this] {
+            RunProcess(Box.Local, {"commit", "-q", "-m", "from a terminal"}, nullptr, nullptr,
+                       "svn", &CommitStatus);
+        });
+        ASSERT_TRUE(test::WaitUntilTrue([this] { return std::filesystem::exists(Marker); }));
+    }
+    void FinishCommit() { Committer.join(); }
+    // Kills the waiting commit's svn, which leaves its locks behind.
+    void KillCommit() {
+        ::kill(std::stoi(test::ReadFile(Marker)), SIGKILL);
+        FinishCommit();
+    }
+    // The copy works for svn: a change of `name` shows in svn diff and commits.
+    void ExpectCopyWorks(const std::string& name) {
+        Box.Write(Box.Local, name, "changed afterwards\n");
+        EXPECT_NE(Box.Svn(Box.Local, {"diff"}).find("+changed afterwards"), std::string::npos);
+        EXPECT_NO_THROW(Box.Svn(Box.Local, {"commit", "-q", "-m", "afterwards"}));
+    }
+    TFileStatusList Scan(TRecordingBackEnd& backEnd, bool expected = true) {
+        TFileStatusList list;
+        EXPECT_EQ(backEnd.Vc.GetStatus(list), expected) << backEnd.Log;
+        return list;
+    }
+
+    TSvnSandbox Box;
+    std::string Marker;
+    std::thread Committer;
+    int CommitStatus = -1;
+};
+
+TEST_F(WorkingCopyLockTest, ARefreshDuringAnotherSvnsCommitLeavesItAlone) {
+    StartCommit("new.txt");
+    TRecordingBackEnd backEnd(Box.Local);
+    Scan(backEnd);
+    FinishCommit();
+    EXPECT_EQ(CommitStatus, 0);
+    EXPECT_NE(backEnd.Log.find(BusyMessage), std::string::npos) << backEnd.Log;
+    EXPECT_EQ(backEnd.Console.find(" svn cleanup"), std::string::npos) << backEnd.Console;
+    ExpectCopyWorks("new.txt");
+}
+
+TEST_F(WorkingCopyLockTest, ABatchDuringAnotherSvnsCommitRunsNothing) {
+    Box.Write(Box.Local, "mine.txt", "mine\n");
+    StartCommit("new.txt");
+    TRecordingBackEnd backEnd(Box.Local);
+    TFileStatus mine;
+    mine.Path = "mine.txt";
+    mine.State = TFileState::fsAddedLocally;
+    mine.Action = TFileAction::faUpload;
+    backEnd.Vc.BeginChanges();
+    backEnd.Vc.AddChange(mine);
+    EXPECT_FALSE(backEnd.Vc.ApplyChanges("c"));
+    FinishCommit();
+    EXPECT_EQ(CommitStatus, 0);
+    EXPECT_NE(backEnd.Log.find(BusyMessage), std::string::npos) << backEnd.Log;
+    EXPECT_EQ(backEnd.Console.find("*** svn"), std::string::npos) << backEnd.Console;
+    EXPECT_EQ(Box.Svn(Box.Local, {"status", "mine.txt"}), "?       mine.txt\n");
+    ExpectCopyWorks("new.txt");
+}
+
+TEST_F(WorkingCopyLockTest, ACopyLeftLockedIsCleanedUpByTheScan) {
+    StartCommit("new.txt");
+    KillCommit();
+    EXPECT_THROW(Box.Update(Box.Local), std::exception);  // svn: E155004
+    TRecordingBackEnd backEnd(Box.Local);
+    TFileStatusList list = Scan(backEnd);
+    EXPECT_NE(backEnd.Log.find("Svn cleaning up\r\n"), std::string::npos) << backEnd.Log;
+    EXPECT_EQ(backEnd.Log.find(BusyMessage), std::string::npos) << backEnd.Log;
+    EXPECT_FALSE(list.empty());
+    EXPECT_NO_THROW(Box.Update(Box.Local));
+}
+
+TEST_F(WorkingCopyLockTest, ACopyLeftLockedIsCleanedUpBeforeABatch) {
+    StartCommit("new.txt");
+    KillCommit();
+    TRecordingBackEnd backEnd(Box.Local);
+    TFileStatus file;
+    file.Path = "readme.txt";
+    file.State = TFileState::fsChangedLocally;
+    file.Action = TFileAction::faUpload;
+    Box.Write(Box.Local, "readme.txt", "mine\n");
+    backEnd.Vc.BeginChanges();
+    backEnd.Vc.AddChange(file);
+    EXPECT_TRUE(backEnd.Vc.ApplyChanges("c"));
+    EXPECT_NE(backEnd.Log.find("Cleaning up old svn operations.\r\n"), std::string::npos)
+        << backEnd.Log;
+    EXPECT_EQ(test::RunSvnOk(Box.Temp(), {"cat", Box.RepoUrl + "/readme.txt"}), "mine\n");
+}
+
+// svn's cleanup fails on a name it cannot convert and then leaves the copy
+// locked: a scan of a copy that needed no cleanup must not lock it.
+TEST_F(WorkingCopyLockTest, AScanNeverLeavesALockBehind) {
+    Box.Write(Box.Local, "bad\xFF.txt", "x\n");
+    TRecordingBackEnd backEnd(Box.Local);
+    Scan(backEnd, false);
+    std::filesystem::remove(Box.Local + "/bad\xFF.txt");
+    EXPECT_NO_THROW(Box.Update(Box.Local));
+    EXPECT_EQ(Box.Svn(Box.Local, {"status"}), "");
+}
+
+}  // namespace
+}  // namespace brimlow
