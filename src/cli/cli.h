@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/signin.h"
 #include "svn/svnversioncontrol.h"
 
 namespace brimlow::cli {
@@ -21,6 +22,7 @@ struct TOptions {
     std::string Side;     // apply: "remote" or "local"; empty for local
     std::string Action;   // apply: one action for every item; empty for the proposals
     std::string Comment;  // apply: the comment of the commits
+    TSignInOptions SignIn;
     std::vector<std::string> Operands;
 };
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/cli.h"
@@ -22,7 +23,11 @@ const char* Usage =
     "       brimlow-cli props [--svn PROGRAM] [--json] DIR PATH\n"
     "       brimlow-cli apply [--svn PROGRAM] [--json] [--side remote|local]\n"
     "                         [--action upload|update-local|remove-remote|delete-local]\n"
-    "                         [-m COMMENT] [DIR] [PATH...]\n";
+    "                         [-m COMMENT] [DIR] [PATH...]\n"
+    "sign-in options of every command: [--username NAME] [--password-from-stdin]\n"
+    "                                  [--trust-server-cert-failures=LIST]\n";
+
+constexpr std::string_view TrustOption = "--trust-server-cert-failures";
 
 // The options that take a value, and where the value goes.
 std::string* ValueOption(const std::string& arg, TOptions& options) {
@@ -37,6 +42,12 @@ std::string* ValueOption(const std::string& arg, TOptions& options) {
     }
     if (arg == "-m") {
         return &options.Comment;
+    }
+    if (arg == "--username") {
+        return &options.SignIn.UserName;
+    }
+    if (arg == TrustOption) {
+        return &options.SignIn.TrustServerCertFailures;
     }
     return nullptr;
 }
@@ -60,6 +71,10 @@ bool ParseOptions(int argc, char** argv, TOptions& options, std::string& error) 
             options.Json = true;
         } else if (arg == "--times") {
             options.Times = true;
+        } else if (arg == "--password-from-stdin") {
+            options.SignIn.PasswordFromStdin = true;
+        } else if (arg.starts_with(std::string(TrustOption) + "=")) {
+            options.SignIn.TrustServerCertFailures = arg.substr(TrustOption.size() + 1);
         } else if (value != nullptr && i + 1 < argc) {
             *value = argv[++i];  // taken as it is, also when it starts with "-"
         } else {
@@ -172,6 +187,10 @@ int main(int argc, char** argv) {
     if (!ParseOptions(argc, argv, options, error)) {
         return UsageError(error);
     }
+    if (options.SignIn.PasswordFromStdin && options.SignIn.UserName.empty()) {
+        return UsageError("--password-from-stdin needs --username");
+    }
+    PrepareSignIn(options.SignIn, std::cin);
     int status = RunCommand(options);
     if (options.Times) {
         PrintTimes();

@@ -1,6 +1,8 @@
 // The project's history: one svn log run, one record per log entry.
 #include <pugixml.hpp>
 
+#include <optional>
+
 #include "svn/elementstream.h"
 #include "svn/processrunner.h"
 #include "svn/svndocuments.h"
@@ -33,17 +35,23 @@ std::unique_ptr<TChangeLog> ToChangeLog(const TLogEntry& entry) {
 bool TSVNVersionControl::GetLog(TChangeLogList& list) {
     std::size_t before = list.size();
     try {
-        TElementStream log({"log", {}, "logentry"}, [&list](const pugi::xml_node& node) {
+        auto append = [&list](const pugi::xml_node& node) {
             TLogEntry entry;
             entry.Load(node);
             list.push_back(ToChangeLog(entry));
-        });
+        };
+        const TElementPath path{"log", {}, "logentry"};
+        std::optional<TElementStream> log(std::in_place, path, append);
         ReadSvn(
-            TSvnArgs("log -v --xml"), [&log](std::string_view piece) { log.Feed(piece); }, false);
-        if (log.Empty()) {
+            TSvnArgs("log -v --xml"), [&log](std::string_view piece) { log->Feed(piece); }, false,
+            [&] {
+                list.resize(before);
+                log.emplace(path, append);
+            });
+        if (log->Empty()) {
             return false;
         }
-        log.Finish();
+        log->Finish();
         return true;
     } catch (const EProcessCancelled&) {
         list.resize(before);

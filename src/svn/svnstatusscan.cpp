@@ -1,5 +1,7 @@
 // The status scan: tidy the working copy, read svn's status document and give
 // every entry a state.
+#include <optional>
+
 #include "svn/processrunner.h"
 #include "svn/statusclassifier.h"
 #include "svn/statusstream.h"
@@ -43,7 +45,7 @@ bool TSVNVersionControl::GetStatus(TFileStatusList& list) {
 // own time and the whole document is never held.
 bool TSVNVersionControl::ScanStatus(TFileStatusList& list) {
     TStatusReader reader(ProjectPath, list);
-    TStatusStream remote(RecordsOf(reader));
+    std::optional<TStatusStream> remote(std::in_place, RecordsOf(reader));
     try {
         LogLine("Svn cleaning up");
         std::string ignored;
@@ -51,7 +53,11 @@ bool TSVNVersionControl::ScanStatus(TFileStatusList& list) {
         LogLine("Svn getting status list");
         ReadSvn(
             TSvnArgs("st --depth=infinity -uv --xml"),
-            [&remote](std::string_view piece) { remote.Feed(piece); }, true);
+            [&remote](std::string_view piece) { remote->Feed(piece); }, true,
+            [&remote, &reader] {
+                reader.Discard();
+                remote.emplace(RecordsOf(reader));
+            });
     } catch (const EProcessError& error) {
         reader.Discard();
         LogLine("Svn: Error while recieveing the list");
@@ -59,7 +65,7 @@ bool TSVNVersionControl::ScanStatus(TFileStatusList& list) {
         return false;
     }
     std::size_t count = 0;
-    if (!ReadStatusOrLocal(remote, reader, count)) {
+    if (!ReadStatusOrLocal(*remote, reader, count)) {
         return false;
     }
     LogLine("Svn list read, parsing. Items found " + std::to_string(count));

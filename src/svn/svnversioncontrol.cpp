@@ -48,6 +48,7 @@ TSVNVersionControl::TSVNVersionControl() {
     TSvnPromptSettings settings = DefaultPromptSettings();
     CredentialReply = settings.CredentialReply;
     AcceptUnverifiedCertificates = settings.AcceptUnverifiedCertificates;
+    TrustServerCertFailures = settings.TrustServerCertFailures;
 }
 
 TSVNVersionControl::~TSVNVersionControl() {
@@ -70,8 +71,8 @@ void TSVNVersionControl::RunSvn(const TSvnArgs& args, bool showOutput, std::stri
     output = Execute(args, onOutput, true);
 }
 
-void TSVNVersionControl::ReadSvn(const TSvnArgs& args, const TOutputReader& reader,
-                                 bool showOutput) {
+void TSVNVersionControl::ReadSvn(const TSvnArgs& args, const TOutputReader& reader, bool showOutput,
+                                 const std::function<void()>& restart) {
     Execute(
         args,
         [this, &reader, showOutput](std::string_view text, bool& abort, bool& answered,
@@ -81,22 +82,7 @@ void TSVNVersionControl::ReadSvn(const TSvnArgs& args, const TOutputReader& read
             }
             reader(text);
         },
-        false);
-}
-
-std::string TSVNVersionControl::Execute(const TSvnArgs& args, const TProcessTextEvent& onOutput,
-                                        bool keepOutput) {
-    if (Callback) {
-        Callback->Log(ProjectPath + " svn " + args.Text() + "\n\r", true);
-    }
-    PromptBuffer.clear();
-    ErrorOutput.clear();
-    TProcessTextEvent onPrompt = [this](std::string_view text, bool& abort, bool& answered,
-                                        std::string& reply) {
-        AnswerPrompt(text, abort, answered, reply);
-    };
-    return RunProcess(ProjectPath, args.Argv(), onOutput, onPrompt, SvnExe, nullptr,
-                      CancelToken.get(), keepOutput);
+        false, restart);
 }
 
 void TSVNVersionControl::OutputReceived(std::string_view text, bool& /*abort*/, bool& /*answered*/,
