@@ -3,10 +3,13 @@
 set -euo pipefail
 
 # clang and its runtime build the fuzz targets; a fault test holds a working
-# copy's database with sqlite3.
+# copy's database with sqlite3. The sign-in tests start svnserve and Apache
+# (mod_dav_svn, a certificate made with openssl, htpasswd); QtKeychain keeps
+# remembered passwords in the desktop keyring.
 packages=(g++ cmake ninja-build pkg-config subversion libpugixml-dev
           googletest libgtest-dev libgmock-dev qt6-base-dev libdtl-dev fonts-dejavu-core
-          clang libclang-rt-14-dev sqlite3 libbenchmark-dev)
+          clang libclang-rt-14-dev sqlite3 libbenchmark-dev
+          qtkeychain-qt6-dev apache2 libapache2-mod-svn apache2-utils openssl)
 
 missing=()
 for package in "${packages[@]}"; do

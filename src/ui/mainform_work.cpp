@@ -105,6 +105,7 @@ void TBrimlowMainForm::Timer1Timer() {
         return;
     }
     PumpCallback(WorkThread->Callback);
+    AskPendingQuestion(WorkThread->Callback);
     if (!WorkThread->IsFinished()) {
         return;
     }
