@@ -186,8 +186,9 @@ public:
     // Answers a back end's sign-in or certificate question in a dialog; false
     // for a question it does not know.
     bool AnswerQuestion(const TDialogDescription& description, TDialogResult& result);
-    // Shows the question the worker posted, if any, and releases the worker.
-    void AskPendingQuestion(TThreadSafeCallback& callback);
+    // Shows the question the worker posted, if any, and releases the worker;
+    // true when it answered one.
+    bool AskPendingQuestion(TThreadSafeCallback& callback);
 
     // --- changes page (mainform_changes.cpp) ---
     void FillChangeLists();

@@ -23,18 +23,19 @@ bool TBrimlowMainForm::AnswerQuestion(const TDialogDescription& description,
     return answered;
 }
 
-void TBrimlowMainForm::AskPendingQuestion(TThreadSafeCallback& callback) {
+bool TBrimlowMainForm::AskPendingQuestion(TThreadSafeCallback& callback) {
     if (Asking) {
-        return;
+        return false;
     }
     std::string prompt;
     if (callback.TextQuestionPending(prompt)) {
         callback.AnswerText(std::string(), false);  // no back end asks for free text
+        return true;
     }
     TDialogDescription description;
     std::vector<std::string> buttons;
     if (!callback.DialogQuestionPending(description, buttons)) {
-        return;
+        return false;
     }
     Asking = true;
     TDialogResult result;
@@ -46,6 +47,7 @@ void TBrimlowMainForm::AskPendingQuestion(TThreadSafeCallback& callback) {
     }
     Asking = false;
     callback.AnswerDialog(result, answered);
+    return true;
 }
 
 }  // namespace brimlow

@@ -1,8 +1,10 @@
 #include "support/svnservers.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -99,8 +101,17 @@ void TProtectedServer::Start(const std::vector<std::string>& argv, int port) {
         pointers.push_back(text.data());
     }
     pointers.push_back(nullptr);
+    std::string logFile = Temp() + "/server.log";
     Pid = ::fork();
     if (Pid == 0) {
+        // The server never holds the test's output open, and ends with the test
+        // even when the test itself is killed.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        int log = ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int none = ::open("/dev/null", O_RDONLY);
+        ::dup2(none, STDIN_FILENO);
+        ::dup2(log, STDOUT_FILENO);
+        ::dup2(log, STDERR_FILENO);
         ::setsid();
         ::execv(pointers[0], pointers.data());
         ::_exit(127);
