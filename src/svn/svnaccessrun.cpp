@@ -91,7 +91,11 @@ std::string TSVNVersionControl::RunWithInput(const TSvnArgs& args,
 
 bool TSVNVersionControl::ResolveAccess(const TSvnAccessProblem& problem, TAccess& access) {
     if (problem.Failure == TSvnAccessFailure::SignIn) {
-        return ResolveSignIn(problem.Server.empty() ? access.Server : problem.Server, access);
+        std::string server = problem.Server.empty() ? access.Server : problem.Server;
+        if (server.empty()) {
+            server = ServerOfUrl(GetRepositoryURL(false));  // svn named no URL
+        }
+        return ResolveSignIn(server, access);
     }
     return ResolveCertificate(problem, access);
 }

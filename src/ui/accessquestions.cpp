@@ -40,7 +40,8 @@ bool TAccessQuestions::AnswerSignIn(QWidget* parent, const TDialogDescription& d
         }
     }
     TSignInDialog dialog(parent);
-    dialog.SetQuestion(QString::fromStdString(server), refused, QString::fromStdString(lastUser));
+    dialog.SetQuestion(QString::fromStdString(server), QString::fromStdString(description.Message),
+                       QString::fromStdString(lastUser));
     if (dialog.exec() != QDialog::Accepted) {
         result.Button = 1;
         return true;

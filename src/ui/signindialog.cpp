@@ -17,7 +17,7 @@ TSignInDialog::TSignInDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle("Sign in");
     lblServer = Named(new QLabel(this), "lblServer");
     lblServer->setTextFormat(Qt::PlainText);
-    lblRefused = Named(new QLabel("Sign-in refused", this), "lblRefused");
+    lblRefused = Named(new QLabel(this), "lblRefused");
     editUserName = Named(new QLineEdit(this), "editUserName");
     editPassword = Named(new QLineEdit(this), "editPassword");
     editPassword->setEchoMode(QLineEdit::Password);
@@ -45,9 +45,11 @@ TSignInDialog::TSignInDialog(QWidget* parent) : QDialog(parent) {
     resize(380, sizeHint().height());
 }
 
-void TSignInDialog::SetQuestion(const QString& server, bool refused, const QString& userName) {
+void TSignInDialog::SetQuestion(const QString& server, const QString& message,
+                                const QString& userName) {
     lblServer->setText("Sign in to " + server);
-    lblRefused->setVisible(refused);
+    lblRefused->setText(message);
+    lblRefused->setVisible(!message.isEmpty());
     editUserName->setText(userName);
     editPassword->clear();
     (userName.isEmpty() ? editUserName : editPassword)->setFocus();

@@ -15,9 +15,9 @@ class TSignInDialog : public QDialog {
 public:
     explicit TSignInDialog(QWidget* parent = nullptr);
 
-    // Shows the server, whether the last password was refused, and a user name
-    // to start with; the password field starts empty.
-    void SetQuestion(const QString& server, bool refused, const QString& userName);
+    // Shows the server, the back end's message (why it asks again; none the
+    // first time) and a user name to start with; the password starts empty.
+    void SetQuestion(const QString& server, const QString& message, const QString& userName);
     QString UserName() const;
     QString Password() const;
     bool Remember() const;

@@ -59,7 +59,7 @@ public:
         Poll.start(20);
     }
     int Shown = 0;
-    std::vector<bool> RefusedShown;  // per sign-in dialog: "Sign-in refused" visible
+    std::vector<QString> Refusals;   // per sign-in dialog: the refusal it shows, or ""
     std::vector<QString> UserNames;  // per sign-in dialog: the user name it started with
 
 private:
@@ -72,7 +72,7 @@ private:
         dialog->setProperty("answered", true);
         ++Shown;
         if (auto* signIn = qobject_cast<TSignInDialog*>(dialog)) {
-            RefusedShown.push_back(signIn->lblRefused->isVisible());
+            Refusals.push_back(signIn->lblRefused->isVisible() ? signIn->lblRefused->text() : "");
             UserNames.push_back(signIn->editUserName->text());
         }
         if (Answers.empty()) {
@@ -140,7 +140,7 @@ TEST_F(WindowSignInTest, RefreshSignsInThroughTheDialogAndTheSessionKeepsIt) {
         TDialogAnswerer answerer({SignIn("wrong", false), SignIn(ServerPassword, false)});
         ASSERT_TRUE(test::RefreshAndWait(form, wc));
         EXPECT_EQ(answerer.Shown, 2);
-        EXPECT_EQ(answerer.RefusedShown, (std::vector<bool>{false, true}));
+        EXPECT_EQ(answerer.Refusals, (std::vector<QString>{"", "Sign-in refused"}));
     }
     std::string log = Text(form.Memo1);
     EXPECT_TRUE(Has(log, "Svn reading list. done")) << log;
