@@ -1,5 +1,6 @@
 // brimlow-cli against repositories that want a sign-in.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "runcli.h"
 #include "support/svnsandbox.h"
@@ -68,6 +69,34 @@ TEST(CliSignInTest, WithoutCredentialsSignInIsNeeded) {
     test::TCliRun wrong = RunWithInput(wc, SignedIn({"log"}), "wrong\n");
     EXPECT_EQ(wrong.Status, 1);
     EXPECT_TRUE(Contains(wrong.Err, "sign-in refused")) << wrong.Err;
+}
+
+TEST(CliSignInTest, AsksOnTheTerminalWithoutEcho) {
+    if (::access("/usr/bin/script", X_OK) != 0) {
+        GTEST_SKIP() << "script (bsdutils) gives the command a terminal";
+    }
+    test::TSvnServeServer server;
+    std::string wc = server.CheckOut("wc");
+    // script runs brimlow-cli on a terminal of its own and copies what the
+    // terminal shows to standard error, where the password is typed after the prompt.
+    std::string command = std::string(BRIMLOW_CLI_PATH) + " log --username " + ServerUser;
+    std::string shown;
+    bool typed = false;
+    TProcessTextEvent terminal = [&](std::string_view text, bool&, bool& answered,
+                                     std::string& reply) {
+        shown.append(text);
+        if (!typed && Contains(shown, "Password for " + std::string(ServerUser) + " at ")) {
+            typed = answered = true;
+            reply = PasswordLine;
+        }
+    };
+    int status = -1;
+    RunProcess(wc, {"-c", "exec script -qec \"$0\" /dev/null 1>&2", command}, nullptr, terminal,
+               "sh", &status);
+    EXPECT_EQ(status, 0) << shown;
+    EXPECT_TRUE(typed) << shown;
+    EXPECT_TRUE(Contains(shown, "first")) << shown;
+    EXPECT_FALSE(Contains(shown, ServerPassword)) << shown;
 }
 
 TEST(CliSignInTest, PasswordFromStdinNeedsAUserName) {
