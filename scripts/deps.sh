@@ -7,10 +7,14 @@ set -euo pipefail
 # dpkg-dev (dpkg-shlibdeps) works out the package's dependencies; the package
 # check validates with desktop-file-utils and appstream and renders the manual
 # pages with man-db; qt6-translations-l10n translates Qt's own dialog texts.
+# The sign-in tests start svnserve and Apache (mod_dav_svn, a certificate made
+# with openssl, htpasswd); QtKeychain keeps remembered passwords in the desktop
+# keyring.
 packages=(g++ cmake ninja-build pkg-config subversion libpugixml-dev
           googletest libgtest-dev libgmock-dev qt6-base-dev libdtl-dev fonts-dejavu-core
           clang libclang-rt-14-dev sqlite3 libbenchmark-dev
-          librsvg2-bin dpkg-dev desktop-file-utils appstream man-db qt6-translations-l10n)
+          librsvg2-bin dpkg-dev desktop-file-utils appstream man-db qt6-translations-l10n
+          qtkeychain-qt6-dev apache2 libapache2-mod-svn apache2-utils openssl)
 
 missing=()
 for package in "${packages[@]}"; do

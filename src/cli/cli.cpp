@@ -48,6 +48,9 @@ void SetUpBackEnd(TSVNVersionControl& vc, TPlainCallback& callback, const TOptio
             console(text);
         }
     };
+    callback.OnAskDialog = [](TPlainCallback*, const TDialogDescription& description,
+                              const std::vector<std::string>&,
+                              TDialogResult& result) { AnswerSignIn(description, result); };
     vc.Callback = &callback;
     vc.SvnExe = options.SvnExe;
     vc.SetProjectPath(ProjectFolder(dir));

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/signin.h"
 #include "svn/svnversioncontrol.h"
 
 namespace brimlow::cli {
@@ -22,6 +23,7 @@ struct TOptions {
     std::string Action;   // apply: one action for every item; empty for the proposals
     std::string Comment;  // apply: the comment of the commits
     bool Yes = false;     // apply: run a batch that would lose work
+    TSignInOptions SignIn;
     std::vector<std::string> Operands;
 };
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/programinfo.h"
@@ -26,6 +27,8 @@ const char* Usage =
     "                         [--action upload|update-local|remove-remote|delete-local]\n"
     "                         [-m COMMENT] [--yes] [DIR] [PATH...]\n"
     "       brimlow-cli --help | --version\n"
+    "sign-in options of every command: [--username NAME] [--password-from-stdin]\n"
+    "                                  [--trust-server-cert-failures=LIST]\n"
     "apply refuses a batch that would discard local changes, replace a newer\n"
     "repository version or delete files from disk, unless --yes is given.\n";
 
@@ -35,6 +38,8 @@ const std::string Help = std::string(Usage) +
                          "read its history or the properties of an item, and apply changes.\n"
                          "The operation log goes to standard error. Exit status: 0 done,\n"
                          "1 failed, 2 usage error. See brimlow-cli(1).\n";
+
+constexpr std::string_view TrustOption = "--trust-server-cert-failures";
 
 // The options that take a value, and where the value goes.
 std::string* ValueOption(const std::string& arg, TOptions& options) {
@@ -49,6 +54,12 @@ std::string* ValueOption(const std::string& arg, TOptions& options) {
     }
     if (arg == "-m") {
         return &options.Comment;
+    }
+    if (arg == "--username") {
+        return &options.SignIn.UserName;
+    }
+    if (arg == TrustOption) {
+        return &options.SignIn.TrustServerCertFailures;
     }
     return nullptr;
 }
@@ -74,6 +85,10 @@ bool ParseOptions(int argc, char** argv, TOptions& options, std::string& error) 
             options.Times = true;
         } else if (arg == "--yes") {
             options.Yes = true;
+        } else if (arg == "--password-from-stdin") {
+            options.SignIn.PasswordFromStdin = true;
+        } else if (arg.starts_with(std::string(TrustOption) + "=")) {
+            options.SignIn.TrustServerCertFailures = arg.substr(TrustOption.size() + 1);
         } else if (value != nullptr && i + 1 < argc) {
             *value = argv[++i];  // taken as it is, also when it starts with "-"
         } else {
@@ -207,6 +222,10 @@ int main(int argc, char** argv) {
     if (!ParseOptions(argc, argv, options, error)) {
         return UsageError(error);
     }
+    if (options.SignIn.PasswordFromStdin && options.SignIn.UserName.empty()) {
+        return UsageError("--password-from-stdin needs --username");
+    }
+    PrepareSignIn(options.SignIn, std::cin);
     int status = RunCommand(options);
     if (options.Times) {
         PrintTimes();

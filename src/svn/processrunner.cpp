@@ -373,7 +373,7 @@ bool LocaleIsUtf8(std::string_view lcAll, std::string_view lcCtype, std::string_
 std::string RunProcess(const std::string& workDir, const std::vector<std::string>& args,
                        const TProcessTextEvent& onOutput, const TProcessTextEvent& onPrompt,
                        const std::string& program, int* exitStatus, const TCancelToken* cancel,
-                       bool keepOutput) {
+                       bool keepOutput, const std::string* input) {
     if (cancel && cancel->Cancelled()) {
         throw EProcessCancelled();
     }
@@ -383,6 +383,10 @@ std::string RunProcess(const std::string& workDir, const std::vector<std::string
     CloseFd(in.Read);
     CloseFd(out.Write);
     CloseFd(err.Write);
+    if (input) {
+        WriteReply(in.Write, *input);
+        CloseFd(in.Write);
+    }
     TRunState state{in, out, err,      onOutput, onPrompt, cancel, keepOutput || HasDebugSink(),
                     {}, {},  canGather};
     while (PollPass(state, child)) {

@@ -66,10 +66,13 @@ void SetProcessDebugSink(TProcessDebugSink sink);
 // stopped (SIGTERM, SIGKILL after 3 seconds) and EProcessCancelled is thrown.
 // With `keepOutput` false, standard output goes only to `onOutput` and the
 // result is empty: a caller that reads it piece by piece never holds it whole.
+// A given `input` is written to the child's standard input, which is then
+// closed: prompt replies are no longer written.
 std::string RunProcess(const std::string& workDir, const std::vector<std::string>& args,
                        const TProcessTextEvent& onOutput, const TProcessTextEvent& onPrompt,
                        const std::string& program, int* exitStatus = nullptr,
-                       const TCancelToken* cancel = nullptr, bool keepOutput = true);
+                       const TCancelToken* cancel = nullptr, bool keepOutput = true,
+                       const std::string* input = nullptr);
 
 // Whether the given locale settings (LC_ALL, LC_CTYPE, LANG; empty = unset) select
 // a UTF-8 character type.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "svn/elementstream.h"
 #include "svn/processrunner.h"
@@ -61,17 +62,28 @@ std::string TSVNVersionControl::HistoryTarget(const std::string& path) {
 bool TSVNVersionControl::ReadLog(const TSvnArgs& args, TChangeLogList& list) {
     std::size_t before = list.size();
     try {
-        TElementStream log({"log", {}, "logentry"}, [&list](const pugi::xml_node& node) {
+        auto append = [&list](const pugi::xml_node& node) {
             TLogEntry entry;
             entry.Load(node);
             list.push_back(ToChangeLog(entry));
-        });
+        };
+        const TElementPath path{"log", {}, "logentry"};
+        std::optional<TElementStream> log(std::in_place, path, append);
         ReadSvn(
-            args, [&log](std::string_view piece) { log.Feed(piece); }, false);
-        if (log.Empty()) {
+            args,
+            [&log](std::string_view piece) {
+                log->Feed(piece);
+                return !log->Failed();
+            },
+            false,
+            [&] {
+                list.resize(before);
+                log.emplace(path, append);
+            });
+        if (log->Empty()) {
             return false;
         }
-        log.Finish();
+        log->Finish();
         return true;
     } catch (const EProcessCancelled&) {
         list.resize(before);

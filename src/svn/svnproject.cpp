@@ -129,6 +129,7 @@ TCheckoutResult TSVNVersionControl::Checkout(const std::string& url, const std::
         if (Callback) {
             Callback->Progress(std::to_string(items) + " items received", -1);
         }
+        return true;
     };
     try {
         ReadSvn(TSvnArgs("checkout --non-interactive").Path(url).Path(target.string()), countItems,

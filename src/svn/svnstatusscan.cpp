@@ -2,6 +2,7 @@
 // tidy the working copy when svn says it needs it.
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include "svn/processrunner.h"
 #include "svn/statusclassifier.h"
@@ -109,11 +110,21 @@ bool TSVNVersionControl::ScanStatus(TFileStatusList& list) {
 // own time and the whole document is never held.
 bool TSVNVersionControl::ScanOnce(TFileStatusList& list, bool& needsCleanup) {
     TStatusReader reader(ProjectPath, list);
-    TStatusStream remote(RecordsOf(reader));
+    std::optional<TStatusStream> remote(std::in_place, RecordsOf(reader));
     needsCleanup = false;
     try {
         LogLine("Svn getting status list");
-        ReadSvn(TSvnArgs("st --depth=infinity -uv --xml"), FeedInto(remote), true);
+        ReadSvn(
+            TSvnArgs("st --depth=infinity -uv --xml"),
+            [&remote](std::string_view piece) {
+                remote->Feed(piece);
+                return !remote->Failed();
+            },
+            true,
+            [&remote, &reader] {
+                reader.Discard();
+                remote.emplace(RecordsOf(reader));
+            });
     } catch (const EProcessError& error) {
         reader.Discard();
         LogLine("Svn: Error while recieveing the list");
@@ -122,7 +133,7 @@ bool TSVNVersionControl::ScanOnce(TFileStatusList& list, bool& needsCleanup) {
     }
     needsCleanup = SaysCleanupNeeded(ErrorOutput);
     std::size_t count = 0;
-    bool read = ReadStatusOrLocal(remote, reader, count);
+    bool read = ReadStatusOrLocal(*remote, reader, count);
     needsCleanup = needsCleanup || reader.SawLock();
     if (!read) {
         return false;
@@ -150,9 +161,8 @@ TSVNVersionControl::TTidyResult TSVNVersionControl::TidyWorkingCopy(const char* 
         return TTidyResult::Busy;
     }
     LogLine(message);
-    int status = 0;
-    Execute(TSvnArgs("cleanup"), {}, false, &status);  // its output tells nothing
-    if (status != 0) {
+    Execute(TSvnArgs("cleanup"), {}, false);  // its output tells nothing
+    if (ExitStatus != 0) {
         LogErrorOutput();
         LogLine("Svn: the cleanup failed; svn may refuse to change this copy until it succeeds.");
         return TTidyResult::Failed;

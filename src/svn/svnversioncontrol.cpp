@@ -50,6 +50,7 @@ TSVNVersionControl::TSVNVersionControl() {
     TSvnPromptSettings settings = DefaultPromptSettings();
     CredentialReply = settings.CredentialReply;
     AcceptUnverifiedCertificates = settings.AcceptUnverifiedCertificates;
+    TrustServerCertFailures = settings.TrustServerCertFailures;
 }
 
 TSVNVersionControl::~TSVNVersionControl() {
@@ -72,8 +73,8 @@ void TSVNVersionControl::RunSvn(const TSvnArgs& args, bool showOutput, std::stri
     output = Execute(args, onOutput, true);
 }
 
-void TSVNVersionControl::ReadSvn(const TSvnArgs& args, const TOutputReader& reader,
-                                 bool showOutput) {
+void TSVNVersionControl::ReadSvn(const TSvnArgs& args, const TOutputReader& reader, bool showOutput,
+                                 const std::function<void()>& restart) {
     Execute(
         args,
         [this, &reader, showOutput](std::string_view text, bool& abort, bool& answered,
@@ -85,27 +86,7 @@ void TSVNVersionControl::ReadSvn(const TSvnArgs& args, const TOutputReader& read
                 abort = true;
             }
         },
-        false);
-}
-
-std::string TSVNVersionControl::Execute(const TSvnArgs& args, const TProcessTextEvent& onOutput,
-                                        bool keepOutput, int* exitStatus) {
-    if (Callback) {
-        Callback->Log(ProjectPath + " svn " + args.Text() + "\n\r", true);
-    }
-    PromptBuffer.clear();
-    ErrorOutput.clear();
-    TProcessTextEvent onPrompt = [this](std::string_view text, bool& abort, bool& answered,
-                                        std::string& reply) {
-        AnswerPrompt(text, abort, answered, reply);
-    };
-    ExitStatus = 0;
-    std::string output = RunProcess(ProjectPath, args.Argv(), onOutput, onPrompt, SvnExe,
-                                    &ExitStatus, CancelToken.get(), keepOutput);
-    if (exitStatus) {
-        *exitStatus = ExitStatus;
-    }
-    return output;
+        false, restart);
 }
 
 void TSVNVersionControl::OutputReceived(std::string_view text, bool& /*abort*/, bool& /*answered*/,

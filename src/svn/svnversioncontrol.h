@@ -4,11 +4,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/versioncontrol.h"
 #include "svn/processrunner.h"
+#include "svn/svnaccess.h"
+#include "svn/svnaccesssession.h"
 #include "svn/svnargs.h"
 #include "svn/svnoperations.h"
 
@@ -40,6 +43,17 @@ struct TCheckoutResult {
     std::string Message;  // for the user; empty when done
 };
 
+// Raised when the user cancelled a sign-in or rejected a server certificate:
+// the operation ends as if cancelled.
+class ESignInCancelled : public EProcessCancelled {};
+
+// Raised when a repository wants a sign-in (or a certificate decision) and no
+// one can give it: no callback, or one that does not answer.
+class ESignInNeeded : public EProcessError {
+public:
+    using EProcessError::EProcessError;
+};
+
 // One queued item of a batch of changes: the operations still to run for it,
 // next one first.
 class TSVNUpdateItem {
@@ -57,6 +71,9 @@ using TSVNUpdateList = std::vector<std::unique_ptr<TSVNUpdateItem>>;
 struct TSvnPromptSettings {
     std::string CredentialReply = "60718";
     bool AcceptUnverifiedCertificates = false;
+    // Certificate failures accepted for every server, in the words of
+    // "--trust-server-cert-failures" joined by commas; empty for none.
+    std::string TrustServerCertFailures;
 };
 // The defaults new back ends take; settings-aware programs set them at start-up.
 void SetDefaultPromptSettings(const TSvnPromptSettings& settings);
@@ -92,6 +109,7 @@ public:
     int ExitStatus = 0;  // of the last svn command
     std::string CredentialReply;
     bool AcceptUnverifiedCertificates = false;
+    std::string TrustServerCertFailures;
 
     void SetProjectPath(const std::string& path) { ProjectPath = path; }
     // Stops the running svn command and makes every later one fail at once, so
@@ -109,9 +127,12 @@ public:
     void RunSvn(const TSvnArgs& args, bool showOutput, std::string& output);
     // Like RunSvn, but hands the standard output to `reader` piece by piece as
     // it arrives instead of keeping it. A reader that returns false stops svn:
-    // the rest of the output would not be read.
+    // the rest of the output would not be read. When the command is run again
+    // after a sign-in, `restart` runs first, so the reader can drop what it was
+    // given.
     using TOutputReader = std::function<bool(std::string_view piece)>;
-    void ReadSvn(const TSvnArgs& args, const TOutputReader& reader, bool showOutput);
+    void ReadSvn(const TSvnArgs& args, const TOutputReader& reader, bool showOutput,
+                 const std::function<void()>& restart = {});
 
     // Output handler: echoes to the console and counts lines for progress.
     void OutputReceived(std::string_view text, bool& abort, bool& answered, std::string& reply);
@@ -195,8 +216,34 @@ private:
     // part of a conflict, not items of their own. One info run per batch of
     // conflicted items reads where svn put them.
     void DropConflictLeftovers(TStatusReader& reader);
+    // Runs a command; when svn reports a sign-in or certificate failure, asks
+    // the user and runs it again (after `restart`). Throws ESignInCancelled or
+    // ESignInNeeded when the failure cannot be resolved.
     std::string Execute(const TSvnArgs& args, const TProcessTextEvent& onOutput, bool keepOutput,
-                        int* exitStatus = nullptr);
+                        const std::function<void()>& restart = {});
+    // What the next run of a command gives svn for access.
+    struct TAccess {
+        std::string Server;
+        std::optional<TSvnCredentials> Credentials;
+        std::vector<std::string> TrustedFailures;
+        bool CertificateAsked = false;
+    };
+    TAccess SessionAccess() const;
+    std::string RunOnce(const TSvnArgs& args, const TAccess& access,
+                        const TProcessTextEvent& onOutput, bool keepOutput);
+    // Echoes and runs one command as given; `input`, when given, is all of its
+    // standard input.
+    std::string RunWithInput(const TSvnArgs& args, const TProcessTextEvent& onOutput,
+                             bool keepOutput, const std::string* input);
+    // Decides what the next run gives svn; false when running again is useless.
+    bool ResolveAccess(const TSvnAccessProblem& problem, TAccess& access);
+    bool ResolveSignIn(const std::string& server, TAccess& access);
+    bool ResolveCertificate(const TSvnAccessProblem& problem, TAccess& access);
+    // Asks the user for credentials for `server`.
+    TSvnCredentials AskSignIn(const std::string& server, bool refused);
+    // Lets svn show its certificate prompt and asks the user; the answer goes
+    // to svn, which keeps a permanent acceptance in its own store.
+    TCertificateChoice AskCertificate(const TSvnAccessProblem& problem);
     std::string EchoText;  // the piece of output being echoed to the console
     // One pass of the batch: the first pending operation of the first queued
     // item, run for every queued item whose next operation is the same.

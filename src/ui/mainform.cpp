@@ -1,6 +1,9 @@
 // The main window's frame: components, menus, settings, recent paths, layout.
 #include "ui/mainform.h"
 
+#include "ui/accessquestions.h"
+#include "ui/passwordvault.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -245,6 +248,11 @@ void TBrimlowMainForm::FormCreate() {
     WindowCallback.OnProgress = [this](TPlainCallback*, const std::string&, float fraction) {
         OnWindowProgress(fraction);
     };
+    WindowCallback.OnAskDialog = [this](TPlainCallback*, const TDialogDescription& description,
+                                        const std::vector<std::string>&, TDialogResult& result) {
+        AnswerQuestion(description, result);
+    };
+    SetPasswordVault(MakeKeyringVault());
     try {
         ReadSettings();
     } catch (...) {

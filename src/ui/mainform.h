@@ -38,6 +38,8 @@ namespace brimlow {
 
 class TSettingsIni;
 class TNewProjectDialog;
+class TPasswordVault;
+class TAccessQuestions;
 
 // State of each page that only its own file knows; defined there.
 struct TChangesPage;
@@ -205,6 +207,16 @@ public:
     void CancelWork();
     bool IsBusy() const;
 
+    // --- questions of back ends (mainform_questions.cpp) ---
+    // Where "Remember" keeps passwords; the desktop keyring unless replaced.
+    void SetPasswordVault(std::unique_ptr<TPasswordVault> vault);
+    // Answers a back end's sign-in or certificate question in a dialog; false
+    // for a question it does not know.
+    bool AnswerQuestion(const TDialogDescription& description, TDialogResult& result);
+    // Shows the question the worker posted, if any, and releases the worker;
+    // true when it answered one.
+    bool AskPendingQuestion(TThreadSafeCallback& callback);
+
     // --- changes page (mainform_changes.cpp) ---
     void FillChangeLists();
     void SetSelectedAction(TFileAction action);
@@ -273,6 +285,9 @@ private:
     // action may then start a refresh or change the lists.
     int MainThreadWork = 0;
     friend class TMainThreadWork;
+    std::unique_ptr<TPasswordVault> Vault;
+    std::unique_ptr<TAccessQuestions> Questions;
+    bool Asking = false;  // a question dialog is open; timer ticks do not ask again
 };
 
 // Marks a main-thread operation (property change, history read) for its lifetime.

@@ -106,7 +106,8 @@ void TBrimlowMainForm::Timer1Timer() {
         return;
     }
     PumpCallback(WorkThread->Callback);
-    if (!WorkThread->IsFinished()) {
+    // After an answer the worker goes on: what it reports is taken at the next tick.
+    if (AskPendingQuestion(WorkThread->Callback) || !WorkThread->IsFinished()) {
         return;
     }
     HideInfo();

@@ -1,0 +1,181 @@
+// Running svn commands against repositories that want a sign-in or whose server
+// certificate svn does not trust: the failed command is run again once the user
+// has decided. The password reaches svn only through its standard input.
+#include <algorithm>
+
+#include "svn/svnaccesssession.h"
+#include "svn/svnversioncontrol.h"
+
+namespace brimlow {
+
+namespace {
+
+// A command that lets svn show its certificate prompt on standard error.
+constexpr std::string_view CertificateProbe = "info --force-interactive";
+// svn's answer to its prompt that stores the certificate in its own store.
+constexpr std::string_view AcceptPermanentlyReply = "p\n";
+
+bool Covers(const std::vector<std::string>& trusted, const std::vector<std::string>& failures) {
+    for (const std::string& failure : failures) {
+        if (std::find(trusted.begin(), trusted.end(), failure) == trusted.end()) {
+            return false;
+        }
+    }
+    return !trusted.empty();
+}
+
+}  // namespace
+
+TSVNVersionControl::TAccess TSVNVersionControl::SessionAccess() const {
+    TSvnAccessSession& session = TSvnAccessSession::Instance();
+    TAccess access;
+    access.Server = session.ServerOf(ProjectPath);
+    if (!access.Server.empty()) {
+        access.Credentials = session.Credentials(access.Server);
+        access.TrustedFailures = session.TrustedFailures(access.Server);
+    }
+    return access;
+}
+
+std::string TSVNVersionControl::Execute(const TSvnArgs& args, const TProcessTextEvent& onOutput,
+                                        bool keepOutput, const std::function<void()>& restart) {
+    TAccess access = SessionAccess();
+    for (;;) {
+        std::string output = RunOnce(args, access, onOutput, keepOutput);
+        TSvnAccessProblem problem = ClassifyAccessFailure(ErrorOutput);
+        if (problem.Failure == TSvnAccessFailure::None || !ResolveAccess(problem, access)) {
+            return output;
+        }
+        if (restart) {
+            restart();
+        }
+    }
+}
+
+std::string TSVNVersionControl::RunOnce(const TSvnArgs& args, const TAccess& access,
+                                        const TProcessTextEvent& onOutput, bool keepOutput) {
+    TSvnArgs actual = args;
+    std::string input;
+    if (access.Credentials) {
+        // svn is told not to keep the password: where it keeps one in clear.
+        actual.Words("--no-auth-cache --password-from-stdin --username")
+            .OptionValue(access.Credentials->UserName, false);
+        input = access.Credentials->Password + "\n";
+    }
+    std::string trusted = JoinFailures(access.TrustedFailures);
+    if (!TrustServerCertFailures.empty()) {
+        trusted.append(trusted.empty() ? "" : ",").append(TrustServerCertFailures);
+    }
+    if (!trusted.empty()) {
+        // svn honours the accepted failures only without prompting.
+        actual.Words("--non-interactive --trust-server-cert-failures=" + trusted);
+    }
+    return RunWithInput(actual, onOutput, keepOutput, access.Credentials ? &input : nullptr);
+}
+
+std::string TSVNVersionControl::RunWithInput(const TSvnArgs& args,
+                                             const TProcessTextEvent& onOutput, bool keepOutput,
+                                             const std::string* input) {
+    if (Callback) {
+        Callback->Log(ProjectPath + " svn " + args.Text() + "\n\r", true);
+    }
+    PromptBuffer.clear();
+    ErrorOutput.clear();
+    TProcessTextEvent onPrompt = [this](std::string_view text, bool& abort, bool& answered,
+                                        std::string& reply) {
+        AnswerPrompt(text, abort, answered, reply);
+    };
+    ExitStatus = 0;
+    return RunProcess(ProjectPath, args.Argv(), onOutput, onPrompt, SvnExe, &ExitStatus,
+                      CancelToken.get(), keepOutput, input);
+}
+
+bool TSVNVersionControl::ResolveAccess(const TSvnAccessProblem& problem, TAccess& access) {
+    if (problem.Failure == TSvnAccessFailure::SignIn) {
+        std::string server = problem.Server.empty() ? access.Server : problem.Server;
+        if (server.empty()) {
+            server = ServerOfUrl(GetRepositoryURL(false));  // svn named no URL
+        }
+        return ResolveSignIn(server, access);
+    }
+    return ResolveCertificate(problem, access);
+}
+
+bool TSVNVersionControl::ResolveSignIn(const std::string& server, TAccess& access) {
+    TSvnAccessSession& session = TSvnAccessSession::Instance();
+    bool refused = access.Credentials.has_value();
+    std::optional<TSvnCredentials> known;
+    if (refused) {
+        session.ForgetCredentials(server);
+    } else {
+        known = session.Credentials(server);
+    }
+    access.Credentials = known ? *known : AskSignIn(server, refused);
+    access.Server = server;
+    session.SetCredentials(server, *access.Credentials);
+    session.SetServerOf(ProjectPath, server);
+    return true;
+}
+
+bool TSVNVersionControl::ResolveCertificate(const TSvnAccessProblem& problem, TAccess& access) {
+    if (access.CertificateAsked) {
+        return false;  // accepted, and still refused: running again changes nothing
+    }
+    access.CertificateAsked = true;
+    TSvnAccessSession& session = TSvnAccessSession::Instance();
+    bool accepted = AcceptUnverifiedCertificates ||
+                    Covers(session.TrustedFailures(problem.Server), problem.CertificateFailures);
+    TCertificateChoice choice = accepted ? TCertificateChoice::AcceptOnce : AskCertificate(problem);
+    if (choice == TCertificateChoice::Reject) {
+        LogLine("Svn: the server certificate of " + problem.Server + " was rejected");
+        throw ESignInCancelled();
+    }
+    if (choice == TCertificateChoice::AcceptOnce) {
+        access.TrustedFailures = problem.CertificateFailures;
+        session.TrustFailures(problem.Server, problem.CertificateFailures);
+        session.SetServerOf(ProjectPath, problem.Server);
+    }
+    return true;
+}
+
+TSvnCredentials TSVNVersionControl::AskSignIn(const std::string& server, bool refused) {
+    TDialogResult result;
+    bool answered =
+        Callback && Callback->AskDialog(SignInQuestion(server, refused), SignInButtons(), result);
+    TSvnCredentials credentials;
+    if (answered && ReadSignInAnswer(result, credentials.UserName, credentials.Password)) {
+        return credentials;
+    }
+    if (answered && result.Button == 1) {
+        LogLine("Svn: sign-in to " + server + " cancelled");
+        throw ESignInCancelled();
+    }
+    LogLine("Svn: sign-in needed for " + server);
+    throw ESignInNeeded("sign-in needed for " + server);
+}
+
+TCertificateChoice TSVNVersionControl::AskCertificate(const TSvnAccessProblem& problem) {
+    TSvnArgs probe(CertificateProbe);
+    probe.Path(problem.Url.empty() ? problem.Server : problem.Url, false);
+    // Without input svn shows the certificate, reads the end of its input and stops.
+    const std::string noInput;
+    RunWithInput(probe, {}, false, &noInput);
+    std::string details = CertificateDetails(ErrorOutput);
+    TDialogResult result;
+    bool answered = Callback && !details.empty() &&
+                    Callback->AskDialog(CertificateQuestion(problem.Server, details),
+                                        CertificateButtons(), result);
+    if (!answered || result.Button < 0 ||
+        result.Button > static_cast<std::int32_t>(TCertificateChoice::AcceptPermanently)) {
+        LogLine("Svn: the server certificate of " + problem.Server + " is not trusted");
+        throw ESignInNeeded("the server certificate of " + problem.Server + " is not trusted");
+    }
+    auto choice = static_cast<TCertificateChoice>(result.Button);
+    if (choice == TCertificateChoice::AcceptPermanently) {
+        const std::string reply(AcceptPermanentlyReply);
+        RunWithInput(probe, {}, false, &reply);
+    }
+    return choice;
+}
+
+}  // namespace brimlow

@@ -1,0 +1,124 @@
+// brimlow-cli against repositories that want a sign-in.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "runcli.h"
+#include "support/svnsandbox.h"
+#include "support/svnservers.h"
+
+namespace brimlow {
+namespace {
+
+using test::Contains;
+using test::ServerPassword;
+using test::ServerUser;
+
+// Runs brimlow-cli with `input` as its standard input.
+test::TCliRun RunWithInput(const std::string& dir, const std::vector<std::string>& args,
+                           const std::string& input) {
+    test::TCliRun run;
+    TProcessTextEvent collect = [&run](std::string_view text, bool&, bool&, std::string&) {
+        run.Err.append(text);
+    };
+    run.Out = RunProcess(dir, args, nullptr, collect, BRIMLOW_CLI_PATH, &run.Status, nullptr, true,
+                         &input);
+    return run;
+}
+
+std::vector<std::string> SignedIn(std::vector<std::string> args) {
+    args.insert(args.begin() + 1, {"--username", ServerUser, "--password-from-stdin"});
+    return args;
+}
+
+const std::string PasswordLine = std::string(ServerPassword) + "\n";
+
+TEST(CliSignInTest, CommandsRunWithTheGivenCredentials) {
+    test::TSvnServeServer server;
+    std::string wc = server.CheckOut("wc");
+    test::TCliRun status = RunWithInput(wc, SignedIn({"status"}), PasswordLine);
+    EXPECT_EQ(status.Status, 0) << status.Err;
+    EXPECT_TRUE(Contains(status.Out, "readme.txt")) << status.Out;
+    EXPECT_FALSE(Contains(status.Err, "not reachable")) << status.Err;
+    test::TCliRun log = RunWithInput(wc, SignedIn({"log", "--json"}), PasswordLine);
+    EXPECT_EQ(log.Status, 0) << log.Err;
+    EXPECT_TRUE(Contains(log.Out, "first")) << log.Out;
+    test::RunSvnOk(wc, {"propset", "-q", "color", "blue", "readme.txt"});
+    test::TCliRun props = RunWithInput(wc, SignedIn({"props", ".", "readme.txt"}), PasswordLine);
+    EXPECT_EQ(props.Status, 0) << props.Err;
+    EXPECT_TRUE(Contains(props.Out, "blue")) << props.Out;
+
+    test::WriteFile(wc + "/readme.txt", "mine\n");
+    test::TCliRun apply =
+        RunWithInput(wc, SignedIn({"apply", "--action", "upload", "-m", "cli", ".", "readme.txt"}),
+                     PasswordLine);
+    EXPECT_EQ(apply.Status, 0) << apply.Err;
+    std::string other = server.CheckOut("other");
+    EXPECT_EQ(test::ReadFile(other + "/readme.txt"), "mine\n");
+    for (const auto* run : {&status, &log, &props, &apply}) {
+        EXPECT_FALSE(Contains(run->Out + run->Err, ServerPassword));
+    }
+}
+
+TEST(CliSignInTest, WithoutCredentialsSignInIsNeeded) {
+    test::TSvnServeServer server;
+    std::string wc = server.CheckOut("wc");
+    test::TCliRun status = RunWithInput(wc, {"status"}, "");
+    EXPECT_EQ(status.Status, 1);
+    EXPECT_TRUE(Contains(status.Err, "sign-in needed for " + server.Server)) << status.Err;
+    EXPECT_FALSE(Contains(status.Err, "not reachable")) << status.Err;
+    test::TCliRun wrong = RunWithInput(wc, SignedIn({"log"}), "wrong\n");
+    EXPECT_EQ(wrong.Status, 1);
+    EXPECT_TRUE(Contains(wrong.Err, "sign-in refused")) << wrong.Err;
+}
+
+TEST(CliSignInTest, AsksOnTheTerminalWithoutEcho) {
+    if (::access("/usr/bin/script", X_OK) != 0) {
+        GTEST_SKIP() << "script (bsdutils) gives the command a terminal";
+    }
+    test::TSvnServeServer server;
+    std::string wc = server.CheckOut("wc");
+    // script runs brimlow-cli on a terminal of its own and copies what the
+    // terminal shows to standard error, where the password is typed after the prompt.
+    std::string command = std::string(BRIMLOW_CLI_PATH) + " log --username " + ServerUser;
+    std::string shown;
+    bool typed = false;
+    TProcessTextEvent terminal = [&](std::string_view text, bool&, bool& answered,
+                                     std::string& reply) {
+        shown.append(text);
+        if (!typed && Contains(shown, "Password for " + std::string(ServerUser) + " at ")) {
+            typed = answered = true;
+            reply = PasswordLine;
+        }
+    };
+    int status = -1;
+    RunProcess(wc, {"-c", "exec script -qec \"$0\" /dev/null 1>&2", command}, nullptr, terminal,
+               "sh", &status);
+    EXPECT_EQ(status, 0) << shown;
+    EXPECT_TRUE(typed) << shown;
+    EXPECT_TRUE(Contains(shown, "first")) << shown;
+    EXPECT_FALSE(Contains(shown, ServerPassword)) << shown;
+}
+
+TEST(CliSignInTest, PasswordFromStdinNeedsAUserName) {
+    test::TCliRun run = RunWithInput(".", {"status", "--password-from-stdin"}, PasswordLine);
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_TRUE(Contains(run.Err, "--password-from-stdin needs --username")) << run.Err;
+}
+
+TEST(CliSignInTest, AcceptedCertificateFailuresArePassedOn) {
+    if (!test::TApacheServer::Available()) {
+        GTEST_SKIP() << "Apache with mod_dav_svn is not installed (scripts/deps.sh)";
+    }
+    test::TApacheServer server;
+    std::string wc = server.CheckOut("wc");
+    test::TCliRun untrusted = RunWithInput(wc, SignedIn({"log"}), PasswordLine);
+    EXPECT_EQ(untrusted.Status, 1);
+    EXPECT_TRUE(Contains(untrusted.Err, "is not trusted")) << untrusted.Err;
+    test::TCliRun trusted = RunWithInput(
+        wc, SignedIn({"log", "--trust-server-cert-failures=unknown-ca,cn-mismatch"}), PasswordLine);
+    EXPECT_EQ(trusted.Status, 0) << trusted.Err;
+    EXPECT_TRUE(Contains(trusted.Out, "first")) << trusted.Out;
+}
+
+}  // namespace
+}  // namespace brimlow

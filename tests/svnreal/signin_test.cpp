@@ -1,0 +1,260 @@
+// Sign-in and server certificates against real servers: svnserve with a
+// password file and Apache with mod_dav_svn over HTTPS.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "recordingbackend.h"
+#include "support/svnsandbox.h"
+#include "support/svnservers.h"
+#include "svn/svnaccesssession.h"
+
+namespace brimlow {
+namespace {
+
+using test::ServerPassword;
+using test::ServerUser;
+
+bool Has(const std::string& text, const std::string& piece) {
+    return text.find(piece) != std::string::npos;
+}
+
+TDialogResult Button(int index) {
+    TDialogResult result;
+    result.Button = index;
+    return result;
+}
+
+// A back end whose questions are answered from a list and recorded.
+struct TAnsweredBackEnd : test::TRecordingBackEnd {
+    TAnsweredBackEnd(const std::string& wc, std::vector<TDialogResult> answers)
+        : TRecordingBackEnd(wc), Answers(std::move(answers)) {
+        Callback.OnAskDialog = [this](TPlainCallback*, const TDialogDescription& question,
+                                      const std::vector<std::string>&, TDialogResult& result) {
+            Questions.push_back(question);
+            if (Questions.size() <= Answers.size()) {
+                result = Answers[Questions.size() - 1];
+            }
+        };
+    }
+    std::vector<TDialogResult> Answers;
+    std::vector<TDialogDescription> Questions;
+};
+
+TDialogResult RightPassword() {
+    return SignInAnswer(ServerUser, ServerPassword);
+}
+
+class SignInTest : public testing::Test {
+protected:
+    void SetUp() override { TSvnAccessSession::Instance().Clear(); }
+    void TearDown() override { TSvnAccessSession::Instance().Clear(); }
+};
+
+TEST_F(SignInTest, ScanAsksOnceThenEveryCommandOfTheSessionIsSignedIn) {
+    test::TSvnServeServer server;
+    std::string wc = server.CheckOut("wc");
+    std::string other = server.CheckOut("other");
+    test::WriteFile(other + "/readme.txt", "theirs\n");
+    server.SignedInSvn(other, {"commit", "-q", "-m", "theirs"});
+
+    TAnsweredBackEnd scan(wc, {RightPassword()});
+    TFileStatusList list;
+    ASSERT_TRUE(scan.Vc.GetStatus(list)) << scan.Log;
+    ASSERT_EQ(scan.Questions.size(), 1u);
+    EXPECT_EQ(scan.Questions[0].Kind, SignInQuestionKind);
+    EXPECT_EQ(scan.Questions[0].Title, server.Server);
+    EXPECT_EQ(scan.Questions[0].Message, "");
+    EXPECT_FALSE(Has(scan.Log, "not reachable")) << scan.Log;
+    bool incoming = false;
+    for (const auto& item : list) {
+        incoming |= item->Path == "readme.txt" && item->State == TFileState::fsChangedRemotely;
+    }
+    EXPECT_TRUE(incoming) << scan.Log;
+
+    TAnsweredBackEnd later(wc, {});
+    TChangeLogList log;
+    EXPECT_TRUE(later.Vc.GetLog(log));
+    EXPECT_EQ(log.size(), 1u);  // the history up to the working copy's revision
+    std::string content;
+    later.Vc.GetFileContent("readme.txt", "", content);
+    EXPECT_EQ(content, "theirs\n");
+    EXPECT_TRUE(later.Questions.empty());
+}
+
+TEST_F(SignInTest, RefusedPasswordIsAskedAgain) {
+    test::TSvnServeServer server;
+    std::string wc = server.CheckOut("wc");
+    TAnsweredBackEnd backEnd(wc, {SignInAnswer(ServerUser, "wrong"), RightPassword()});
+    TChangeLogList log;
+    ASSERT_TRUE(backEnd.Vc.GetLog(log));
+    ASSERT_EQ(backEnd.Questions.size(), 2u);
+    EXPECT_EQ(backEnd.Questions[1].Message, "Sign-in refused");
+    EXPECT_EQ(log.size(), 1u);
+}
+
+TEST_F(SignInTest, CancelEndsTheOperationAndSaysSo) {
+    test::TSvnServeServer server;
+    std::string wc = server.CheckOut("wc");
+    TAnsweredBackEnd backEnd(wc, {Button(1)});
+    TFileStatusList list;
+    EXPECT_FALSE(backEnd.Vc.GetStatus(list));
+    EXPECT_EQ(backEnd.Questions.size(), 1u);
+    EXPECT_TRUE(Has(backEnd.Log, "Svn: sign-in to " + server.Server + " cancelled")) << backEnd.Log;
+    EXPECT_FALSE(Has(backEnd.Log, "not reachable")) << backEnd.Log;
+    EXPECT_TRUE(list.empty());
+}
+
+TEST_F(SignInTest, WithoutAnAnswerTheScanSaysSignInIsNeeded) {
+    test::TSvnServeServer server;
+    std::string wc = server.CheckOut("wc");
+    test::TRecordingBackEnd backEnd(wc);  // nobody answers
+    TFileStatusList list;
+    EXPECT_FALSE(backEnd.Vc.GetStatus(list));
+    EXPECT_TRUE(Has(backEnd.Log, "sign-in needed for " + server.Server)) << backEnd.Log;
+    EXPECT_FALSE(Has(backEnd.Log, "not reachable")) << backEnd.Log;
+}
+
+TFileStatus* Find(TFileStatusList& list, const std::string& path) {
+    for (auto& item : list) {
+        if (item->Path == path) {
+            return item.get();
+        }
+    }
+    return nullptr;
+}
+
+// Scans `wc`, gives `path` the action and applies it; the sign-in is answered.
+void ApplySignedIn(const std::string& wc, const std::string& path, TFileAction action) {
+    TAnsweredBackEnd backEnd(wc, {RightPassword()});
+    TFileStatusList list;
+    ASSERT_TRUE(backEnd.Vc.GetStatus(list)) << backEnd.Log;
+    TFileStatus* item = Find(list, path);
+    ASSERT_NE(item, nullptr) << backEnd.Log;
+    item->Action = action;
+    backEnd.Vc.BeginChanges();
+    backEnd.Vc.AddChange(*item);
+    EXPECT_TRUE(backEnd.Vc.ApplyChanges("signed in")) << backEnd.Log;
+    EXPECT_FALSE(Has(backEnd.Log, "E170001")) << backEnd.Log;
+}
+
+TEST_F(SignInTest, CommitAndUpdateAfterSignIn) {
+    test::TSvnServeServer server;
+    std::string wc = server.CheckOut("wc");
+    std::string other = server.CheckOut("other");
+    test::WriteFile(wc + "/readme.txt", "mine\n");
+    ApplySignedIn(wc, "readme.txt", TFileAction::faUpload);
+    server.SignedInSvn(other, {"update", "-q"});
+    EXPECT_EQ(test::ReadFile(other + "/readme.txt"), "mine\n");
+
+    TSvnAccessSession::Instance().Clear();
+    test::WriteFile(other + "/readme.txt", "theirs\n");
+    server.SignedInSvn(other, {"commit", "-q", "-m", "theirs"});
+    ApplySignedIn(wc, "readme.txt", TFileAction::faUpdateLocal);
+    EXPECT_EQ(test::ReadFile(wc + "/readme.txt"), "theirs\n");
+}
+
+TEST_F(SignInTest, PasswordIsInNoArgumentListLogConsoleOrDebugOutput) {
+    test::TSvnServeServer server;
+    std::string wc = server.CheckOut("wc");
+    std::string argsLog = server.Temp() + "/args.log";
+    std::string debug;
+    SetProcessDebugSink([&debug](const std::string& output) { debug += output; });
+    TAnsweredBackEnd backEnd(wc, {RightPassword()});
+    backEnd.Vc.SvnExe = test::WriteRecordingSvn(server.Temp(), argsLog);
+    TFileStatusList list;
+    bool scanned = backEnd.Vc.GetStatus(list);
+    TChangeLogList log;
+    bool logged = backEnd.Vc.GetLog(log);
+    SetProcessDebugSink({});
+    EXPECT_TRUE(scanned && logged) << backEnd.Log;
+    std::string arguments = test::ReadFile(argsLog);
+    EXPECT_TRUE(Has(arguments, "--password-from-stdin")) << arguments;
+    EXPECT_TRUE(Has(arguments, "--no-auth-cache")) << arguments;
+    for (const std::string* text : {&arguments, &backEnd.Log, &backEnd.Console, &debug}) {
+        EXPECT_FALSE(Has(*text, ServerPassword)) << *text;
+    }
+    // svn was told not to keep it: its credential store stays empty.
+    EXPECT_TRUE(std::filesystem::is_empty(server.Home + "/.subversion/auth/svn.simple") ||
+                !std::filesystem::exists(server.Home + "/.subversion/auth/svn.simple"));
+}
+
+class CertificateTest : public SignInTest {
+protected:
+    void SetUp() override {
+        if (!test::TApacheServer::Available()) {
+            GTEST_SKIP() << "Apache with mod_dav_svn is not installed (scripts/deps.sh)";
+        }
+        SignInTest::SetUp();
+    }
+};
+
+TEST_F(CertificateTest, RejectRunsNothingFurther) {
+    test::TApacheServer server;
+    std::string wc = server.CheckOut("wc");
+    TAnsweredBackEnd backEnd(wc, {Button(0)});
+    TChangeLogList log;
+    EXPECT_FALSE(backEnd.Vc.GetLog(log));
+    ASSERT_EQ(backEnd.Questions.size(), 1u);
+    EXPECT_EQ(backEnd.Questions[0].Kind, CertificateQuestionKind);
+    EXPECT_TRUE(Has(backEnd.Questions[0].Message, "Fingerprint")) << backEnd.Questions[0].Message;
+    EXPECT_TRUE(Has(backEnd.Questions[0].Message, "Valid: from"));
+    EXPECT_TRUE(Has(backEnd.Log, "was rejected")) << backEnd.Log;
+    // The last command run is the one that showed the certificate.
+    std::size_t lastEcho = backEnd.Console.rfind(wc + " svn ");
+    EXPECT_TRUE(Has(backEnd.Console.substr(lastEcho), "info --force-interactive"))
+        << backEnd.Console;
+}
+
+TEST_F(CertificateTest, AcceptOnceHoldsForTheSessionOnly) {
+    test::TApacheServer server;
+    std::string wc = server.CheckOut("wc");
+    TAnsweredBackEnd first(wc, {Button(1), RightPassword()});
+    TChangeLogList log;
+    ASSERT_TRUE(first.Vc.GetLog(log)) << first.Log;
+    ASSERT_EQ(first.Questions.size(), 2u);
+    EXPECT_EQ(first.Questions[0].Kind, CertificateQuestionKind);
+    EXPECT_EQ(first.Questions[1].Kind, SignInQuestionKind);
+    EXPECT_TRUE(Has(first.Console, "--trust-server-cert-failures=unknown-ca,cn-mismatch"));
+
+    TAnsweredBackEnd sameSession(wc, {});
+    TFileStatusList list;
+    EXPECT_TRUE(sameSession.Vc.GetStatus(list)) << sameSession.Log;
+    EXPECT_TRUE(sameSession.Questions.empty());
+
+    TSvnAccessSession::Instance().Clear();  // a restart
+    TAnsweredBackEnd restarted(wc, {Button(0)});
+    EXPECT_FALSE(restarted.Vc.GetLog(log));
+    ASSERT_EQ(restarted.Questions.size(), 1u);
+    EXPECT_EQ(restarted.Questions[0].Kind, CertificateQuestionKind);
+}
+
+TEST_F(CertificateTest, AcceptPermanentlySurvivesARestart) {
+    test::TApacheServer server;
+    std::string wc = server.CheckOut("wc");
+    TAnsweredBackEnd first(wc, {Button(2), RightPassword()});
+    TChangeLogList log;
+    ASSERT_TRUE(first.Vc.GetLog(log)) << first.Log;
+
+    TSvnAccessSession::Instance().Clear();  // a restart
+    TAnsweredBackEnd restarted(wc, {RightPassword()});
+    TFileStatusList list;
+    ASSERT_TRUE(restarted.Vc.GetStatus(list)) << restarted.Log;
+    ASSERT_EQ(restarted.Questions.size(), 1u);
+    EXPECT_EQ(restarted.Questions[0].Kind, SignInQuestionKind);
+    EXPECT_FALSE(Has(restarted.Console, "--trust-server-cert-failures"));
+}
+
+TEST_F(CertificateTest, UnattendedAcceptanceSignsInWithoutACertificateQuestion) {
+    test::TApacheServer server;
+    std::string wc = server.CheckOut("wc");
+    TAnsweredBackEnd backEnd(wc, {RightPassword()});
+    backEnd.Vc.AcceptUnverifiedCertificates = true;
+    TChangeLogList log;
+    ASSERT_TRUE(backEnd.Vc.GetLog(log)) << backEnd.Log;
+    ASSERT_EQ(backEnd.Questions.size(), 1u);
+    EXPECT_EQ(backEnd.Questions[0].Kind, SignInQuestionKind);
+}
+
+}  // namespace
+}  // namespace brimlow
