@@ -75,7 +75,7 @@ TEST_F(SignInTest, ScanAsksOnceThenEveryCommandOfTheSessionIsSignedIn) {
     TAnsweredBackEnd later(wc, {});
     TChangeLogList log;
     EXPECT_TRUE(later.Vc.GetLog(log));
-    EXPECT_EQ(log.size(), 1u);  // the history up to the working copy's revision
+    EXPECT_EQ(log.size(), 2u);  // the history up to HEAD, the colleague's commit included
     std::string content;
     later.Vc.GetFileContent("readme.txt", "", content);
     EXPECT_EQ(content, "theirs\n");
