@@ -28,6 +28,9 @@ public:
                     const std::string& comment);
     // True unless an operation was started and has not yet ended.
     bool IsFinished();
+    // Once finished: whether the back end reported success (a readable status, or
+    // a batch that ran to its end). False before the end and after an exception.
+    bool Succeeded();
 
     TThreadSafeCallback Callback;
 
@@ -35,11 +38,12 @@ private:
     bool Start(TVersionControl* versionControl, const std::string& comment, bool isApply,
                TFileStatusList* scanList, const TFileStatusRefs* applyList);
     void Execute();
-    void RunOperation();
+    bool RunOperation();
 
     std::mutex Guard;
     bool Running = false;
     bool Started = false;
+    bool Success = false;
     TVersionControl* VersionControl = nullptr;
     bool IsApply = false;
     TFileStatusList* ScanList = nullptr;

@@ -1,4 +1,5 @@
 #include "ui/smallforms.h"
+#include "ui/centredpair.h"
 #include "ui/named.h"
 
 #include <QComboBox>
@@ -37,7 +38,7 @@ TNewProjectDialog::TNewProjectDialog(QWidget* parent) : QDialog(parent) {
     grid->addWidget(Edit2, 2, 1);
     grid->addWidget(btnBrowse, 2, 2);
     grid->setRowStretch(3, 1);
-    grid->setRowMinimumHeight(4, btnOk->sizeHint().height() + 8);
+    grid->addLayout(CentredPair(btnOk, btnCancel, 4), 4, 0, 1, 3);
     // Ok and Cancel only end a modal showing; shown non-modally they leave it open.
     connect(btnOk, &QPushButton::clicked, this, [this] {
         if (isModal()) {
@@ -61,14 +62,6 @@ void TNewProjectDialog::ShowNonModal() {
     show();
     raise();
     activateWindow();
-}
-
-void TNewProjectDialog::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    int half = width() / 2;
-    int top = height() - btnOk->height() - 8;
-    btnOk->move(half - btnOk->width() - 2, top);
-    btnCancel->move(half + 2, top);
 }
 
 TProcessForm::TProcessForm(QWidget* parent)

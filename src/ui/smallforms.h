@@ -27,9 +27,6 @@ public:
     QPushButton* btnBrowse;
     QPushButton* btnOk;
     QPushButton* btnCancel;
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
 };
 
 class TProcessForm : public QDialog {
