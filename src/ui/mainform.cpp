@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTimer>
@@ -56,6 +57,7 @@ QPlainTextEdit* LogField(QWidget* parent, const char* name) {
     memo->setReadOnly(true);
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memo->setTabChangesFocus(true);  // Tab moves on from a log, which takes no input
     auto* layout = new QVBoxLayout(parent);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(memo);
@@ -136,6 +138,16 @@ void TBrimlowMainForm::BuildFrame() {
     Timer1->setInterval(100);
     connect(Timer1, &QTimer::timeout, this, &TBrimlowMainForm::Timer1Timer);
     connect(Button2, &QPushButton::clicked, this, &TBrimlowMainForm::Button2Click);
+    // Ctrl+Tab and Ctrl+Shift+Tab turn the pages wherever the focus is, the path
+    // field included.
+    for (int step : {1, -1}) {
+        QKeySequence keys = step > 0 ? QKeySequence(Qt::CTRL | Qt::Key_Tab)
+                                     : QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab);
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, [this, step] {
+            int count = Notebook2->count();
+            Notebook2->setCurrentIndex((Notebook2->currentIndex() + step + count) % count);
+        });
+    }
     // Choosing a project, from the recent list or by Enter in the field, refreshes it.
     connect(editProjectPath, &QComboBox::activated, this, &TBrimlowMainForm::RefreshProject);
     connect(editProjectPath->lineEdit(), &QLineEdit::returnPressed, this,

@@ -234,6 +234,12 @@ void TBrimlowMainForm::DisableControls() {
 }
 
 void TBrimlowMainForm::closeEvent(QCloseEvent* event) {
+    if (MainThreadWork > 0 && !WorkThread) {
+        // A main-thread operation (a property change waiting for its answer, a
+        // history read) ends soon and cannot be cancelled.
+        event->ignore();
+        return;
+    }
     if (Timer1->isActive() || IsBusy()) {
         event->ignore();
         if (!CloseWhenIdle && QMessageBox::question(this, "Brimlow", CloseWhileBusyQuestion,

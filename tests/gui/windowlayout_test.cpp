@@ -7,10 +7,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTest>
@@ -163,6 +165,55 @@ TEST(WindowLayoutTest, DraggingTheSplitterChangesTheShareThatResizesKeep) {
     fixture.Close();
     TSettingsIni settings(fixture.SettingsFile());
     EXPECT_EQ(settings.ReadInteger("BrimlowMainForm", "LeftViewWidth", 0), qRound(1400 * share));
+}
+
+// The controls the Tab key stops at on the current page, in their order.
+std::vector<QWidget*> TabStops(QWidget* window) {
+    std::vector<QWidget*> stops;
+    for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled() &&
+            w->window() == window) {
+            stops.push_back(w);
+        }
+    }
+    return stops;
+}
+
+TEST(WindowLayoutTest, EveryTabStopIsAControlTheUserSees) {
+    TWindowFixture fixture;
+    TBrimlowMainForm& form = *fixture.Form;
+    form.show();
+    Settle(form);
+    for (QWidget* page : {form.pageChanges, form.pageProjectView, form.pageHistory}) {
+        form.Notebook2->setCurrentWidget(page);
+        Settle(form);
+        for (QWidget* stop : TabStops(&form)) {
+            EXPECT_FALSE(stop->visibleRegion().isEmpty())
+                << page->objectName().toStdString() << " " << stop->metaObject()->className() << " "
+                << stop->objectName().toStdString();
+        }
+    }
+}
+
+TEST(WindowLayoutTest, TheChangeListsScrollSidewaysTheWayTheirBarsPoint) {
+    TWindowFixture fixture;
+    TBrimlowMainForm& form = *fixture.Form;
+    form.show();
+    form.resize(800, 600);
+    Settle(form);
+    for (QTreeView* view : {form.remoteView, form.localView}) {
+        QScrollBar* bar = view->horizontalScrollBar();
+        QHeaderView* header = view->header();
+        ASSERT_GT(bar->maximum(), 0) << "the columns are wider than the list";
+        EXPECT_EQ(bar->value(), bar->minimum()) << "a new list shows its first columns";
+        EXPECT_EQ(header->sectionViewportPosition(0), 0);
+        bar->setValue(bar->maximum());
+        int last = header->count() - 1;
+        EXPECT_NEAR(header->sectionViewportPosition(last) + header->sectionSize(last),
+                    view->viewport()->width(), 1)
+            << "the thumb at the right shows the last column";
+        EXPECT_LT(header->sectionViewportPosition(0), 0);
+    }
 }
 
 TEST(WindowLayoutTest, DialogsKeepTheirButtonsWholeAndCentred) {
