@@ -49,6 +49,11 @@ TCommitForm::TCommitForm(QWidget* parent) : QDialog(parent) {
     Memo1 = new QPlainTextEdit(Panel2);
     Memo1->setObjectName("Memo1");
     Memo1->setTabChangesFocus(true);
+    // At the dialog's smallest size both lists still show a few lines.
+    const int line = Memo1->fontMetrics().lineSpacing();
+    Memo1->setMinimumHeight(3 * line + 2 * Memo1->frameWidth() + 8);
+    Memo2->setMinimumHeight(3 * line + 2 * Memo2->frameWidth() + 8);
+    Memo1->setMinimumWidth(240);
     commentLayout->addWidget(Label1);
     commentLayout->addWidget(Memo1);
     Splitter1->setSizes({300 - 107 - 44, 107});

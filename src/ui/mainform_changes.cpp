@@ -128,6 +128,8 @@ QTreeView* ChangeList(QWidget* parent, const char* name, TChangeListModel* model
     view->setUniformRowHeights(true);
     view->setAllColumnsShowFocus(true);
     view->setContextMenuPolicy(Qt::CustomContextMenu);
+    // Never squeezed to a sliver: a few rows stay in view at the window's minimum size.
+    view->setMinimumHeight(6 * view->fontMetrics().height());
     view->setModel(model);
     model->setParent(view);
     model->SetHeaders({"", UIText(TUIText::kStatusFileName), UIText(TUIText::kStatusExtension),

@@ -27,6 +27,7 @@ TPrefForm::TPrefForm(QWidget* parent) : QDialog(parent) {
     Label1->setObjectName("Label1");
     svnExeEdit = new QLineEdit(this);
     svnExeEdit->setObjectName("svnExeEdit");
+    svnExeEdit->setMinimumWidth(160);
     Button1 = new QPushButton("...", this);
     Button1->setObjectName("Button1");
     Button1->setFixedWidth(30);

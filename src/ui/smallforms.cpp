@@ -24,6 +24,9 @@ TNewProjectDialog::TNewProjectDialog(QWidget* parent) : QDialog(parent) {
     Edit2 = Named(new QLineEdit("Edit2", this), "Edit2");
     btnBrowse = Named(new QPushButton("...", this), "btnBrowse");
     btnBrowse->setFixedWidth(30);
+    for (QWidget* field : std::initializer_list<QWidget*>{ComboBox1, Edit1, Edit2}) {
+        field->setMinimumWidth(160);  // a path stays readable at the smallest size
+    }
     btnOk = Named(new QPushButton("Ok", this), "btnOk");
     btnCancel = Named(new QPushButton("Cancel", this), "btnCancel");
     for (QPushButton* button : {btnBrowse, btnOk, btnCancel}) {
