@@ -41,7 +41,6 @@ TCommitForm::TCommitForm(QWidget* parent) : QDialog(parent) {
     Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Panel2 = new QWidget(Splitter1);
     Panel2->setObjectName("Panel2");
-    Panel2->setMinimumHeight(30);
     auto* commentLayout = new QVBoxLayout(Panel2);
     commentLayout->setContentsMargins(4, 4, 4, 4);
     Label1 = new QLabel("Commit comments:", Panel2);
@@ -56,6 +55,9 @@ TCommitForm::TCommitForm(QWidget* parent) : QDialog(parent) {
     Memo1->setMinimumWidth(240);
     commentLayout->addWidget(Label1);
     commentLayout->addWidget(Memo1);
+    // The splitter never makes the comment area smaller than 30 pixels, nor its
+    // editor smaller than its few lines.
+    Panel2->setMinimumHeight(std::max(30, Panel2->minimumSizeHint().height()));
     Splitter1->setSizes({300 - 107 - 44, 107});
 
     Panel1 = new QWidget(this);
