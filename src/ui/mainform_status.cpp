@@ -56,6 +56,8 @@ void TBrimlowMainForm::BuildStatusBar() {
     lblIncomingUnknown->setWordWrap(true);
     lblIncomingUnknown->setAlignment(Qt::AlignCenter);
     lblIncomingUnknown->setEnabled(false);  // drawn greyed, like a hint
+    // Clicks go through to the rows below the note.
+    lblIncomingUnknown->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* layout = new QVBoxLayout(remoteView->viewport());
     layout->addStretch(1);
     layout->addWidget(lblIncomingUnknown);
