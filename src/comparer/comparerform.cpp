@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStyle>
 #include <QTextBlock>
@@ -88,7 +89,13 @@ TComparerForm::TComparerForm(const QString& path, const TComparison& comparison,
     if (!Blocks.empty()) {
         GoToDifference(0);
     }
+    // Without the two versions side by side, the message says all there is.
+    lblPosition->setVisible(!comparison.Aligned.Rows.empty());
     UpdatePosition();
+    for (QKeySequence keys : {QKeySequence(Qt::Key_Escape), QKeySequence(QKeySequence::Close),
+                              QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, &QWidget::close);
+    }
 }
 
 void TComparerForm::PlaceAt(const std::optional<QRect>& bounds) {
@@ -96,7 +103,9 @@ void TComparerForm::PlaceAt(const std::optional<QRect>& bounds) {
         resize(1000, 600);
         return;
     }
-    move(bounds->topLeft());
+    // Offset from the main window, so both stay in sight and the user sees a new
+    // window open.
+    move(bounds->topLeft() + QPoint(PlacementOffset, PlacementOffset));
     resize(bounds->size());
 }
 

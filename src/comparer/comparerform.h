@@ -30,8 +30,10 @@ public:
     // the cursor starts on the first difference.
     TComparerForm(const QString& path, const TComparison& comparison, QWidget* parent = nullptr);
 
-    // Moves the window to `bounds`, or gives it a default size without them.
+    // Gives the window the size of `bounds` at PlacementOffset pixels right of and
+    // below their corner (the main window's), or a default size without them.
     void PlaceAt(const std::optional<QRect>& bounds);
+    static constexpr int PlacementOffset = 32;
     // Puts the cursor of both panes on the first row of difference `index` and
     // scrolls it into view.
     void GoToDifference(int index);

@@ -50,33 +50,39 @@ bool TVCExecuteThread::IsFinished() {
     return !Running;
 }
 
+bool TVCExecuteThread::Succeeded() {
+    std::lock_guard lock(Guard);
+    return !Running && Success;
+}
+
 void TVCExecuteThread::Execute() {
+    bool success = false;
     try {
-        RunOperation();
+        success = RunOperation();
     } catch (...) {
         // The operation ends early and the owner carries on as after a normal end.
         // Nothing is added to the logs: they hold only what the back end reported,
         // and back ends log their own failures before they give up.
     }
     std::lock_guard lock(Guard);
+    Success = success;
     Running = false;
 }
 
-void TVCExecuteThread::RunOperation() {
+bool TVCExecuteThread::RunOperation() {
     VersionControl->Callback = &Callback;
     if (Operation) {
         Operation();
         return;
     }
     if (!IsApply) {
-        VersionControl->GetStatus(*ScanList);
-        return;
+        return VersionControl->GetStatus(*ScanList);
     }
     VersionControl->BeginChanges();
     for (TFileStatus* item : *ApplyList) {
         VersionControl->AddChange(*item);
     }
-    VersionControl->ApplyChanges(CommitComment);
+    return VersionControl->ApplyChanges(CommitComment);
 }
 
 }  // namespace brimlow

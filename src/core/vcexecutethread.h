@@ -33,6 +33,9 @@ public:
     bool StartOperation(TVersionControl* versionControl, std::function<void()> operation);
     // True unless an operation was started and has not yet ended.
     bool IsFinished();
+    // Once finished: whether the back end reported success (a readable status, or
+    // a batch that ran to its end). False before the end and after an exception.
+    bool Succeeded();
 
     TThreadSafeCallback Callback;
 
@@ -41,11 +44,12 @@ private:
                TFileStatusList* scanList, const TFileStatusRefs* applyList,
                std::function<void()>* operation = nullptr);
     void Execute();
-    void RunOperation();
+    bool RunOperation();
 
     std::mutex Guard;
     bool Running = false;
     bool Started = false;
+    bool Success = false;
     TVersionControl* VersionControl = nullptr;
     bool IsApply = false;
     TFileStatusList* ScanList = nullptr;

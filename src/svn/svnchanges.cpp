@@ -190,6 +190,9 @@ void TSVNVersionControl::RunOperationCommand(const TOperationCommand& command,
     RunSvn(args, true, output);
     // A command that failed says why; the batch itself goes on.
     LogErrorOutput();
+    if (IsSvnError(ErrorOutput)) {
+        ++FailedCommands;
+    }
 }
 
 void TSVNVersionControl::FreeChanges() {

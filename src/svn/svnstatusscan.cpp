@@ -205,6 +205,7 @@ bool TSVNVersionControl::ReadStatusOrLocal(TStatusStream& remote, TStatusReader&
         ErrorOutput = remoteErrors;
         LogErrorOutput();
         LogLine("Svn: repository not reachable, showing local changes only");
+        RepositoryUnreachable = true;
         return true;
     }
     ErrorOutput = remoteErrors;

@@ -134,6 +134,15 @@ void TSVNVersionControl::AnswerPrompt(std::string_view text, bool& /*abort*/, bo
     PromptBuffer.clear();
 }
 
+bool IsSvnError(std::string_view errorOutput) {
+    // Errors are "svn: E" and a number, warnings "svn: warning: W" and a number.
+    return errorOutput.find("svn: E") != std::string_view::npos;
+}
+
+bool IsSvnDiagnosticLine(std::string_view line) {
+    return line.starts_with("svn: E") || line.starts_with("svn: warning: W");
+}
+
 void TSVNVersionControl::LogErrorOutput() {
     std::string text = ErrorOutput;
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {

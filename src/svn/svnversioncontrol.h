@@ -21,6 +21,12 @@ class TSvnInfo;
 class TStatusReader;
 class TStatusStream;
 
+// Whether svn's error output reports an error (not only warnings).
+bool IsSvnError(std::string_view errorOutput);
+// Whether one line of output is svn's own error or warning (it names the reason
+// of a failure, such as a folder that is not a working copy).
+bool IsSvnDiagnosticLine(std::string_view line);
+
 // The operation-log line of an operation the user cancelled.
 inline constexpr const char* CancelledMessage = "Svn: operation cancelled by the user";
 // The operation-log line for a working copy another svn is working on.
@@ -110,6 +116,10 @@ public:
     std::string CredentialReply;
     bool AcceptUnverifiedCertificates = false;
     std::string TrustServerCertFailures;
+    // Set by a scan that showed the local status only, the repository unreachable.
+    bool RepositoryUnreachable = false;
+    // The commands of the last batch that ended with an svn error.
+    int FailedCommands = 0;
 
     void SetProjectPath(const std::string& path) { ProjectPath = path; }
     // Stops the running svn command and makes every later one fail at once, so

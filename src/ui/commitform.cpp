@@ -1,9 +1,13 @@
 #include "ui/commitform.h"
 
+#include "ui/centredpair.h"
+
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -31,11 +35,12 @@ TCommitForm::TCommitForm(QWidget* parent) : QDialog(parent) {
     Splitter1->setChildrenCollapsible(false);
     Memo2 = new QPlainTextEdit(Splitter1);
     Memo2->setObjectName("Memo2");
+    // What is committed is the list the window passed: the shown copy is not edited.
+    Memo2->setReadOnly(true);
     Memo2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Panel2 = new QWidget(Splitter1);
     Panel2->setObjectName("Panel2");
-    Panel2->setMinimumHeight(30);
     auto* commentLayout = new QVBoxLayout(Panel2);
     commentLayout->setContentsMargins(4, 4, 4, 4);
     Label1 = new QLabel("Commit comments:", Panel2);
@@ -43,13 +48,21 @@ TCommitForm::TCommitForm(QWidget* parent) : QDialog(parent) {
     Memo1 = new QPlainTextEdit(Panel2);
     Memo1->setObjectName("Memo1");
     Memo1->setTabChangesFocus(true);
+    // At the dialog's smallest size both lists still show a few lines.
+    const int line = Memo1->fontMetrics().lineSpacing();
+    Memo1->setMinimumHeight(3 * line + 2 * Memo1->frameWidth() + 8);
+    Memo2->setMinimumHeight(3 * line + 2 * Memo2->frameWidth() + 8);
+    Memo1->setMinimumWidth(240);
     commentLayout->addWidget(Label1);
     commentLayout->addWidget(Memo1);
+    // The splitter never makes the comment area smaller than 30 pixels, nor its
+    // editor smaller than its few lines.
+    Panel2->setMinimumHeight(std::max(30, Panel2->minimumSizeHint().height()));
     Splitter1->setSizes({300 - 107 - 44, 107});
 
     Panel1 = new QWidget(this);
     Panel1->setObjectName("Panel1");
-    Panel1->setFixedHeight(44);
+    Panel1->setMinimumHeight(44);
     Button1 = new QPushButton("OK", Panel1);
     Button1->setObjectName("Button1");
     Button2 = new QPushButton("Cancel", Panel1);
@@ -58,8 +71,17 @@ TCommitForm::TCommitForm(QWidget* parent) : QDialog(parent) {
         button->setAutoDefault(false);
         button->setDefault(false);
     }
+    QHBoxLayout* buttons = CentredPair(Button1, Button2, 10);
+    buttons->setContentsMargins(0, 4, 0, 4);
+    Panel1->setLayout(buttons);
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+    // Enter writes a line break in the comment; Ctrl+Enter confirms like OK.
+    for (QKeyCombination keys : {Qt::CTRL | Qt::Key_Return, Qt::CTRL | Qt::Key_Enter}) {
+        connect(new QShortcut(QKeySequence(keys), this), &QShortcut::activated, Button1,
+                &QPushButton::click);
+    }
+    Button1->setToolTip("Commit with this comment (Ctrl+Enter)");
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -102,18 +124,6 @@ void TCommitForm::done(int result) {
         return;
     }
     QDialog::done(result);
-}
-
-void TCommitForm::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    PlaceButtons();
-}
-
-void TCommitForm::PlaceButtons() {
-    int half = width() / 2;
-    int top = (Panel1->height() - Button1->height()) / 2;
-    Button1->move(half - Button1->width() - 5, top);
-    Button2->move(half + 5, top);
 }
 
 TCommitForm* CommitForm() {

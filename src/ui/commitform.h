@@ -35,11 +35,7 @@ public:
     QPushButton* Button1;
     QPushButton* Button2;
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
-    void PlaceButtons();
     bool AllowEmpty = false;
 };
 

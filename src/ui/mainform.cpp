@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTimer>
@@ -31,6 +32,7 @@
 #include "ui/formposition.h"
 #include "ui/named.h"
 #include "ui/prefform.h"
+#include "ui/sharesplitter.h"
 #include "ui/smallforms.h"
 
 namespace brimlow {
@@ -44,11 +46,21 @@ QString UIText(TUIText id) {
     return QString::fromStdString(UITexts().Text(id));
 }
 
+// `caption` with `key`, its first occurrence in any letter case, as access key.
+QString WithMnemonic(QString caption, QChar key) {
+    qsizetype at = caption.indexOf(key, 0, Qt::CaseInsensitive);
+    if (at >= 0) {
+        caption.insert(at, '&');
+    }
+    return caption;
+}
+
 QPlainTextEdit* LogField(QWidget* parent, const char* name) {
     auto* memo = Named(new QPlainTextEdit(parent), name);
     memo->setReadOnly(true);
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memo->setTabChangesFocus(true);  // Tab moves on from a log, which takes no input
     auto* layout = new QVBoxLayout(parent);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(memo);
@@ -68,6 +80,7 @@ TBrimlowMainForm::TBrimlowMainForm(TSettingsIni& settings, QWidget* parent)
     BuildProjectPage();
     BuildHistoryPage();
     BuildInfoPanel();
+    BuildStatusBar();
     FormCreate();
 }
 
@@ -128,6 +141,20 @@ void TBrimlowMainForm::BuildFrame() {
     Timer1->setInterval(100);
     connect(Timer1, &QTimer::timeout, this, &TBrimlowMainForm::Timer1Timer);
     connect(Button2, &QPushButton::clicked, this, &TBrimlowMainForm::Button2Click);
+    // Ctrl+Tab and Ctrl+Shift+Tab turn the pages wherever the focus is, the path
+    // field included.
+    for (int step : {1, -1}) {
+        QKeySequence keys = step > 0 ? QKeySequence(Qt::CTRL | Qt::Key_Tab)
+                                     : QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab);
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, [this, step] {
+            int count = Notebook2->count();
+            Notebook2->setCurrentIndex((Notebook2->currentIndex() + step + count) % count);
+        });
+    }
+    // Choosing a project, from the recent list or by Enter in the field, refreshes it.
+    connect(editProjectPath, &QComboBox::activated, this, &TBrimlowMainForm::RefreshProject);
+    connect(editProjectPath->lineEdit(), &QLineEdit::returnPressed, this,
+            &TBrimlowMainForm::RefreshProject);
 }
 
 void TBrimlowMainForm::BuildMenus() {
@@ -135,15 +162,15 @@ void TBrimlowMainForm::BuildMenus() {
         QAction* item = Named(menu->addAction(caption), name);
         return item;
     };
-    mnuFile = Named(menuBar()->addMenu("File"), "mnuFile");
-    mnuNewProject = action(mnuFile, "mnuNewProject", "NewProject");
+    mnuFile = Named(menuBar()->addMenu("&File"), "mnuFile");
+    mnuNewProject = action(mnuFile, "mnuNewProject", "&NewProject");
     mnuNewProject->setEnabled(false);
     Named(mnuFile->addSeparator(), "MenuItem26");
-    mnuPrefs = action(mnuFile, "mnuPrefs", "Preferences");
+    mnuPrefs = action(mnuFile, "mnuPrefs", "&Preferences");
     Named(mnuFile->addSeparator(), "MenuItem24");
     mnuExit = action(mnuFile, "mnuExit", "E&xit");
-    mnuEdit = Named(menuBar()->addMenu("Edit"), "mnuEdit");
-    mnuSelectAll = action(mnuEdit, "mnuSelectAll", "Select All");
+    mnuEdit = Named(menuBar()->addMenu("&Edit"), "mnuEdit");
+    mnuSelectAll = action(mnuEdit, "mnuSelectAll", "Select &All");
     mnuAction = Named(menuBar()->addMenu(QString()), "mnuAction");
     mnuRefresh = action(mnuAction, "mnuRefresh", QString());
     mnuRefresh->setShortcut(QKeySequence(Qt::Key_F5));
@@ -158,8 +185,8 @@ void TBrimlowMainForm::BuildMenus() {
     mnuCompare->setShortcut(QKeySequence(Qt::Key_F3));
     Named(mnuAction->addSeparator(), "MenuItem19");
     mnuDoIt = action(mnuAction, "mnuDoIt", QString());
-    mnuHelp = Named(menuBar()->addMenu("Help"), "mnuHelp");
-    mnuAbout = action(mnuHelp, "mnuAbout", "About");
+    mnuHelp = Named(menuBar()->addMenu("&Help"), "mnuHelp");
+    mnuAbout = action(mnuHelp, "mnuAbout", "&About");
 
     connect(mnuNewProject, &QAction::triggered, this, [this] {
         if (NewProjectDialog) {
@@ -213,7 +240,7 @@ void TBrimlowMainForm::ApplyTexts() {
     Notebook2->setTabText(1, UIText(TUIText::kPageProjectView));
     Notebook2->setTabText(2, UIText(TUIText::kPageHistory));
     Label3->setText(UIText(TUIText::kLblCurrentProject));
-    mnuAction->setTitle(UIText(TUIText::kActionMenu));
+    mnuAction->setTitle(WithMnemonic(UIText(TUIText::kActionMenu), 'A'));
     struct TCaption {
         TUIText Id;
         std::vector<QObject*> Targets;
@@ -235,6 +262,36 @@ void TBrimlowMainForm::ApplyTexts() {
             target->setProperty("text", UIText(caption.Id));
         }
     }
+    // The entries of the "Action" menu get access keys; the buttons keep their captions.
+    const std::pair<QAction*, char> keys[] = {
+        {mnuRefresh, 'R'},     {mnuRemToLocal, 'e'}, {mnuLocalToRemote, 'L'}, {mnuRemRemote, 'v'},
+        {mnuDeleteLocal, 'D'}, {mnuCompare, 'C'},    {mnuDoIt, 'I'},
+    };
+    for (auto [entry, key] : keys) {
+        entry->setText(WithMnemonic(entry->text(), QChar(key)));
+    }
+    SetToolTips();
+}
+
+void TBrimlowMainForm::SetToolTips() {
+    const std::pair<QWidget*, const char*> tips[] = {
+        {btnRemToLoc, "Take the selected items from the repository (update the local copy)"},
+        {btnDelRem, "Remove the selected items from the repository"},
+        {btnLocToRem, "Send the selected local changes to the repository"},
+        {btnDelLoc, "Delete the selected items from the local copy"},
+        {btnDoIt, "Carry out the actions of the selected rows of the active list"},
+        {btnCompare, "Compare the selected file with its repository version (F3)"},
+        {btnRefresh, "Scan the project for incoming and local changes (F5)"},
+        {btnViewRefresh, "Scan the project and rebuild its folder tree (F5)"},
+        {btnLogRefresh, "Read the project's change log"},
+        {btnPropChange, "Write the edited value of the chosen property"},
+        {btnPropChangeRec, "Write the svn:ignore masks here and in every folder below"},
+        {Button2, "Choose the project folder"},
+        {btnCancelWork, "Stop the running operation"},
+    };
+    for (auto [control, tip] : tips) {
+        control->setToolTip(tip);
+    }
 }
 
 void TBrimlowMainForm::FormCreate() {
@@ -253,13 +310,13 @@ void TBrimlowMainForm::FormCreate() {
         AnswerQuestion(description, result);
     };
     SetPasswordVault(MakeKeyringVault());
+    LayoutButtons();
+    SetLeftViewWidth(DesignedLeftViewWidth);
     try {
         ReadSettings();
     } catch (...) {
         // a settings file that cannot be read never stops the start
     }
-    int clientWidth = width();
-    LeftViewRatio = clientWidth == 0 ? 0.5f : float(remoteView->width()) / clientWidth;
 }
 
 void TBrimlowMainForm::ReadSettings() {
@@ -274,8 +331,8 @@ void TBrimlowMainForm::ReadSettings() {
         }
     }
     editProjectPath->setEditText(lastPath);
-    int left = Settings.ReadInteger(FormSection, "LeftViewWidth", RemoteViewWidth());
-    SetRemoteViewWidth(width() < left ? width() / 2 : left);
+    int left = Settings.ReadInteger(FormSection, "LeftViewWidth", LeftViewWidth());
+    SetLeftViewWidth(width() < left ? width() / 2 : left);
     ReadColumnWidths(remoteView, "LeftColumnWidth");
     ReadColumnWidths(localView, "RightColumnWidth");
     {
@@ -324,7 +381,7 @@ void TBrimlowMainForm::FormDestroy() {
 void TBrimlowMainForm::WriteSettings() {
     SaveFormPosition(this, Settings);
     Settings.WriteString("SVN", "LastSVNPath", editProjectPath->currentText().toStdString());
-    Settings.WriteInteger(FormSection, "LeftViewWidth", RemoteViewWidth());
+    Settings.WriteInteger(FormSection, "LeftViewWidth", LeftViewWidth());
     Settings.WriteBool("Common", "HideUnversionedDir", chkHideNewDirs->isChecked());
     Settings.WriteBool("Common", "HideUnversionedFile", chkHideNewFiles->isChecked());
     Settings.WriteBool("Common", "ShowCommitForm", Options.ShowCommitForm);
@@ -343,17 +400,21 @@ void TBrimlowMainForm::WriteSettings() {
     }
 }
 
-int TBrimlowMainForm::RemoteViewWidth() const {
-    return Splitter1->sizes().value(0);
+int TBrimlowMainForm::NormalWidth() const {
+    const bool fills = windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+    return fills && normalGeometry().isValid() ? normalGeometry().width() : width();
 }
 
-void TBrimlowMainForm::SetRemoteViewWidth(int width) {
-    QList<int> sizes = Splitter1->sizes();
-    int total = 0;
-    for (int size : sizes) {
-        total += size;
+void TBrimlowMainForm::SetLeftViewWidth(int width) {
+    const int normal = NormalWidth();
+    LeftViewRatio = normal == 0 ? 0.5f : float(width) / normal;
+    if (Splitter1->isVisible()) {
+        Splitter1->SetFirstPaneSize(qRound(this->width() * LeftViewRatio));
     }
-    Splitter1->setSizes({width, std::max(total - width, 1)});
+}
+
+int TBrimlowMainForm::LeftViewWidth() const {
+    return qRound(NormalWidth() * LeftViewRatio);
 }
 
 std::unique_ptr<TSVNVersionControl> TBrimlowMainForm::CreateVersionControl() {
@@ -393,17 +454,12 @@ void TBrimlowMainForm::Button2Click() {
     if (SelectDirectoryDialog1->exec() == QDialog::Accepted &&
         !SelectDirectoryDialog1->selectedFiles().isEmpty()) {
         editProjectPath->setEditText(SelectDirectoryDialog1->selectedFiles().first());
+        RefreshProject();
     }
 }
 
 void TBrimlowMainForm::Splitter1Moved() {
-    LeftViewRatio = width() == 0 ? 0.5f : float(RemoteViewWidth()) / width();
-}
-
-void TBrimlowMainForm::resizeEvent(QResizeEvent* event) {
-    QMainWindow::resizeEvent(event);
-    QSignalBlocker block(Splitter1);
-    SetRemoteViewWidth(qRound(width() * LeftViewRatio));
+    LeftViewRatio = width() == 0 ? 0.5f : float(Splitter1->FirstPaneSize()) / width();
 }
 
 void TBrimlowMainForm::showEvent(QShowEvent* event) {
@@ -415,29 +471,16 @@ void TBrimlowMainForm::LayoutButtons() {
     auto sameWidth = [](std::initializer_list<QPushButton*> buttons) {
         int widest = 0;
         for (QPushButton* button : buttons) {
-            button->resize(button->sizeHint());
-            widest = std::max(widest, button->width());
+            button->setMinimumWidth(0);
+            button->setMaximumWidth(QWIDGETSIZE_MAX);
+            widest = std::max(widest, button->sizeHint().width());
         }
         for (QPushButton* button : buttons) {
-            button->resize(widest, button->height());
+            button->setFixedWidth(widest);
         }
-        return widest;
     };
-    int w = sameWidth({btnDoIt, btnCompare, btnRefresh});
-    int right = Panel2->width() - 10;
-    btnRefresh->move(right - w, btnRefresh->y());
-    btnCompare->move(right - 2 * w - 10, btnCompare->y());
-    btnDoIt->move(right - 3 * w - 20, btnDoIt->y());
-    int a = sameWidth({btnRemToLoc, btnLocToRem, btnDelLoc, btnDelRem});
-    btnRemToLoc->move(10, btnRemToLoc->y());
-    btnDelRem->move(20 + a, btnDelRem->y());
-    btnLocToRem->move(10, btnLocToRem->y());
-    btnDelLoc->move(20 + a, btnDelLoc->y());
-    int fromRight = Panel2->width() - btnRefresh->x();
-    for (QPushButton* button : {btnViewRefresh, btnLogRefresh}) {
-        button->setGeometry(btnRefresh->geometry());
-        button->move(button->parentWidget()->width() - fromRight, button->y());
-    }
+    sameWidth({btnDoIt, btnCompare, btnRefresh, btnViewRefresh, btnLogRefresh});
+    sameWidth({btnRemToLoc, btnLocToRem, btnDelLoc, btnDelRem});
 }
 
 void TBrimlowMainForm::ShowAbout() {
@@ -463,7 +506,7 @@ void TBrimlowMainForm::ShowAbout() {
 
 void TBrimlowMainForm::OnWindowLog(const std::string& text) {
     Memo1->moveCursor(QTextCursor::End);
-    Memo1->insertPlainText(QString::fromStdString(text));
+    Memo1->insertPlainText(WindowLogStream.Decode(text));
     Memo1->moveCursor(QTextCursor::End);
     QApplication::processEvents();
 }

@@ -16,6 +16,7 @@
 #include "core/versioncontrol.h"
 #include "svn/svnversioncontrol.h"
 #include "ui/uioptions.h"
+#include "ui/utf8stream.h"
 
 class QAction;
 class QCheckBox;
@@ -40,6 +41,7 @@ class TSettingsIni;
 class TNewProjectDialog;
 class TPasswordVault;
 class TAccessQuestions;
+class TShareSplitter;
 
 // State of each page that only its own file knows; defined there.
 struct TChangesPage;
@@ -87,6 +89,13 @@ public:
     QProgressBar* ProgressBar1;
     QLabel* Label2;
     QPushButton* btnCancelWork;  // stops the running background operation
+    // The status bar: the last operation's result; a failure in an error style.
+    QLabel* lblStatus;
+    // Over remoteView after a scan that could not reach the repository.
+    QLabel* lblIncomingUnknown;
+    void ShowStatus(const QString& text, bool failure);
+    static const QString EmptyPathMessage;
+    static const QString CloseWhileBusyQuestion;
     QMenu* PopupMenu1;
     QFileDialog* SelectDirectoryDialog1;
     QTimer* Timer1;
@@ -120,7 +129,7 @@ public:
     QCheckBox* chkHideNewDirs;
     QCheckBox* chkHideNewFiles;
     QLineEdit* editMasks;
-    QSplitter* Splitter1;
+    TShareSplitter* Splitter1;
     QTreeView* remoteView;
     QTreeView* localView;
     QAction* MenuItem7;          // "View Difference"
@@ -178,8 +187,20 @@ public:
     void ClearStatusList();
     void AddRecentPath(const QString& path);
     QStringList RecentPaths() const;
+    // Gives the buttons of a group one width; layouts keep them in place.
     void LayoutButtons();
     void ApplyTexts();
+    void SetToolTips();
+    // Margin between a page's button panel and its left and right edges.
+    static constexpr int PanelMargin = 10;
+    // The designed width of remoteView, its width at the designed window size.
+    static constexpr int DesignedLeftViewWidth = 347;
+    // Makes remoteView `width` pixels wide at the window's current (normal) width
+    // and keeps that share of the window's width from then on.
+    void SetLeftViewWidth(int width);
+    // remoteView's width at the window's normal (not maximised) width: the
+    // "LeftViewWidth" setting, which a restart gives back unchanged.
+    int LeftViewWidth() const;
 
     // --- background operations ---
     void RefreshProject();
@@ -248,7 +269,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;  // FormCloseQuery
-    void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -267,8 +287,7 @@ private:
     void WriteSettings();
     void ReadColumnWidths(QTreeView* view, const std::string& key);
     void WriteColumnWidths(QTreeView* view, const std::string& key);
-    int RemoteViewWidth() const;
-    void SetRemoteViewWidth(int width);
+    int NormalWidth() const;
     void Button2Click();
     void Splitter1Moved();
     void ShowAbout();
@@ -288,6 +307,34 @@ private:
     std::unique_ptr<TPasswordVault> Vault;
     std::unique_ptr<TAccessQuestions> Questions;
     bool Asking = false;  // a question dialog is open; timer ticks do not ask again
+    // Set from the first step of starting a background operation until its worker
+    // runs, so that events processed meanwhile start nothing.
+    bool WorkStarting = false;
+
+    // --- status bar (mainform_status.cpp) ---
+    struct TWorkOutcome {
+        bool Succeeded = false;
+        bool Unreachable = false;  // a scan that could only read the local status
+        int FailedCommands = 0;    // commands of a batch that ended with an svn error
+        QString Reason;            // the log line that says what went wrong
+    };
+    void BuildStatusBar();
+    // Read once the worker has finished, before FreeWork.
+    TWorkOutcome WorkOutcome();
+    void ReportScan(const TWorkOutcome& outcome);
+    void ReportApply(const TWorkOutcome& outcome);
+    QString ScanSummary(bool unreachable);
+    QString BatchFailure;  // shown again with the result of the refresh that follows
+    // The user chose to close while busy: the window closes once idle.
+    bool CloseWhenIdle = false;
+    void MainThreadWorkEnded();
+    // The streams of text that reach the memos, each decoded with its own state.
+    TUtf8Stream WorkLogStream;
+    TUtf8Stream WorkConsoleStream;
+    TUtf8Stream WindowLogStream;
+    std::string WorkLog;  // the operation log of the running background operation
+    // Marks the window busy and shows `message`; false (nothing done) while busy.
+    bool BeginWork(const QString& message);
 };
 
 // Marks a main-thread operation (property change, history read) for its lifetime.

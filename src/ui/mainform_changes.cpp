@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
@@ -26,6 +28,7 @@
 #include "ui/lossquestion.h"
 #include "ui/mainform.h"
 #include "ui/named.h"
+#include "ui/sharesplitter.h"
 
 namespace brimlow {
 
@@ -44,8 +47,6 @@ struct TChangesPage : QObject {
     void BuildMenu();
     // Binds the page's controls to their handlers.
     void Connect();
-    // Keeps `editMasks` on the line of its check box, up to the panel's right edge.
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
     TBrimlowMainForm& Form;
     TChangeListModel* Remote = nullptr;
@@ -128,6 +129,8 @@ QTreeView* ChangeList(QWidget* parent, const char* name, TChangeListModel* model
     view->setUniformRowHeights(true);
     view->setAllColumnsShowFocus(true);
     view->setContextMenuPolicy(Qt::CustomContextMenu);
+    // Never squeezed to a sliver: a few rows stay in view at the window's minimum size.
+    view->setMinimumHeight(6 * view->fontMetrics().height());
     view->setModel(model);
     model->setParent(view);
     model->SetHeaders({"", UIText(TUIText::kStatusFileName), UIText(TUIText::kStatusExtension),
@@ -171,20 +174,42 @@ void TChangesPage::ColumnClick(QTreeView* view, int column) {
     view->header()->setSortIndicator(column, Qt::AscendingOrder);
 }
 
-bool TChangesPage::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Form.Panel2 && event->type() == QEvent::Resize) {
-        QCheckBox* box = Form.chkHideNewFiles;
-        int left = box->x() + box->sizeHint().width() + 6;
-        Form.editMasks->setGeometry(left, box->y(), std::max(Form.Panel2->width() - left - 10, 40),
-                                    Form.editMasks->sizeHint().height());
+namespace {
+
+// The buttons' panel: the four action buttons in two rows on the left, "Do It!",
+// "Compare Files" and "Refresh" at the right edge, the filters below them.
+void LayOutButtonPanel(TBrimlowMainForm& form) {
+    auto* actions = new QGridLayout;
+    actions->setHorizontalSpacing(10);
+    actions->addWidget(form.btnRemToLoc, 0, 0);
+    actions->addWidget(form.btnDelRem, 0, 1);
+    actions->addWidget(form.btnLocToRem, 1, 0);
+    actions->addWidget(form.btnDelLoc, 1, 1);
+    auto* work = new QHBoxLayout;
+    work->setSpacing(10);
+    for (QPushButton* button : {form.btnDoIt, form.btnCompare, form.btnRefresh}) {
+        work->addWidget(button);
     }
-    return false;
+    auto* buttons = new QHBoxLayout;
+    buttons->addLayout(actions);
+    buttons->addStretch(1);
+    buttons->addLayout(work);
+    buttons->setAlignment(work, Qt::AlignTop);
+    auto* masks = new QHBoxLayout;
+    masks->addWidget(form.chkHideNewFiles);
+    masks->addWidget(form.editMasks, 1);
+    auto* panel = new QVBoxLayout(form.Panel2);
+    panel->setContentsMargins(TBrimlowMainForm::PanelMargin, 4, TBrimlowMainForm::PanelMargin, 4);
+    panel->addLayout(buttons);
+    panel->addWidget(form.chkHideNewDirs);
+    panel->addLayout(masks);
 }
+
+}  // namespace
 
 void TBrimlowMainForm::BuildChangesPage() {
     Changes.reset(new TChangesPage(*this));
     Panel2 = Named(new QWidget(pageChanges), "Panel2");
-    Panel2->setFixedHeight(110);
     btnRemToLoc = Named(new QPushButton(Panel2), "btnRemToLoc");
     btnDelRem = Named(new QPushButton(Panel2), "btnDelRem");
     btnLocToRem = Named(new QPushButton(Panel2), "btnLocToRem");
@@ -192,30 +217,22 @@ void TBrimlowMainForm::BuildChangesPage() {
     btnDoIt = Named(new QPushButton(Panel2), "btnDoIt");
     btnCompare = Named(new QPushButton(Panel2), "btnCompare");
     btnRefresh = Named(new QPushButton(Panel2), "btnRefresh");
-    btnRemToLoc->move(10, 4);
-    btnDelRem->move(100, 4);
-    btnLocToRem->move(10, 34);
-    btnDelLoc->move(100, 34);
-    for (QPushButton* button : {btnDoIt, btnCompare, btnRefresh}) {
-        button->move(0, 4);
-    }
     chkHideNewDirs =
         Named(new QCheckBox("Hide un-versioned directories", Panel2), "chkHideNewDirs");
-    chkHideNewDirs->move(10, 64);
     chkHideNewFiles =
         Named(new QCheckBox("Hide un-versioned files, except for:", Panel2), "chkHideNewFiles");
-    chkHideNewFiles->move(10, 86);
     editMasks = Named(new QLineEdit(Panel2), "editMasks");
-    Panel2->installEventFilter(Changes.get());
+    LayOutButtonPanel(*this);
 
-    Splitter1 = Named(new QSplitter(Qt::Horizontal, pageChanges), "Splitter1");
+    auto* splitter = Named(new TShareSplitter(Qt::Horizontal, pageChanges), "Splitter1");
+    Splitter1 = splitter;
     Splitter1->setChildrenCollapsible(false);
     Changes->Remote = new TChangeListModel;
     Changes->Local = new TChangeListModel;
     remoteView = ChangeList(Splitter1, "remoteView", Changes->Remote);
     localView = ChangeList(Splitter1, "localView", Changes->Local);
     localView->header()->setSectionResizeMode(0, QHeaderView::Fixed);
-    Splitter1->setSizes({347, 1044 - 347});
+    splitter->SetFirstPaneRule([this] { return qRound(width() * LeftViewRatio); });
     auto* layout = new QVBoxLayout(pageChanges);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Panel2);

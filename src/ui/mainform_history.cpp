@@ -76,12 +76,17 @@ std::int32_t RevisionNumber(const TChangeLog& record) {
 void TBrimlowMainForm::BuildHistoryPage() {
     History.reset(new THistoryPage(*this));
     auto* strip = new QWidget(pageHistory);
-    strip->setFixedHeight(34);
     Label4 = Named(new QLabel("Search:", strip), "Label4");
-    Label4->move(8, 8);
     editFilterLog = Named(new QLineEdit(strip), "editFilterLog");
-    editFilterLog->setGeometry(60, 5, 200, 24);
+    editFilterLog->setMaximumWidth(300);
+    Label4->setBuddy(editFilterLog);
     btnLogRefresh = Named(new QPushButton(strip), "btnLogRefresh");
+    auto* row = new QHBoxLayout(strip);
+    row->setContentsMargins(PanelMargin, 4, PanelMargin, 4);
+    row->addWidget(Label4);
+    row->addWidget(editFilterLog, 1);
+    row->addStretch(1);
+    row->addWidget(btnLogRefresh);
     Splitter4 = Named(new QSplitter(Qt::Vertical, pageHistory), "Splitter4");
     listviewLog = Named(new QTreeView(Splitter4), "listviewLog");
     listviewLog->setRootIsDecorated(false);

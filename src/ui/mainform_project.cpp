@@ -303,8 +303,11 @@ void BuildTreeMenu(TBrimlowMainForm& form, TProjectPage& page) {
 void TBrimlowMainForm::BuildProjectPage() {
     Project.reset(new TProjectPage(*this));
     Panel4 = Named(new QWidget(pageProjectView), "Panel4");
-    Panel4->setFixedHeight(34);
     btnViewRefresh = Named(new QPushButton(Panel4), "btnViewRefresh");
+    auto* strip = new QHBoxLayout(Panel4);
+    strip->setContentsMargins(PanelMargin, 4, PanelMargin, 4);
+    strip->addStretch(1);
+    strip->addWidget(btnViewRefresh);
     Splitter2 = Named(new QSplitter(Qt::Horizontal, pageProjectView), "Splitter2");
     treeProjectView = Named(new QTreeView(Splitter2), "treeProjectView");
     treeProjectView->setHeaderHidden(true);

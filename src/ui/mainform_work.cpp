@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 
 #include "desktop/desktopsupport.h"
 #include "ui/mainform.h"
+#include "ui/utf8stream.h"
 
 namespace brimlow {
 
@@ -33,23 +35,28 @@ std::string_view LastLines(std::string_view text, int lines) {
     return lines > 0 ? text : text.substr(at + 1);
 }
 
-// Appends `text`; of a memo that keeps a number of lines, only the lines it
-// would keep are laid out.
-void AppendText(QPlainTextEdit* memo, const std::string& text) {
+void AppendDecoded(QPlainTextEdit* memo, const QString& text) {
+    if (text.isEmpty()) {
+        return;
+    }
+    QTextCursor cursor(memo->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(text);
+    memo->moveCursor(QTextCursor::End);
+}
+
+// Appends the next piece of `stream`; of a memo that keeps a number of lines,
+// only the lines it would keep are laid out.
+void AppendText(QPlainTextEdit* memo, TUtf8Stream& stream, const std::string& text) {
     std::string_view shown = text;
     int keep = memo->maximumBlockCount();
     if (keep > 0 && (shown = LastLines(text, keep)).size() < text.size()) {
         // The text alone fills the memo: starting afresh is much quicker than
         // having the memo drop its old lines one by one.
         memo->clear();
+        stream.Finish();  // held-back bytes belong to lines that are dropped
     }
-    if (shown.empty()) {
-        return;
-    }
-    QTextCursor cursor(memo->document());
-    cursor.movePosition(QTextCursor::End);
-    cursor.insertText(QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size())));
-    memo->moveCursor(QTextCursor::End);
+    AppendDecoded(memo, stream.Decode(shown));
 }
 
 void SetMenuEnabled(QMenu* menu, bool enabled) {
@@ -64,22 +71,39 @@ void SetMenuEnabled(QMenu* menu, bool enabled) {
 }  // namespace
 
 bool TBrimlowMainForm::IsBusy() const {
-    return WorkThread != nullptr || MainThreadWork > 0;
+    return WorkThread != nullptr || WorkStarting || MainThreadWork > 0;
 }
 
 void TBrimlowMainForm::RefreshProject() {
     if (IsBusy()) {
         return;
     }
+    if (editProjectPath->currentText().trimmed().isEmpty()) {
+        // An empty path would scan whatever folder the program was started in.
+        ShowStatus(EmptyPathMessage, true);
+        QMessageBox::information(this, "Brimlow", EmptyPathMessage);
+        return;
+    }
     AddRecentPath(editProjectPath->currentText());
     LaunchRefresh();
 }
 
+bool TBrimlowMainForm::BeginWork(const QString& message) {
+    if (WorkThread || WorkStarting) {
+        return false;
+    }
+    // Busy before ShowInfo lets queued clicks through: they find nothing to start.
+    WorkStarting = true;
+    SetActionControlsEnabled(false);
+    ShowInfo(message);
+    WorkStarting = false;
+    return true;
+}
+
 void TBrimlowMainForm::LaunchRefresh() {
-    if (WorkThread) {
+    if (!BeginWork("Refreshing, please wait")) {
         return;
     }
-    ShowInfo("Refreshing, please wait");
     WorkControl = CreateVersionControl();
     ClearStatusList();
     WorkThread = std::make_unique<TVCExecuteThread>();
@@ -89,10 +113,9 @@ void TBrimlowMainForm::LaunchRefresh() {
 }
 
 void TBrimlowMainForm::LaunchApply(TFileStatusRefs* items, const std::string& comment) {
-    if (WorkThread || items == nullptr) {
+    if (items == nullptr || !BeginWork("Working, please wait")) {
         return;
     }
-    ShowInfo("Working, please wait");
     WorkControl = CreateVersionControl();
     WorkThread = std::make_unique<TVCExecuteThread>();
     WorkIsRefresh = false;
@@ -110,26 +133,42 @@ void TBrimlowMainForm::Timer1Timer() {
     if (AskPendingQuestion(WorkThread->Callback) || !WorkThread->IsFinished()) {
         return;
     }
+    // A main-thread operation (a history read) is processing events: the refresh
+    // that follows an apply could not start now, so the apply ends at a later tick.
+    if (!WorkIsRefresh && MainThreadWork > 0) {
+        return;
+    }
     HideInfo();
+    const TWorkOutcome outcome = WorkOutcome();
     if (WorkIsRefresh) {
         FillChangeLists();
         BuildProjectTree();
         FreeWork();
         EnableControls();
+        ReportScan(outcome);
     } else {
         std::function<void()> after = std::move(AfterWork);
         AfterWork = nullptr;
         FreeWork();
         EnableControls();
-        if (after) {
-            after();
-        } else {
-            RefreshProject();
+        ReportApply(outcome);
+        if (!CloseWhenIdle) {
+            if (after) {
+                after();
+            } else {
+                RefreshProject();
+            }
         }
+    }
+    if (CloseWhenIdle && !IsBusy()) {
+        QTimer::singleShot(0, this, &QWidget::close);
     }
 }
 
 void TBrimlowMainForm::FreeWork() {
+    AppendDecoded(Memo1, WorkLogStream.Finish());
+    AppendDecoded(Memo2, WorkConsoleStream.Finish());
+    WorkLog.clear();
     WorkThread.reset();
     WorkControl.reset();
     WorkItems.reset();
@@ -142,8 +181,10 @@ void TBrimlowMainForm::PumpCallback(TThreadSafeCallback& callback) {
     if (callback.GetProgress(text, fraction)) {
         ShowProgress(QString::fromStdString(text), fraction);
     }
-    AppendText(Memo1, callback.TakeLog(true));
-    AppendText(Memo2, callback.TakeConsole(true));
+    std::string log = callback.TakeLog(true);
+    WorkLog += log;
+    AppendText(Memo1, WorkLogStream, log);
+    AppendText(Memo2, WorkConsoleStream, callback.TakeConsole(true));
 }
 
 void TBrimlowMainForm::ShowInfo(const QString& message) {
@@ -203,12 +244,32 @@ void TBrimlowMainForm::DisableControls() {
 }
 
 void TBrimlowMainForm::closeEvent(QCloseEvent* event) {
-    if (Timer1->isActive() || MainThreadWork > 0) {
+    if (MainThreadWork > 0 && !WorkThread) {
+        // A main-thread operation (a property change waiting for its answer, a
+        // history read) ends soon and cannot be cancelled.
         event->ignore();
+        return;
+    }
+    if (Timer1->isActive() || IsBusy()) {
+        event->ignore();
+        if (!CloseWhenIdle && QMessageBox::question(this, "Brimlow", CloseWhileBusyQuestion,
+                                                    QMessageBox::Yes | QMessageBox::No,
+                                                    QMessageBox::No) == QMessageBox::Yes) {
+            // The window closes when the operation has ended (Timer1Timer, or the
+            // end of the main-thread operation).
+            CloseWhenIdle = true;
+            CancelWork();
+        }
         return;
     }
     ClearHistoryList();
     event->accept();
+}
+
+void TBrimlowMainForm::MainThreadWorkEnded() {
+    if (--MainThreadWork == 0 && CloseWhenIdle && !IsBusy()) {
+        QTimer::singleShot(0, this, &QWidget::close);
+    }
 }
 
 }  // namespace brimlow

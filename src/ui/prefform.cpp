@@ -1,5 +1,7 @@
 #include "ui/prefform.h"
 
+#include "ui/centredpair.h"
+
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -27,6 +29,7 @@ TPrefForm::TPrefForm(QWidget* parent) : QDialog(parent) {
     Label1->setObjectName("Label1");
     svnExeEdit = new QLineEdit(this);
     svnExeEdit->setObjectName("svnExeEdit");
+    svnExeEdit->setMinimumWidth(160);
     Button1 = new QPushButton("...", this);
     Button1->setObjectName("Button1");
     Button1->setFixedWidth(30);
@@ -51,7 +54,7 @@ TPrefForm::TPrefForm(QWidget* parent) : QDialog(parent) {
     grid->addWidget(svnExeEdit, 2, 1);
     grid->addWidget(Button1, 2, 2);
     grid->setRowStretch(3, 1);
-    grid->setRowMinimumHeight(4, btnOk->sizeHint().height() + 8);
+    grid->addLayout(CentredPair(btnOk, btnCancel, 6), 4, 0, 1, 3);
 
     connect(CheckBox1, &QCheckBox::stateChanged, this, &TPrefForm::CheckBox1Change);
     connect(Button1, &QPushButton::clicked, this, &TPrefForm::Button1Click);
@@ -109,14 +112,6 @@ void TPrefForm::Button1Click() {
     if (OpenDialog1->exec() == QDialog::Accepted && !OpenDialog1->selectedFiles().isEmpty()) {
         svnExeEdit->setText(OpenDialog1->selectedFiles().first());
     }
-}
-
-void TPrefForm::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    int half = width() / 2;
-    int top = height() - btnOk->height() - 8;
-    btnOk->move(half - 3 - btnOk->width(), top);
-    btnCancel->move(half + 3, top);
 }
 
 TPrefForm* PrefForm() {

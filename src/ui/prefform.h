@@ -35,9 +35,6 @@ public:
     QPushButton* btnOk;
     QPushButton* btnCancel;
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     void CheckBox1Change();
     void Button1Click();

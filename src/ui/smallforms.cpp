@@ -1,4 +1,5 @@
 #include "ui/smallforms.h"
+#include "ui/centredpair.h"
 #include "ui/named.h"
 
 #include <algorithm>
@@ -27,6 +28,9 @@ TNewProjectDialog::TNewProjectDialog(QWidget* parent) : QDialog(parent) {
     Edit2 = Named(new QLineEdit("Edit2", this), "Edit2");
     btnBrowse = Named(new QPushButton("...", this), "btnBrowse");
     btnBrowse->setFixedWidth(30);
+    for (QWidget* field : std::initializer_list<QWidget*>{ComboBox1, Edit1, Edit2}) {
+        field->setMinimumWidth(160);  // a path stays readable at the smallest size
+    }
     btnOk = Named(new QPushButton("Ok", this), "btnOk");
     btnCancel = Named(new QPushButton("Cancel", this), "btnCancel");
     for (QPushButton* button : {btnBrowse, btnOk, btnCancel}) {
@@ -46,7 +50,7 @@ TNewProjectDialog::TNewProjectDialog(QWidget* parent) : QDialog(parent) {
     lblCheckoutState->hide();
     grid->addWidget(lblCheckoutState, 3, 0, 1, 3);
     grid->setRowStretch(3, 1);
-    grid->setRowMinimumHeight(4, btnOk->sizeHint().height() + 8);
+    grid->addLayout(CentredPair(btnOk, btnCancel, 4), 4, 0, 1, 3);
     // Ok and Cancel only end a modal showing; shown non-modally they leave it open.
     // Shown non-modally, Ok checks the project out and Cancel stops a running
     // checkout.
@@ -130,14 +134,6 @@ void TNewProjectDialog::ShowNonModal() {
     show();
     raise();
     activateWindow();
-}
-
-void TNewProjectDialog::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    int half = width() / 2;
-    int top = height() - btnOk->height() - 8;
-    btnOk->move(half - btnOk->width() - 2, top);
-    btnCancel->move(half + 2, top);
 }
 
 TProcessForm::TProcessForm(QWidget* parent)

@@ -39,9 +39,6 @@ public:
     void CheckoutFinished(bool ok, const QString& message);
     bool CheckingOut() const { return Running; }
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     void btnOkClick();
     void btnBrowseClick();

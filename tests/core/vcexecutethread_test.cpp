@@ -205,6 +205,40 @@ TEST(TVCExecuteThreadTest, ThrowingBackEndStillFinishesAndKeepsEarlierReports) {
         }
         EXPECT_EQ(executor.Callback.TakeLog(true), expectedLog);
         EXPECT_EQ(executor.Callback.TakeConsole(true), "");
+        EXPECT_FALSE(executor.Succeeded()) << "an exception is no success";
+    }
+}
+
+// The back end's answer reaches the window once the operation has ended.
+class TAnsweringBackEnd : public TRecordingBackEnd {
+public:
+    bool Answer = true;
+    std::promise<void> Release;
+    bool GetStatus(TFileStatusList&) override { return Wait(); }
+    bool ApplyChanges(const std::string&) override { return Wait(); }
+
+private:
+    bool Wait() {
+        Release.get_future().wait();
+        return Answer;
+    }
+};
+
+TEST(TVCExecuteThreadTest, SucceededTellsTheBackEndsAnswerOnlyAfterTheEnd) {
+    const TFileStatusRefs none;
+    for (bool apply : {false, true}) {
+        for (bool answer : {false, true}) {
+            TAnsweringBackEnd backEnd;
+            backEnd.Answer = answer;
+            TFileStatusList list;
+            TVCExecuteThread executor;
+            ASSERT_TRUE(apply ? executor.StartApply(&backEnd, &none, "")
+                              : executor.StartStatus(&backEnd, &list));
+            EXPECT_FALSE(executor.Succeeded()) << "not before the end";
+            backEnd.Release.set_value();
+            ASSERT_TRUE(WaitUntil([&] { return executor.IsFinished(); }));
+            EXPECT_EQ(executor.Succeeded(), answer) << apply;
+        }
     }
 }
 

@@ -87,8 +87,9 @@ TEST_F(BackgroundTest, RefreshTurnsBusyThenIdleAndFillsTheLogs) {
     ASSERT_TRUE(
         WaitFor([&] { return Form.Memo1->toPlainText().contains("Svn getting status list"); }));
     QCloseEvent close;
-    QApplication::sendEvent(&Form, &close);
-    EXPECT_FALSE(close.isAccepted()) << "closing while busy is refused";
+    test::WithModal([](QWidget* question) { test::PressButton(question, "&No"); },
+                    [&] { QApplication::sendEvent(&Form, &close); });
+    EXPECT_FALSE(close.isAccepted()) << "closing while busy asks first; No keeps the window";
     Form.btnRefresh->click();  // disabled: nothing happens
 
     test::WriteFile(release, "");

@@ -155,6 +155,32 @@ TEST_F(ChangesPageTest, ActionsOnTheLocalListKeepOrMoveRowsAsTheActionSays) {
     EXPECT_EQ(Rows(Form().remoteView).back().Action, "Remove from remote");
 }
 
+// The hide filters are for new local items only: changed files, conflicts and
+// folders in any other state stay in view whatever the filters say.
+TEST_F(ChangesPageTest, HideFiltersLeaveEveryItemThatIsNotNewInView) {
+    std::vector<std::string> remote = Paths(Form().remoteView);
+    ASSERT_THAT(remote, ::testing::Contains("both.txt"));  // a conflict
+    ASSERT_THAT(remote, ::testing::Contains("newdir"));    // a folder added remotely
+    Form().editMasks->setText("*.pas");
+    Form().chkHideNewDirs->setChecked(true);
+    Form().chkHideNewFiles->setChecked(true);
+    EXPECT_THAT(Paths(Form().localView), UnorderedElementsAre("local.txt", "propsl.txt", "dir-rm"))
+        << "only the new folder newlocal is hidden";
+    EXPECT_EQ(Paths(Form().remoteView), remote);
+}
+
+TEST_F(ChangesPageTest, AFolderKeepsItsFolderImageWhenAnActionKeepsItInItsList) {
+    test::ClickRow(Form().localView, "newlocal");
+    Form().btnDelLoc->click();
+    ExpectRow(ByPath(Form().localView), "newlocal", "Delete local file", "Added localy", 9);
+    test::ClickRow(Form().remoteView, "newdir");
+    Form().btnDelRem->click();
+    std::map<std::string, TShownRow> remote = ByPath(Form().remoteView);
+    ASSERT_TRUE(remote.count("newdir"));
+    EXPECT_EQ(remote["newdir"].Action, "Remove from remote");
+    EXPECT_EQ(remote["newdir"].Image, 7) << "the folder image of base 2";
+}
+
 TEST_F(ChangesPageTest, TheContextMenuOffersTheActionsAndTheComparison) {
     QStringList captions;
     for (QAction* action : Form().PopupMenu1->actions()) {

@@ -51,7 +51,9 @@ TEST_F(FileComparerTest, AChangedFileIsShownSideBySideAndScrollsTogether) {
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     EXPECT_EQ(form.geometry().size(), QSize(900, 500));
-    EXPECT_EQ(form.pos(), QPoint(-120, 40));
+    EXPECT_EQ(form.pos(),
+              QPoint(-120 + TComparerForm::PlacementOffset, 40 + TComparerForm::PlacementOffset))
+        << "offset from the main window, not over it";
     EXPECT_TRUE(form.windowTitle().startsWith("long.txt"));
     EXPECT_FALSE(form.lblMessage->isVisible());
 
@@ -150,10 +152,23 @@ TEST_F(FileComparerTest, FilesThatCannotBeShownSideBySideSaySo) {
         EXPECT_TRUE(message.starts_with(c.Message)) << c.Path << ": " << message;
         EXPECT_EQ(form.lblMessage->isHidden(), c.Message.empty()) << c.Path;
         EXPECT_EQ(form.Splitter1->isHidden(), c.BaseMarks.empty()) << c.Path;
+        // "No differences" in the header of a binary file that differs was a lie.
+        EXPECT_EQ(form.lblPosition->isHidden(), c.BaseMarks.empty()) << c.Path;
         for (std::size_t row = 0; row < c.BaseMarks.size(); ++row) {
             EXPECT_EQ(form.BasePane->Mark(row), c.BaseMarks[row]) << c.Path << " row " << row;
             EXPECT_EQ(form.WorkingPane->Mark(row), c.WorkingMarks[row]) << c.Path << " row " << row;
         }
+    }
+}
+
+TEST_F(FileComparerTest, EscapeAndCtrlWCloseTheWindow) {
+    Box.Write(Box.Local, "readme.txt", "changed\n");
+    for (QKeySequence keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        TComparerForm form("readme.txt", CompareWithBase(Box.Local, "readme.txt", "svn"));
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        QTest::keySequence(&form, keys);
+        EXPECT_FALSE(form.isVisible()) << keys.toString().toStdString();
     }
 }
 

@@ -41,7 +41,20 @@ TEST(MainFrameTest, FirstStartIsCentredWithDefaultsAndScansNothing) {
     EXPECT_EQ(form.Notebook2->currentWidget(), form.pageChanges);
     EXPECT_EQ(form.Notebook2->tabText(0), "Current Changes");
     EXPECT_EQ(form.btnDelRem->text(), "Remove from Project");
-    EXPECT_EQ(form.mnuAction->title(), "Action");
+    // Captions read as designed; each menu and entry has an access key.
+    EXPECT_EQ(form.mnuAction->title(), "&Action");
+    for (QMenu* menu : {form.mnuFile, form.mnuEdit, form.mnuAction, form.mnuHelp}) {
+        EXPECT_TRUE(menu->title().contains('&')) << menu->title().toStdString();
+        for (QAction* entry : menu->actions()) {
+            EXPECT_TRUE(entry->isSeparator() || entry->text().contains('&'))
+                << entry->text().toStdString();
+        }
+    }
+    EXPECT_EQ(form.mnuDoIt->text().remove('&'), "Do It!");
+    EXPECT_EQ(form.mnuExit->text(), "E&xit");
+    for (QPushButton* button : form.Panel2->findChildren<QPushButton*>()) {
+        EXPECT_FALSE(button->toolTip().isEmpty()) << button->objectName().toStdString();
+    }
     EXPECT_EQ(form.mnuSelectAll->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));
     EXPECT_EQ(form.mnuRefresh->shortcut(), QKeySequence(Qt::Key_F5));
     EXPECT_EQ(form.mnuCompare->shortcut(), QKeySequence(Qt::Key_F3));

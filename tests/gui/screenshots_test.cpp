@@ -30,11 +30,6 @@ void Save(QWidget* widget, const QString& name) {
     EXPECT_TRUE(widget->grab().save(Folder() + "/" + name + ".png")) << name.toStdString();
 }
 
-void Close(QWidget* dialog, const QString& name) {
-    Save(dialog, name);
-    QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
-}
-
 TEST(ScreenshotsTest, MainWindowAndDialogs) {
     if (Folder().isEmpty()) {
         GTEST_SKIP() << "BRIMLOW_SCREENSHOTS is not set";
@@ -45,12 +40,25 @@ TEST(ScreenshotsTest, MainWindowAndDialogs) {
     TBrimlowMainForm& form = *fixture.Form;
     form.show();
     ASSERT_TRUE(test::RefreshAndWait(form, box.Local));
-    Save(&form, "main-changes");
-    form.Notebook2->setCurrentWidget(form.pageProjectView);
-    Save(&form, "main-project");
-    form.Notebook2->setCurrentWidget(form.pageHistory);
     form.RefreshHistory();
-    Save(&form, "main-history");
+    const std::pair<QSize, QString> sizes[] = {{QSize(800, 600), "800x600"},
+                                               {QSize(1280, 800), "1280x800"},
+                                               {QSize(), "maximised"},
+                                               {QSize(1, 1), "minimum"}};
+    for (const auto& [size, name] : sizes) {
+        if (size.isEmpty()) {
+            form.showMaximized();
+        } else {
+            form.showNormal();
+            form.resize(size);
+        }
+        for (QWidget* page : {form.pageChanges, form.pageProjectView, form.pageHistory}) {
+            form.Notebook2->setCurrentWidget(page);
+            Save(&form, "main-" + name + "-" + page->objectName());
+        }
+    }
+    form.showNormal();
+    form.resize(1044, 617);
     form.Notebook2->setCurrentWidget(form.pageChanges);
 
     form.RefreshProject();
@@ -59,13 +67,32 @@ TEST(ScreenshotsTest, MainWindowAndDialogs) {
 
     std::vector<std::string> files = {"src/main.c", "doc/guide.txt", "todo.txt"};
     std::string comment = "Fix the start-up message";
-    test::WithModal([&](QWidget* dialog) { Close(dialog, "commit-dialog"); },
-                    [&] { ShowCommitDialog(&files, comment, false); });
+    // Each dialog at its designed size, at its minimum and larger.
+    auto sizesOf = [](QWidget* dialog, const QString& name) {
+        const QSize designed = dialog->size();
+        for (const auto& [size, suffix] :
+             {std::pair{designed, QString()}, std::pair{QSize(1, 1), QString("-minimum")},
+              std::pair{QSize(900, 650), QString("-900x650")}}) {
+            dialog->resize(size);
+            Save(dialog, name + suffix);
+        }
+        dialog->resize(designed);
+    };
+    test::WithModal(
+        [&](QWidget* dialog) {
+            sizesOf(dialog, "commit-dialog");
+            QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+        },
+        [&] { ShowCommitDialog(&files, comment, false); });
     TVersionControlUIOptions options;
-    test::WithModal([&](QWidget* dialog) { Close(dialog, "preferences"); },
-                    [&] { ShowPreferences(options); });
+    test::WithModal(
+        [&](QWidget* dialog) {
+            sizesOf(dialog, "preferences");
+            QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+        },
+        [&] { ShowPreferences(options); });
     fixture.NewProjectDialog->ShowNonModal();
-    Save(fixture.NewProjectDialog, "new-project");
+    sizesOf(fixture.NewProjectDialog, "new-project");
     fixture.NewProjectDialog->close();
     fixture.ProcessForm->show();
     Save(fixture.ProcessForm, "process-form");
