@@ -72,8 +72,8 @@ void TVCExecuteThread::Execute() {
 bool TVCExecuteThread::RunOperation() {
     VersionControl->Callback = &Callback;
     if (Operation) {
-        Operation();
-        return;
+        Operation();  // reports its own outcome through the callback
+        return true;
     }
     if (!IsApply) {
         return VersionControl->GetStatus(*ScanList);
