@@ -1,5 +1,6 @@
 #include "comparer/basecomparison.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -38,7 +39,14 @@ TWorkingFile ReadWorkingFile(const std::string& fileName) {
         file.Error = errno != 0 ? std::strerror(errno) : "it cannot be opened";
         return file;
     }
-    file.Content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // read at once at its size; a file that grows meanwhile is read to its end
+    std::uintmax_t size = fs::file_size(fileName, error);
+    file.Content.resize(error ? 0 : std::size_t(size));
+    in.read(file.Content.data(), std::streamsize(file.Content.size()));
+    file.Content.resize(std::size_t(in.gcount()));
+    if (in.good()) {
+        file.Content.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     if (in.bad()) {
         file.Error = "read error";
     }
@@ -52,12 +60,20 @@ std::string Trimmed(std::string text) {
     return text;
 }
 
-TComparison SideBySide(std::string_view base, std::string_view working, std::string message) {
+TComparison SideBySide(std::string base, std::string working, std::string message) {
+    if (base.size() > TText::MaxSize || working.size() > TText::MaxSize) {
+        return {message + (message.empty() ? "" : " ") +
+                    "The file is too large to be shown here (" +
+                    std::to_string(std::max(base.size(), working.size())) + " bytes).",
+                {},
+                {},
+                {}};
+    }
     TComparison comparison;
     comparison.Message = std::move(message);
-    comparison.BaseLines = SplitLines(base);
-    comparison.WorkingLines = SplitLines(working);
-    comparison.Aligned = AlignLines(comparison.BaseLines, comparison.WorkingLines);
+    comparison.Base = TText(std::move(base));
+    comparison.Working = TText(std::move(working));
+    comparison.Aligned = AlignLines(comparison.Base, comparison.Working);
     return comparison;
 }
 
@@ -70,15 +86,15 @@ TComparison Binary(std::string_view base, std::string_view working) {
             {}};
 }
 
-TComparison WithBase(const std::string& base, const TWorkingFile& working) {
+TComparison WithBase(std::string base, TWorkingFile working) {
     if (!working.Exists) {
-        return SideBySide(base, "",
+        return SideBySide(std::move(base), "",
                           "The working file is missing: its base version is shown as removed.");
     }
     if (LooksBinary(base) || LooksBinary(working.Content)) {
         return Binary(base, working.Content);
     }
-    TComparison comparison = SideBySide(base, working.Content, "");
+    TComparison comparison = SideBySide(std::move(base), std::move(working.Content), "");
     if (comparison.Aligned.Blocks.empty()) {
         comparison.Message = "No differences: the working file matches its base version.";
     }
@@ -86,7 +102,7 @@ TComparison WithBase(const std::string& base, const TWorkingFile& working) {
 }
 
 // A file that has no base version: the whole file is new.
-TComparison WithoutBase(const std::string& path, TBaseResult result, const TWorkingFile& working) {
+TComparison WithoutBase(const std::string& path, TBaseResult result, TWorkingFile working) {
     if (!working.Exists) {
         return {
             "There is neither a working file nor a base version of " + path + " here.", {}, {}, {}};
@@ -97,7 +113,7 @@ TComparison WithoutBase(const std::string& path, TBaseResult result, const TWork
     if (LooksBinary(working.Content)) {
         return {message + " It is a binary file.", {}, {}, {}};
     }
-    return SideBySide("", working.Content, message + " Every line is new.");
+    return SideBySide("", std::move(working.Content), message + " Every line is new.");
 }
 
 }  // namespace
@@ -150,7 +166,7 @@ TComparison CompareWithBase(const std::string& projectFolder, const std::string&
     TBaseVersion base = ReadBaseVersion(projectFolder, path, svnProgram);
     switch (base.Result) {
         case TBaseResult::brRead:
-            return WithBase(base.Content, working);
+            return WithBase(std::move(base.Content), std::move(working));
         case TBaseResult::brFailed:
             return {"svn could not read the base version of " + path + ":\n" +
                         Trimmed(base.ErrorOutput),
@@ -158,7 +174,7 @@ TComparison CompareWithBase(const std::string& projectFolder, const std::string&
                     {},
                     {}};
         default:
-            return WithoutBase(path, base.Result, working);
+            return WithoutBase(path, base.Result, std::move(working));
     }
 }
 

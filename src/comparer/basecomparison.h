@@ -31,8 +31,8 @@ TBaseVersion ReadBaseVersion(const std::string& projectFolder, const std::string
 struct TComparison {
     // Shown above the two versions; empty when both are text and differ.
     std::string Message;
-    std::vector<std::string> BaseLines;
-    std::vector<std::string> WorkingLines;
+    TText Base;
+    TText Working;
     TSideBySide Aligned;  // no rows when there is nothing to show side by side
 };
 

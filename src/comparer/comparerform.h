@@ -28,7 +28,7 @@ class TComparerForm : public QMainWindow {
 public:
     // Shows `comparison` of the file `path` (relative to its project folder);
     // the cursor starts on the first difference.
-    TComparerForm(const QString& path, const TComparison& comparison, QWidget* parent = nullptr);
+    TComparerForm(const QString& path, TComparison comparison, QWidget* parent = nullptr);
 
     // Moves the window to `bounds`, or gives it a default size without them.
     void PlaceAt(const std::optional<QRect>& bounds);
@@ -52,7 +52,8 @@ private:
     void SetRow(int row);
     void UpdatePosition();
 
-    std::vector<int> Blocks;
+    const TComparison Comparison;  // what the panes show
+    const std::vector<int>& Blocks;
     int Row = 0;
 };
 

@@ -5,14 +5,20 @@
 // PATH is relative to PROJECT-FOLDER; the window opens at the given bounds (the
 // main window's), or at a default size.
 #include <QApplication>
+#include <QEvent>
+#include <QLabel>
 #include <QStringList>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <set>
+#include <vector>
 
 #include "app/settingsini.h"
 #include "app/settingslocation.h"
 #include "comparer/basecomparison.h"
 #include "comparer/comparerform.h"
+#include "comparer/diffpane.h"
 
 namespace {
 
@@ -27,6 +33,33 @@ std::string ConfiguredSvnProgram() {
     brimlow::TSettingsIni settings(folder + "/brimlow.cfg");
     return settings.ReadString("Common", "SvnExe", "svn");
 }
+
+// For the benchmarks (BRIMLOW_EXIT_WHEN_SHOWN set): ends the program at once,
+// without tearing anything down, when every watched widget has been drawn.
+class TExitWhenDrawn : public QObject {
+public:
+    explicit TExitWhenDrawn(const std::vector<QWidget*>& widgets) {
+        for (QWidget* widget : widgets) {
+            if (widget->isVisible()) {
+                Waiting.insert(widget);
+                widget->installEventFilter(this);
+            }
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && Waiting.erase(watched) > 0 && Waiting.empty()) {
+            // after this paint event has been handled
+            QMetaObject::invokeMethod(
+                this, [] { std::_Exit(0); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    std::set<QObject*> Waiting;
+};
 
 }  // namespace
 
@@ -44,8 +77,13 @@ int main(int argc, char** argv) {
     QApplication app(qtArgc, argv);
     brimlow::TComparison comparison = brimlow::CompareWithBase(
         args[1].toStdString(), args[0].toStdString(), ConfiguredSvnProgram());
-    brimlow::TComparerForm form(args[0], comparison);
+    brimlow::TComparerForm form(args[0], std::move(comparison));
     form.PlaceAt(brimlow::BoundsFromArguments(args));
     form.show();
+    std::unique_ptr<TExitWhenDrawn> exitWhenDrawn;
+    if (std::getenv("BRIMLOW_EXIT_WHEN_SHOWN") != nullptr) {
+        exitWhenDrawn = std::make_unique<TExitWhenDrawn>(std::vector<QWidget*>{
+            form.BasePane->viewport(), form.WorkingPane->viewport(), form.lblMessage});
+    }
     return QApplication::exec();
 }

@@ -9,7 +9,6 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTest>
-#include <QTextBlock>
 #include <filesystem>
 
 #include "comparer/comparerform.h"
@@ -31,7 +30,15 @@ std::string Lines(int from, int to, const std::string& prefix = "line ") {
 }
 
 QString RowText(const TDiffPane* pane, int row) {
-    return pane->document()->findBlockByNumber(row).text();
+    return pane->RowText(row);
+}
+
+std::vector<std::string> AllLines(const TText& text) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < text.Count(); ++i) {
+        lines.emplace_back(text.Line(i));
+    }
+    return lines;
 }
 
 class FileComparerTest : public ::testing::Test {
@@ -166,8 +173,8 @@ TEST_F(FileComparerTest, AwkwardNamesAreComparedWithTheirBase) {
         Box.Write(Box.Local, name, "changed\n");
         TComparison comparison = CompareWithBase(Box.Local, name, "svn");
         EXPECT_EQ(comparison.Message, "") << name;
-        EXPECT_EQ(comparison.BaseLines, std::vector<std::string>{"base"}) << name;
-        EXPECT_EQ(comparison.WorkingLines, std::vector<std::string>{"changed"}) << name;
+        EXPECT_EQ(AllLines(comparison.Base), std::vector<std::string>{"base"}) << name;
+        EXPECT_EQ(AllLines(comparison.Working), std::vector<std::string>{"changed"}) << name;
     }
 }
 
