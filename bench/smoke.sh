@@ -22,3 +22,4 @@ run "$build/bench/statusread_bench" --entries 200 --benchmark_min_time=0.01
 run "$build/bench/window_bench" --records 300 --runs 1 --scan "$tmp/copy/wc"
 run "$build/bench/changelists_bench" 1
 run "$build/bench/projecttree_bench" 1
+run "$here/comparer.sh" "$tmp" 2000 1 "$build" 1

@@ -7,6 +7,9 @@ set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config subversion libpugixml-dev
           googletest libgtest-dev libgmock-dev qt6-base-dev libdtl-dev fonts-dejavu-core
           clang libclang-rt-14-dev sqlite3 libbenchmark-dev)
+# The benchmarks time programs with GNU time and start the window under Xvfb
+# with a window manager, waiting for it with xdotool.
+packages+=(time xvfb openbox xdotool)
 
 missing=()
 for package in "${packages[@]}"; do

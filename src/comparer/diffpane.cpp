@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 namespace brimlow {
 
@@ -44,9 +45,19 @@ bool StartsCharacter(char byte) {
     return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
 }
 
-// The columns `line` takes, each UTF-8 character one, a tab up to the next stop.
+// The columns `line` takes, each UTF-8 character one, a tab up to the next
+// stop; for a long line, about as many (its bytes, and 3 more for each tab).
 int ColumnsOf(std::string_view line) {
     long long columns = 0;
+    if (line.size() > LongLine) {
+        columns = (long long)line.size();
+        for (const char* at = line.data();
+             (at = static_cast<const char*>(std::memchr(at, '\t', line.data() + line.size() - at)));
+             ++at) {
+            columns += TabWidth - 1;
+        }
+        return int(std::min<long long>(columns, INT_MAX / 64));
+    }
     for (char byte : line) {
         if (byte == '\t') {
             columns += TabWidth - columns % TabWidth;

@@ -322,7 +322,6 @@ TText::TText(std::string content) : Content(std::move(content)) {
     }
     const char* data = Content.data();
     const std::size_t size = Content.size();
-    Starts.reserve(std::count(Content.begin(), Content.end(), '\n') + 2);
     std::size_t start = 0;
     while (start < size) {
         Starts.push_back(std::uint32_t(start));
