@@ -23,3 +23,4 @@ run "$build/bench/window_bench" --records 300 --runs 1 --scan "$tmp/copy/wc"
 run "$build/bench/changelists_bench" 1
 run "$build/bench/projecttree_bench" 1
 run "$here/comparer.sh" "$tmp" 2000 1 "$build" 1
+run "$here/startup.sh" 1 "$build"

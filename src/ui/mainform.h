@@ -83,7 +83,7 @@ public:
     QLabel* Label2;
     QPushButton* btnCancelWork;  // stops the running background operation
     QMenu* PopupMenu1;
-    QFileDialog* SelectDirectoryDialog1;
+    QFileDialog* SelectDirectoryDialog1 = nullptr;  // made when first shown
     QTimer* Timer1;
     QMenu* mnuFile;
     QMenu* mnuEdit;
