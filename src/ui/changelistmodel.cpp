@@ -27,11 +27,7 @@ void TChangeRows::Add(TFileStatus* record, int image) {
     Paths += record->Path;
 }
 
-TChangeListModel::TChangeListModel(QObject* parent) : QAbstractTableModel(parent) {
-    for (int i = 0; i < int(Icons.size()); ++i) {
-        Icons[i] = BrimlowImage(i);
-    }
-}
+TChangeListModel::TChangeListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void TChangeListModel::Assign(TChangeRows rows) {
     beginResetModel();
@@ -173,7 +169,11 @@ QVariant TChangeListModel::data(const QModelIndex& index, int role) const {
         return Text(index.row(), index.column());
     }
     if (role == Qt::DecorationRole && index.column() == colImage) {
-        return Icons.at(image);
+        QIcon& icon = Icons.at(image);
+        if (icon.isNull()) {
+            icon = BrimlowImage(image);
+        }
+        return icon;
     }
     if (role == ImageIndexRole) {
         return image;

@@ -86,7 +86,8 @@ private:
     TChangeRows Rows;
     int SortedBy = -1;
     QStringList Headers;
-    std::array<QIcon, ImageCount> Icons;
+    // drawn when a row first shows them: the lists are empty at start-up
+    mutable std::array<QIcon, ImageCount> Icons;
 };
 
 }  // namespace brimlow
