@@ -23,3 +23,6 @@ run "$build/bench/statusread_bench" --entries 200 --benchmark_min_time=0.01
 run "$build/bench/window_bench" --records 300 --runs 1 --scan "$tmp/copy/wc"
 run "$build/bench/changelists_bench" 1
 run "$build/bench/projecttree_bench" 1
+run "$here/comparer.sh" "$tmp" 2000 1 "$build" 1
+run "$here/startup.sh" 1 "$build"
+run "$build/bench/endurance_bench" --wc "$tmp/copy/wc" --cycles 3 --report 1

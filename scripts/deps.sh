@@ -15,6 +15,9 @@ packages=(g++ cmake ninja-build pkg-config subversion libpugixml-dev
           clang libclang-rt-14-dev sqlite3 libbenchmark-dev
           librsvg2-bin dpkg-dev desktop-file-utils appstream man-db qt6-translations-l10n
           qtkeychain-qt6-dev apache2 libapache2-mod-svn apache2-utils openssl)
+# The benchmarks time programs with GNU time and start the window under Xvfb
+# with a window manager, waiting for it with xdotool.
+packages+=(time xvfb openbox xdotool)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,10 +1,15 @@
 #include "comparer/basecomparison.h"
 
+#include <sys/mman.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <utility>
 
 #include "svn/fileversion.h"
 #include "svn/processrunner.h"
@@ -16,13 +21,46 @@ namespace brimlow {
 
 namespace {
 
+// LooksBinary's window: how much of a file tells whether it is text.
+constexpr std::size_t BinaryProbe = 8000;
+
+// The working file: read whole when it is text; when it is binary, only its
+// first bytes, the rest being read as the base version is compared with it.
 struct TWorkingFile {
     bool Exists = false;
-    std::string Content;
-    std::string Error;  // why an existing file could not be read
+    std::string Error;    // why an existing file could not be read
+    std::string Content;  // whole when text, its first BinaryProbe bytes when binary
+    bool Binary = false;
+    std::uintmax_t Size = 0;
+    std::ifstream Rest;  // binary only: the bytes after Content
 };
 
-TWorkingFile ReadWorkingFile(const std::string& fileName) {
+// Reserves room for `capacity` bytes in `text`, asking the system to back a
+// large buffer with huge pages: where a page fault costs microseconds (as in
+// virtual machines), faulting in 4 KiB pages costs more than reading the file.
+void ReserveLarge(std::string& text, std::size_t capacity) {
+    text.reserve(capacity);
+#ifdef MADV_HUGEPAGE
+    constexpr std::uintptr_t HugePage = 2 << 20;
+    auto start = reinterpret_cast<std::uintptr_t>(text.data());
+    std::uintptr_t begin = (start + HugePage - 1) & ~(HugePage - 1);
+    std::uintptr_t end = (start + capacity) & ~(HugePage - 1);
+    if (end > begin) {
+        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+    }
+#endif
+}
+
+// Appends up to `count` bytes of `in` to `text`; false on a read error.
+bool ReadInto(std::ifstream& in, std::size_t count, std::string& text) {
+    std::size_t used = text.size();
+    text.resize(used + count);
+    in.read(text.data() + used, std::streamsize(count));
+    text.resize(used + std::size_t(in.gcount()));
+    return !in.bad();
+}
+
+TWorkingFile OpenWorkingFile(const std::string& fileName) {
     TWorkingFile file;
     std::error_code error;
     file.Exists = fs::exists(fileName, error);
@@ -39,12 +77,87 @@ TWorkingFile ReadWorkingFile(const std::string& fileName) {
         file.Error = errno != 0 ? std::strerror(errno) : "it cannot be opened";
         return file;
     }
-    file.Content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
+    file.Size = fs::file_size(fileName, error);
+    bool read = ReadInto(in, BinaryProbe, file.Content);
+    file.Binary = LooksBinary(file.Content);
+    if (file.Binary) {
+        file.Rest = std::move(in);
+    } else if (read && in.good()) {
+        // at its size at once; a file that grows meanwhile is read to its end
+        ReserveLarge(file.Content, std::size_t(file.Size));
+        read = ReadInto(in, std::size_t(file.Size) - std::min<std::size_t>(file.Size, BinaryProbe),
+                        file.Content);
+        file.Content.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        read = read && !in.bad();
+        file.Size = file.Content.size();
+    }
+    if (!read) {
         file.Error = "read error";
     }
     return file;
 }
+
+// The base version as svn writes it, piece by piece: kept whole while both
+// versions may be text; once either is binary, only its size and whether it
+// matches the working file are kept, so a binary file costs no memory.
+class TBaseContent {
+public:
+    explicit TBaseContent(TWorkingFile& working) : Working(working), Binary(working.Binary) {
+        if (!Binary) {
+            ReserveLarge(Content, working.Content.size());  // most likely about its size
+        }
+    }
+
+    void Take(std::string_view piece) {
+        if (Binary) {
+            return Compare(piece);
+        }
+        Content.append(piece);
+        if (Content.size() - piece.size() < BinaryProbe && LooksBinary(Content)) {
+            Binary = true;
+            std::string text = std::exchange(Content, {});
+            Compare(text);
+        }
+    }
+    // Whether the base version is the working file, byte for byte.
+    bool Identical() {
+        return Matching && Working.Exists &&
+               (Working.Binary ? Working.Rest.peek() == std::ifstream::traits_type::eof()
+                               : Size == Working.Content.size());
+    }
+
+    TWorkingFile& Working;
+    bool Binary;
+    std::string Content;      // while text
+    std::uintmax_t Size = 0;  // once binary
+
+private:
+    void Compare(std::string_view piece) {
+        Matching = Matching && WorkingMatches(piece);
+        Size += piece.size();
+    }
+    // Whether the working file holds `piece` at Size.
+    bool WorkingMatches(std::string_view piece) {
+        std::string_view head = Working.Content;
+        std::size_t inHead = Size < head.size() ? std::min(piece.size(), head.size() - Size) : 0;
+        if (head.substr(std::min<std::uintmax_t>(Size, head.size()), inHead) !=
+            piece.substr(0, inHead)) {
+            return false;
+        }
+        if (inHead == piece.size()) {
+            return true;
+        }
+        if (!Working.Binary) {
+            return false;  // the text is all in Content
+        }
+        Buffer.clear();
+        return ReadInto(Working.Rest, piece.size() - inHead, Buffer) &&
+               Buffer == piece.substr(inHead);
+    }
+
+    bool Matching = true;
+    std::string Buffer;
+};
 
 std::string Trimmed(std::string text) {
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
@@ -53,33 +166,49 @@ std::string Trimmed(std::string text) {
     return text;
 }
 
-TComparison SideBySide(std::string_view base, std::string_view working, std::string message) {
+TComparison SideBySide(std::string base, std::string working, std::string message) {
+    if (base.size() > TText::MaxSize || working.size() > TText::MaxSize) {
+        return {message + (message.empty() ? "" : " ") +
+                    "The file is too large to be shown here (" +
+                    std::to_string(std::max(base.size(), working.size())) + " bytes).",
+                {},
+                {},
+                {}};
+    }
     TComparison comparison;
     comparison.Message = std::move(message);
-    comparison.BaseLines = SplitLines(base);
-    comparison.WorkingLines = SplitLines(working);
-    comparison.Aligned = AlignLines(comparison.BaseLines, comparison.WorkingLines);
+    comparison.Base = TText(std::move(base));
+    comparison.Working = TText(std::move(working));
+    comparison.Aligned = AlignLines(comparison.Base, comparison.Working);
     return comparison;
 }
 
-TComparison Binary(std::string_view base, std::string_view working) {
-    return {"Binary file: the working file (" + std::to_string(working.size()) +
-                " bytes) and its base version (" + std::to_string(base.size()) + " bytes) " +
-                (base == working ? "are identical." : "differ."),
+TComparison Binary(std::uintmax_t baseSize, std::uintmax_t workingSize, bool identical) {
+    return {"Binary file: the working file (" + std::to_string(workingSize) +
+                " bytes) and its base version (" + std::to_string(baseSize) + " bytes) " +
+                (identical ? "are identical." : "differ."),
             {},
             {},
             {}};
 }
 
-TComparison WithBase(const std::string& base, const TWorkingFile& working) {
+TComparison WithBase(TBaseContent& base) {
+    TWorkingFile& working = base.Working;
+    if (!working.Exists && base.Binary) {
+        return {"The working file is missing; its base version is a binary file (" +
+                    std::to_string(base.Size) + " bytes).",
+                {},
+                {},
+                {}};
+    }
     if (!working.Exists) {
-        return SideBySide(base, "",
+        return SideBySide(std::move(base.Content), "",
                           "The working file is missing: its base version is shown as removed.");
     }
-    if (LooksBinary(base) || LooksBinary(working.Content)) {
-        return Binary(base, working.Content);
+    if (base.Binary) {
+        return Binary(base.Size, working.Size, base.Identical());
     }
-    TComparison comparison = SideBySide(base, working.Content, "");
+    TComparison comparison = SideBySide(std::move(base.Content), std::move(working.Content), "");
     if (comparison.Aligned.Blocks.empty()) {
         comparison.Message = "No differences: the working file matches its base version.";
     }
@@ -87,7 +216,7 @@ TComparison WithBase(const std::string& base, const TWorkingFile& working) {
 }
 
 // A file that has no base version: the whole file is new.
-TComparison WithoutBase(const std::string& path, TBaseResult result, const TWorkingFile& working) {
+TComparison WithoutBase(const std::string& path, TBaseResult result, TWorkingFile& working) {
     if (!working.Exists) {
         return {
             "There is neither a working file nor a base version of " + path + " here.", {}, {}, {}};
@@ -95,10 +224,10 @@ TComparison WithoutBase(const std::string& path, TBaseResult result, const TWork
     std::string message = result == TBaseResult::brScheduledForAddition
                               ? path + " is scheduled for addition and has no base version yet."
                               : path + " is not under version control: it has no base version.";
-    if (LooksBinary(working.Content)) {
+    if (working.Binary) {
         return {message + " It is a binary file.", {}, {}, {}};
     }
-    return SideBySide("", working.Content, message + " Every line is new.");
+    return SideBySide("", std::move(working.Content), message + " Every line is new.");
 }
 
 // One side of a comparison of two versions.
@@ -234,16 +363,20 @@ TBaseResult ClassifyCatFailure(std::string_view errorOutput) {
 }
 
 TBaseVersion ReadBaseVersion(const std::string& projectFolder, const std::string& path,
-                             const std::string& svnProgram) {
+                             const std::string& svnProgram,
+                             const std::function<void(std::string_view)>& onContent) {
     TBaseVersion base;
     std::string errors;
     auto onError = [&errors](std::string_view text, bool&, bool&, std::string&) { errors += text; };
+    auto onOutput = [&onContent](std::string_view text, bool&, bool&, std::string&) {
+        onContent(text);
+    };
     int status = 0;
     try {
         TSvnArgs args("cat -r BASE");
         args.Path(path);
-        base.Content =
-            RunProcess(projectFolder, args.Argv(), nullptr, onError, svnProgram, &status);
+        RunProcess(projectFolder, args.Argv(), onOutput, onError, svnProgram, &status, nullptr,
+                   false);
     } catch (const EProcessError& error) {
         base.ErrorOutput = error.what();
         return base;
@@ -252,7 +385,6 @@ TBaseVersion ReadBaseVersion(const std::string& projectFolder, const std::string
         base.Result = TBaseResult::brRead;
         return base;
     }
-    base.Content.clear();
     base.ErrorOutput = errors;
     base.Result = ClassifyCatFailure(errors);
     return base;
@@ -260,14 +392,17 @@ TBaseVersion ReadBaseVersion(const std::string& projectFolder, const std::string
 
 TComparison CompareWithBase(const std::string& projectFolder, const std::string& path,
                             const std::string& svnProgram) {
-    TWorkingFile working = ReadWorkingFile(projectFolder + "/" + path);
+    TWorkingFile working = OpenWorkingFile(projectFolder + "/" + path);
     if (!working.Error.empty()) {
         return {"The working file " + path + " cannot be read: " + working.Error, {}, {}, {}};
     }
-    TBaseVersion base = ReadBaseVersion(projectFolder, path, svnProgram);
+    TBaseContent content(working);
+    TBaseVersion base =
+        ReadBaseVersion(projectFolder, path, svnProgram,
+                        [&content](std::string_view piece) { content.Take(piece); });
     switch (base.Result) {
         case TBaseResult::brRead:
-            return WithBase(base.Content, working);
+            return WithBase(content);
         case TBaseResult::brFailed:
             return {"svn could not read the base version of " + path + ":\n" +
                         Trimmed(base.ErrorOutput),

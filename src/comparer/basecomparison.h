@@ -3,6 +3,7 @@
 // or a message saying why that cannot be shown. Standard C++ only.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,8 +17,7 @@ enum class TBaseResult { brRead, brScheduledForAddition, brNotVersioned, brFaile
 
 struct TBaseVersion {
     TBaseResult Result = TBaseResult::brFailed;
-    std::string Content;      // when read
-    std::string ErrorOutput;  // svn's error output otherwise
+    std::string ErrorOutput;  // svn's error output when not read
 };
 
 // Why `svn cat -r BASE` failed, from its error output: svn's codes are the
@@ -25,15 +25,18 @@ struct TBaseVersion {
 TBaseResult ClassifyCatFailure(std::string_view errorOutput);
 
 // Reads the BASE version of `path` (relative to `projectFolder`) with
-// `svnProgram` ("svn" when empty). Never throws.
+// `svnProgram` ("svn" when empty), handing its content to `onContent` piece by
+// piece as svn writes it (what it gets is to be dropped when the result is not
+// brRead). Never throws.
 TBaseVersion ReadBaseVersion(const std::string& projectFolder, const std::string& path,
-                             const std::string& svnProgram);
+                             const std::string& svnProgram,
+                             const std::function<void(std::string_view)>& onContent);
 
 struct TComparison {
     // Shown above the two versions; empty when both are text and differ.
     std::string Message;
-    std::vector<std::string> BaseLines;
-    std::vector<std::string> WorkingLines;
+    TText Base;
+    TText Working;
     TSideBySide Aligned;  // no rows when there is nothing to show side by side
     std::string LeftCaption = "Base version";
     std::string RightCaption = "Working file";

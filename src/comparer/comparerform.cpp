@@ -6,7 +6,6 @@
 #include <QShortcut>
 #include <QSplitter>
 #include <QStyle>
-#include <QTextBlock>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -32,11 +31,11 @@ std::optional<QRect> BoundsFromArguments(const QStringList& args) {
     return QRect(bounds[0], bounds[1], bounds[2], bounds[3]);
 }
 
-TComparerForm::TComparerForm(const QString& path, const TComparison& comparison, QWidget* parent)
-    : QMainWindow(parent), Blocks(comparison.Aligned.Blocks) {
+TComparerForm::TComparerForm(const QString& path, TComparison comparison, QWidget* parent)
+    : QMainWindow(parent), Comparison(std::move(comparison)), Blocks(Comparison.Aligned.Blocks) {
     setObjectName("ComparerForm");
-    const QString left = QString::fromStdString(comparison.LeftCaption);
-    const QString right = QString::fromStdString(comparison.RightCaption);
+    const QString left = QString::fromStdString(Comparison.LeftCaption);
+    const QString right = QString::fromStdString(Comparison.RightCaption);
     setWindowTitle(path + " - " + left.toLower() + " and " + right.toLower());
     QToolBar* toolBar = addToolBar("Differences");
     toolBar->setObjectName("ToolBar1");
@@ -56,13 +55,13 @@ TComparerForm::TComparerForm(const QString& path, const TComparison& comparison,
 
     auto* central = new QWidget(this);
     setCentralWidget(central);
-    lblMessage = new QLabel(QString::fromStdString(comparison.Message), central);
+    lblMessage = new QLabel(QString::fromStdString(Comparison.Message), central);
     lblMessage->setObjectName("lblMessage");
     lblMessage->setWordWrap(true);
     lblMessage->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lblMessage->setFrameShape(QFrame::StyledPanel);
     lblMessage->setMargin(6);
-    lblMessage->setVisible(!comparison.Message.empty());
+    lblMessage->setVisible(!Comparison.Message.empty());
     Splitter1 = new QSplitter(Qt::Horizontal, central);
     Splitter1->setObjectName("Splitter1");
     BasePane = new TDiffPane(TDiffPane::TSide::sdBase);
@@ -71,7 +70,7 @@ TComparerForm::TComparerForm(const QString& path, const TComparison& comparison,
     WorkingPane->setObjectName("WorkingPane");
     Splitter1->addWidget(BuildPane(BasePane, left));
     Splitter1->addWidget(BuildPane(WorkingPane, right));
-    Splitter1->setVisible(!comparison.Aligned.Rows.empty());
+    Splitter1->setVisible(!Comparison.Aligned.Rows.empty());
     auto* layout = new QVBoxLayout(central);
     layout->addWidget(lblMessage);
     layout->addWidget(Splitter1, 1);
@@ -79,8 +78,8 @@ TComparerForm::TComparerForm(const QString& path, const TComparison& comparison,
         layout->addStretch(1);
     }
 
-    BasePane->Show(comparison.BaseLines, comparison.Aligned);
-    WorkingPane->Show(comparison.WorkingLines, comparison.Aligned);
+    BasePane->Show(Comparison.Base, Comparison.Aligned);
+    WorkingPane->Show(Comparison.Working, Comparison.Aligned);
     LinkPanes();
     connect(actPrevDiff, &QAction::triggered, this,
             [this] { GoToDifference(PreviousBlock(Blocks, Row)); });
@@ -90,7 +89,7 @@ TComparerForm::TComparerForm(const QString& path, const TComparison& comparison,
         GoToDifference(0);
     }
     // Without the two versions side by side, the message says all there is.
-    lblPosition->setVisible(!comparison.Aligned.Rows.empty());
+    lblPosition->setVisible(!Comparison.Aligned.Rows.empty());
     UpdatePosition();
     for (QKeySequence keys : {QKeySequence(Qt::Key_Escape), QKeySequence(QKeySequence::Close),
                               QKeySequence(Qt::CTRL | Qt::Key_W)}) {
@@ -125,8 +124,7 @@ void TComparerForm::LinkPanes() {
                 &QScrollBar::setValue);
         connect(from->horizontalScrollBar(), &QScrollBar::valueChanged, to->horizontalScrollBar(),
                 &QScrollBar::setValue);
-        connect(from, &QPlainTextEdit::cursorPositionChanged, this,
-                [this, from] { SetRow(from->textCursor().blockNumber()); });
+        connect(from, &TDiffPane::CurrentRowChanged, this, &TComparerForm::SetRow);
     }
 }
 
@@ -136,7 +134,7 @@ void TComparerForm::GoToDifference(int index) {
     }
     int row = Blocks[index];
     for (TDiffPane* pane : {BasePane, WorkingPane}) {
-        pane->setTextCursor(QTextCursor(pane->document()->findBlockByNumber(row)));
+        pane->SetCurrentRow(row);
     }
     BasePane->verticalScrollBar()->setValue(std::max(0, row - ContextRows));
     SetRow(row);

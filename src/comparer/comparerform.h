@@ -28,7 +28,7 @@ class TComparerForm : public QMainWindow {
 public:
     // Shows `comparison` of the file `path` (relative to its project folder);
     // the cursor starts on the first difference.
-    TComparerForm(const QString& path, const TComparison& comparison, QWidget* parent = nullptr);
+    TComparerForm(const QString& path, TComparison comparison, QWidget* parent = nullptr);
 
     // Gives the window the size of `bounds` at PlacementOffset pixels right of and
     // below their corner (the main window's), or a default size without them.
@@ -54,7 +54,8 @@ private:
     void SetRow(int row);
     void UpdatePosition();
 
-    std::vector<int> Blocks;
+    const TComparison Comparison;  // what the panes show
+    const std::vector<int>& Blocks;
     int Row = 0;
 };
 

@@ -24,17 +24,41 @@ struct TSideBySide {
     std::vector<int> Blocks;
 };
 
-// The lines of `text`, split after each "\n" (which is not kept); a last line
-// without one counts too. A "\r" before the "\n" stays part of its line.
-std::vector<std::string> SplitLines(std::string_view text);
+// One version of a file: its content, held once, and where its lines lie in
+// it. The lines are split after each "\n" (which is not part of the line); a
+// last line without one counts too; a "\r" before the "\n" stays part of its
+// line. Content longer than MaxSize is not split (it has no lines).
+class TText {
+public:
+    static constexpr std::size_t MaxSize = 0xFFFFFFF0u;
 
-// Aligns `base` with `working` by a shortest edit script: equal lines side by
-// side; in each run of differences, removed and added lines that are alike
-// (the same start and end over at least half the longer line) are paired, in
-// order, as changed lines, or from the top when none are alike; the rest stand
-// alone against an empty side.
-TSideBySide AlignLines(const std::vector<std::string>& base,
-                       const std::vector<std::string>& working);
+    TText() = default;
+    explicit TText(std::string content);
+
+    int Count() const { return Starts.empty() ? 0 : int(Starts.size()) - 1; }
+    // Line `index` (0 <= index < Count()); valid while this text lives.
+    std::string_view Line(int index) const {
+        return std::string_view(Content).substr(Starts[index],
+                                                Starts[index + 1] - 1 - Starts[index]);
+    }
+    std::size_t Size() const { return Content.size(); }
+    const std::string& Whole() const { return Content; }
+
+private:
+    std::string Content;
+    // Starts[i]: where line i begins; Starts[Count()]: one past the end of
+    // the last line's "\n", where that line has one.
+    std::vector<std::uint32_t> Starts;
+};
+
+// Aligns `base` with `working` by a shortest edit script (for inputs whose
+// differences are too many to search fully, by a short one, as GNU diff does):
+// equal lines side by side; in each run of differences, removed and added lines
+// that are alike (the same start and end over at least half the longer line)
+// are paired, in order, as changed lines, or from the top when none are alike;
+// the rest stand alone against an empty side. Time about linear in the lines
+// for files whose differences are few or lines that occur in one version only.
+TSideBySide AlignLines(const TText& base, const TText& working);
 
 // Whether `content` is better not shown as text: it holds a NUL byte within its
 // first 8,000 bytes, as git and svn judge it.

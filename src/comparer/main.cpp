@@ -8,11 +8,15 @@
 // --base-head (the base version beside the newest), --revision=N (PATH is a
 // repository path as the log names it, shown before and in revision N).
 #include <QApplication>
+#include <QEvent>
+#include <QLabel>
 #include <QStringList>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <memory>
+#include <set>
 #include <vector>
 
 #include <iostream>
@@ -23,6 +27,7 @@
 #include "app/uitexttable.h"
 #include "comparer/basecomparison.h"
 #include "comparer/comparerform.h"
+#include "comparer/diffpane.h"
 #include "desktop/desktopsupport.h"
 
 namespace {
@@ -58,6 +63,33 @@ std::string ConfiguredSvnProgram() {
     return settings.ReadString("Common", "SvnExe", "svn");
 }
 
+// For the benchmarks (BRIMLOW_EXIT_WHEN_SHOWN set): ends the program at once,
+// without tearing anything down, when every watched widget has been drawn.
+class TExitWhenDrawn : public QObject {
+public:
+    explicit TExitWhenDrawn(const std::vector<QWidget*>& widgets) {
+        for (QWidget* widget : widgets) {
+            if (widget->isVisible()) {
+                Waiting.insert(widget);
+                widget->installEventFilter(this);
+            }
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && Waiting.erase(watched) > 0 && Waiting.empty()) {
+            // after this paint event has been handled
+            QMetaObject::invokeMethod(
+                this, [] { std::_Exit(0); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    std::set<QObject*> Waiting;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -81,8 +113,13 @@ int main(int argc, char** argv) {
     brimlow::SetUpDesktopSupport(app);
     brimlow::TComparison comparison = brimlow::CompareRequested(
         args[1].toStdString(), args[0].toStdString(), *request, ConfiguredSvnProgram());
-    brimlow::TComparerForm form(args[0], comparison);
+    brimlow::TComparerForm form(args[0], std::move(comparison));
     form.PlaceAt(brimlow::BoundsFromArguments(args));
     form.show();
+    std::unique_ptr<TExitWhenDrawn> exitWhenDrawn;
+    if (std::getenv("BRIMLOW_EXIT_WHEN_SHOWN") != nullptr) {
+        exitWhenDrawn = std::make_unique<TExitWhenDrawn>(std::vector<QWidget*>{
+            form.BasePane->viewport(), form.WorkingPane->viewport(), form.lblMessage});
+    }
     return QApplication::exec();
 }

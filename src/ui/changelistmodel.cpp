@@ -41,11 +41,7 @@ void TChangeRows::Add(TFileStatus* record, int image) {
 TChangeListModel::TChangeListModel(QObject* parent)
     : QAbstractTableModel(parent),
       StateTexts(Translated(FileStateTexts)),
-      ActionTexts(Translated(FileActionTexts)) {
-    for (int i = 0; i < int(Icons.size()); ++i) {
-        Icons[i] = BrimlowImage(i);
-    }
-}
+      ActionTexts(Translated(FileActionTexts)) {}
 
 void TChangeListModel::Assign(TChangeRows rows) {
     beginResetModel();
@@ -187,7 +183,11 @@ QVariant TChangeListModel::data(const QModelIndex& index, int role) const {
         return Text(index.row(), index.column());
     }
     if (role == Qt::DecorationRole && index.column() == colImage) {
-        return Icons.at(image);
+        QIcon& icon = Icons.at(image);
+        if (icon.isNull()) {
+            icon = BrimlowImage(image);
+        }
+        return icon;
     }
     if (role == ImageIndexRole) {
         return image;

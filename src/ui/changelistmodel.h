@@ -87,7 +87,8 @@ private:
     TChangeRows Rows;
     int SortedBy = -1;
     QStringList Headers;
-    std::array<QIcon, ImageCount> Icons;
+    // drawn when a row first shows them: the lists are empty at start-up
+    mutable std::array<QIcon, ImageCount> Icons;
     // The state and action names in the user's language, looked up once: the
     // lists read them for every row they show or sort.
     std::array<QString, FileStateCount> StateTexts;

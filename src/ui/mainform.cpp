@@ -134,9 +134,6 @@ void TBrimlowMainForm::BuildFrame() {
     Splitter3->setStretchFactor(0, 1);
     Splitter3->setSizes({617 - 123, 123});
 
-    SelectDirectoryDialog1 = Named(new QFileDialog(this), "SelectDirectoryDialog1");
-    SelectDirectoryDialog1->setFileMode(QFileDialog::Directory);
-    SelectDirectoryDialog1->setOption(QFileDialog::ShowDirsOnly);
     Timer1 = Named(new QTimer(this), "Timer1");
     Timer1->setInterval(100);
     connect(Timer1, &QTimer::timeout, this, &TBrimlowMainForm::Timer1Timer);
@@ -450,6 +447,13 @@ void TBrimlowMainForm::AddRecentPath(const QString& path) {
 }
 
 void TBrimlowMainForm::Button2Click() {
+    // made at first use: a file dialog reads its folder and icons, a third of
+    // the window's start-up
+    if (!SelectDirectoryDialog1) {
+        SelectDirectoryDialog1 = Named(new QFileDialog(this), "SelectDirectoryDialog1");
+        SelectDirectoryDialog1->setFileMode(QFileDialog::Directory);
+        SelectDirectoryDialog1->setOption(QFileDialog::ShowDirsOnly);
+    }
     SelectDirectoryDialog1->setDirectory(editProjectPath->currentText());
     if (SelectDirectoryDialog1->exec() == QDialog::Accepted &&
         !SelectDirectoryDialog1->selectedFiles().isEmpty()) {

@@ -97,7 +97,7 @@ public:
     static const QString EmptyPathMessage;
     static const QString CloseWhileBusyQuestion;
     QMenu* PopupMenu1;
-    QFileDialog* SelectDirectoryDialog1;
+    QFileDialog* SelectDirectoryDialog1 = nullptr;  // made when first shown
     QTimer* Timer1;
     QMenu* mnuFile;
     QMenu* mnuEdit;

@@ -13,6 +13,9 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeView>
+#if __has_include(<malloc.h>)
+#include <malloc.h>
+#endif
 
 #include "desktop/desktopsupport.h"
 #include "ui/mainform.h"
@@ -173,6 +176,12 @@ void TBrimlowMainForm::FreeWork() {
     WorkControl.reset();
     WorkItems.reset();
     WorkIsRefresh = false;
+#ifdef __GLIBC__
+    // The worker thread allocated in a malloc arena of its own; what it freed
+    // stays in the process unless handed back, and refresh after refresh the
+    // window would keep the largest scan's worth in each arena.
+    malloc_trim(0);
+#endif
 }
 
 void TBrimlowMainForm::PumpCallback(TThreadSafeCallback& callback) {

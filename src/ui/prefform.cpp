@@ -33,9 +33,6 @@ TPrefForm::TPrefForm(QWidget* parent) : QDialog(parent) {
     Button1 = new QPushButton("...", this);
     Button1->setObjectName("Button1");
     Button1->setFixedWidth(30);
-    OpenDialog1 = new QFileDialog(this);
-    OpenDialog1->setObjectName("OpenDialog1");
-    OpenDialog1->setFileMode(QFileDialog::ExistingFile);
     btnOk = new QPushButton("OK", this);
     btnOk->setObjectName("btnOk");
     btnCancel = new QPushButton("Cancel", this);
@@ -108,6 +105,11 @@ void TPrefForm::CheckBox1Change() {
 }
 
 void TPrefForm::Button1Click() {
+    if (!OpenDialog1) {  // made at first use: it reads its folder and icons
+        OpenDialog1 = new QFileDialog(this);
+        OpenDialog1->setObjectName("OpenDialog1");
+        OpenDialog1->setFileMode(QFileDialog::ExistingFile);
+    }
     OpenDialog1->setNameFilter(Tr("executable file (*)"));
     if (OpenDialog1->exec() == QDialog::Accepted && !OpenDialog1->selectedFiles().isEmpty()) {
         svnExeEdit->setText(OpenDialog1->selectedFiles().first());

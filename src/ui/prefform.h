@@ -31,7 +31,7 @@ public:
     QLabel* Label1;
     QLineEdit* svnExeEdit;
     QPushButton* Button1;
-    QFileDialog* OpenDialog1;
+    QFileDialog* OpenDialog1 = nullptr;  // made when first shown
     QPushButton* btnOk;
     QPushButton* btnCancel;
 

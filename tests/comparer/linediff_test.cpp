@@ -6,10 +6,29 @@
 #include "comparer/basecomparison.h"
 #include "comparer/linediff.h"
 
+#include <random>
+
 namespace brimlow {
 namespace {
 
 using C = TLineChange;
+
+std::vector<std::string> LinesOf(const TText& text) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < text.Count(); ++i) {
+        lines.emplace_back(text.Line(i));
+    }
+    return lines;
+}
+
+// A text of the given lines, each ended by "\n".
+TText TextOf(const std::vector<std::string>& lines) {
+    std::string content;
+    for (const std::string& line : lines) {
+        content += line + "\n";
+    }
+    return TText(content);
+}
 
 TEST(LineDiffTest, SplitsAtLineFeedsKeepingCarriageReturns) {
     struct TCase {
@@ -22,10 +41,12 @@ TEST(LineDiffTest, SplitsAtLineFeedsKeepingCarriageReturns) {
         {"a\n", {"a"}},
         {"a\n\nb", {"a", "", "b"}},
         {"a\r\nb\r\n", {"a\r", "b\r"}},
+        {"\n", {""}},
+        {"\n\n", {"", ""}},
         {std::string("a\0b\n", 4), {std::string("a\0b", 3)}},
     };
     for (const TCase& c : cases) {
-        EXPECT_EQ(SplitLines(c.Text), c.Lines) << ::testing::PrintToString(c.Text);
+        EXPECT_EQ(LinesOf(TText(c.Text)), c.Lines) << ::testing::PrintToString(c.Text);
     }
 }
 
@@ -63,10 +84,33 @@ TEST(LineDiffTest, AlignsLinesAndPairsChangesFromTheTop) {
          {1, 3, 5}},
     };
     for (const TCase& c : cases) {
-        TSideBySide aligned = AlignLines(c.Base, c.Working);
+        TSideBySide aligned = AlignLines(TextOf(c.Base), TextOf(c.Working));
         EXPECT_EQ(Render(aligned), c.Rows) << ::testing::PrintToString(c.Working);
         EXPECT_EQ(aligned.Blocks, c.Blocks) << ::testing::PrintToString(c.Working);
     }
+}
+
+// Every line of both versions appears once, in order, and rows marked the same
+// hold equal lines; returns the number of such rows.
+int ExpectAValidAlignment(const std::vector<std::string>& base,
+                          const std::vector<std::string>& working) {
+    TSideBySide aligned = AlignLines(TextOf(base), TextOf(working));
+    int left = 0, right = 0, same = 0;
+    for (const TDiffRow& row : aligned.Rows) {
+        if (row.Left >= 0) {
+            EXPECT_EQ(row.Left, left++);
+        }
+        if (row.Right >= 0) {
+            EXPECT_EQ(row.Right, right++);
+        }
+        if (row.Change == C::lcSame) {
+            EXPECT_EQ(base[row.Left], working[row.Right]);
+            ++same;
+        }
+    }
+    EXPECT_EQ(left, int(base.size()));
+    EXPECT_EQ(right, int(working.size()));
+    return same;
 }
 
 TEST(LineDiffTest, EveryLineOfBothVersionsAppearsOnceInOrder) {
@@ -80,21 +124,52 @@ TEST(LineDiffTest, EveryLineOfBothVersionsAppearsOnceInOrder) {
             working.push_back("inserted " + std::to_string(i));
         }
     }
-    TSideBySide aligned = AlignLines(base, working);
-    int left = 0, right = 0;
-    for (const TDiffRow& row : aligned.Rows) {
-        if (row.Left >= 0) {
-            EXPECT_EQ(row.Left, left++);
-        }
-        if (row.Right >= 0) {
-            EXPECT_EQ(row.Right, right++);
-        }
-        if (row.Change == C::lcSame) {
-            EXPECT_EQ(base[row.Left], working[row.Right]);
+    ExpectAValidAlignment(base, working);
+}
+
+// The length of a longest common subsequence, the plain quadratic way.
+int LongestCommon(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+    std::vector<std::vector<int>> length(a.size() + 1, std::vector<int>(b.size() + 1, 0));
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            length[i][j] = a[i - 1] == b[j - 1] ? length[i - 1][j - 1] + 1
+                                                : std::max(length[i - 1][j], length[i][j - 1]);
         }
     }
-    EXPECT_EQ(left, int(base.size()));
-    EXPECT_EQ(right, int(working.size()));
+    return length[a.size()][b.size()];
+}
+
+std::vector<std::string> RandomLines(std::mt19937& random, int count, int kinds) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < count; ++i) {
+        lines.push_back(std::string(1, char('a' + random() % kinds)));
+    }
+    return lines;
+}
+
+TEST(LineDiffTest, KeepsAsManyLinesTheSameAsAnyAlignmentCan) {
+    std::mt19937 random(17);
+    for (int round = 0; round < 300; ++round) {
+        int kinds = 2 + round % 5;
+        auto base = RandomLines(random, int(random() % 40), kinds);
+        auto working = RandomLines(random, int(random() % 40), kinds);
+        // lines found in one version only, as well as repeated ones
+        if (round % 3 == 0 && !working.empty()) {
+            working[random() % working.size()] = "only here";
+        }
+        EXPECT_EQ(ExpectAValidAlignment(base, working), LongestCommon(base, working))
+            << ::testing::PrintToString(base) << " / " << ::testing::PrintToString(working);
+    }
+}
+
+// Two long versions made of the same few lines in different orders have too
+// many differences to search fully: the alignment is cut short, but stays whole.
+TEST(LineDiffTest, VersionsWithVeryManyDifferencesStillAlignEveryLine) {
+    std::mt19937 random(4);
+    auto base = RandomLines(random, 20000, 3);
+    auto working = RandomLines(random, 20000, 3);
+    int same = ExpectAValidAlignment(base, working);
+    EXPECT_GT(same, 10000);
 }
 
 TEST(LineDiffTest, FindsTheDifferenceBeforeAndAfterARow) {

@@ -9,7 +9,6 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTest>
-#include <QTextBlock>
 #include <filesystem>
 
 #include "comparer/comparerform.h"
@@ -31,7 +30,15 @@ std::string Lines(int from, int to, const std::string& prefix = "line ") {
 }
 
 QString RowText(const TDiffPane* pane, int row) {
-    return pane->document()->findBlockByNumber(row).text();
+    return pane->RowText(row);
+}
+
+std::vector<std::string> AllLines(const TText& text) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < text.Count(); ++i) {
+        lines.emplace_back(text.Line(i));
+    }
+    return lines;
 }
 
 class FileComparerTest : public ::testing::Test {
@@ -172,6 +179,97 @@ TEST_F(FileComparerTest, EscapeAndCtrlWCloseTheWindow) {
     }
 }
 
+// Binary files are compared as svn hands the base version over, never held
+// whole: sizes beyond svn's pipe and the first bytes that decide "binary".
+TEST_F(FileComparerTest, BinaryFilesAreComparedByteForByte) {
+    const std::string big = std::string("\0", 1) + std::string(3 << 20, 'b');
+    std::string bigChanged = big;
+    bigChanged[(5 << 20) / 2] = 'c';
+    struct TCase {
+        std::string Path, Base, Working, Message;  // Working "-": the file is gone
+    };
+    const TCase cases[] = {
+        {"big.bin", big, bigChanged,
+         "Binary file: the working file (3145729 bytes) and its base version (3145729 bytes) "
+         "differ."},
+        {"bigsame.bin", big, big,
+         "Binary file: the working file (3145729 bytes) and its base version (3145729 bytes) are "
+         "identical."},
+        {"longer.bin", big, big + "x",
+         "Binary file: the working file (3145730 bytes) and its base version (3145729 bytes) "
+         "differ."},
+        {"shorter.bin", big, big.substr(0, 9000),
+         "Binary file: the working file (9000 bytes) and its base version (3145729 bytes) differ."},
+        {"nowbinary.txt", "text\n", std::string("te\0t\n", 6),
+         "Binary file: the working file (6 bytes) and its base version (5 bytes) differ."},
+        {
+            "wasbinary.txt",
+            std::string(9000, 'a') + std::string("\0", 1),
+            std::string(9000, 'a'),
+            "",
+        },
+        {"nowtext.dat", std::string("te\0t\n", 6), "text\n",
+         "Binary file: the working file (5 bytes) and its base version (6 bytes) differ."},
+        {"gone.bin", big, "-",
+         "The working file is missing; its base version is a binary file (3145729 bytes)."},
+    };
+    for (const TCase& c : cases) {
+        Box.Write(Box.Local, c.Path, c.Base);
+    }
+    Box.CommitAll(Box.Local);
+    for (const TCase& c : cases) {
+        if (c.Working == "-") {
+            std::filesystem::remove(Box.Local + "/" + c.Path);
+        } else {
+            Box.Write(Box.Local, c.Path, c.Working);
+        }
+        TComparison comparison = CompareWithBase(Box.Local, c.Path, "svn");
+        EXPECT_EQ(comparison.Message, c.Message) << c.Path;
+        // a NUL after the first 8,000 bytes does not make a file binary
+        EXPECT_EQ(comparison.Aligned.Rows.empty(), !c.Message.empty()) << c.Path;
+    }
+}
+
+// A file of one very long line is shown, drawn only where it is in view.
+TEST_F(FileComparerTest, AVeryLongLineIsShownAndScrolled) {
+    std::string line(4 << 20, 'x');
+    Box.Write(Box.Local, "one.txt", line);
+    Box.CommitAll(Box.Local);
+    line[line.size() - 2] = 'y';
+    Box.Write(Box.Local, "one.txt", line);
+    TComparerForm form("one.txt", CompareWithBase(Box.Local, "one.txt", "svn"));
+    form.PlaceAt(QRect(0, 0, 900, 500));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_EQ(form.WorkingPane->RowCount(), 1);
+    EXPECT_EQ(form.WorkingPane->Mark(0), M::rmChanged);
+    EXPECT_EQ(form.WorkingPane->RowText(0).size(), qsizetype(line.size()));
+    QScrollBar* across = form.WorkingPane->horizontalScrollBar();
+    EXPECT_GT(across->maximum(), 4 << 20);  // pixels: a column is wider than one
+    across->setValue(across->maximum());
+    EXPECT_EQ(form.BasePane->horizontalScrollBar()->value(), across->value());
+    EXPECT_FALSE(form.grab().isNull());
+}
+
+TEST_F(FileComparerTest, SelectedRowsAreCopiedWithoutFillerRows) {
+    Box.Write(Box.Local, "f.txt", "one\ntwo\nthree\n");
+    Box.CommitAll(Box.Local);
+    Box.Write(Box.Local, "f.txt", "one\nthree\nfour\n");
+    TComparerForm form("f.txt", CompareWithBase(Box.Local, "f.txt", "svn"));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    TDiffPane* pane = form.WorkingPane;  // rows: one, (filler), three, four
+    pane->setFocus();
+    pane->SetCurrentRow(0);
+    QTest::keyClick(pane, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(pane, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(form.CurrentRow(), 2);
+    EXPECT_EQ(pane->SelectedText(), "one\nthree");
+    QTest::keyClick(pane, Qt::Key_Down);
+    EXPECT_EQ(pane->SelectedText(), "four");
+    EXPECT_EQ(form.lblPosition->text(), "Difference 2 of 2");
+}
+
 TEST_F(FileComparerTest, AwkwardNamesAreComparedWithTheirBase) {
     for (const std::string& name : test::AwkwardNames()) {
         Box.Write(Box.Local, name, "base\n");
@@ -181,8 +279,8 @@ TEST_F(FileComparerTest, AwkwardNamesAreComparedWithTheirBase) {
         Box.Write(Box.Local, name, "changed\n");
         TComparison comparison = CompareWithBase(Box.Local, name, "svn");
         EXPECT_EQ(comparison.Message, "") << name;
-        EXPECT_EQ(comparison.BaseLines, std::vector<std::string>{"base"}) << name;
-        EXPECT_EQ(comparison.WorkingLines, std::vector<std::string>{"changed"}) << name;
+        EXPECT_EQ(AllLines(comparison.Base), std::vector<std::string>{"base"}) << name;
+        EXPECT_EQ(AllLines(comparison.Working), std::vector<std::string>{"changed"}) << name;
     }
 }
 
