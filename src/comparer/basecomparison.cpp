@@ -97,6 +97,17 @@ TWorkingFile OpenWorkingFile(const std::string& fileName) {
     return file;
 }
 
+// The whole working file, also when it is binary: for comparisons of two
+// versions that are both held whole.
+TWorkingFile ReadWorkingFile(const std::string& fileName) {
+    TWorkingFile file = OpenWorkingFile(fileName);
+    if (file.Binary) {
+        file.Content.append(std::istreambuf_iterator<char>(file.Rest),
+                            std::istreambuf_iterator<char>());
+    }
+    return file;
+}
+
 // The base version as svn writes it, piece by piece: kept whole while both
 // versions may be text; once either is binary, only its size and whether it
 // matches the working file are kept, so a binary file costs no memory.

@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include <QTextBlock>
 #include <filesystem>
 
 #include "comparer/comparerform.h"
@@ -21,8 +20,16 @@ using K = TComparisonKind;
 
 QStringList PaneLines(const TDiffPane* pane) {
     QStringList lines;
-    for (QTextBlock block = pane->document()->begin(); block.isValid(); block = block.next()) {
-        lines << block.text();
+    for (int row = 0; row < pane->RowCount(); ++row) {
+        lines << pane->RowText(row);
+    }
+    return lines;
+}
+
+std::vector<std::string> Lines(const TText& text) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < text.Count(); ++i) {
+        lines.emplace_back(text.Line(i));
     }
     return lines;
 }
@@ -55,8 +62,8 @@ TEST_F(CompareRequestTest, AnIncomingRowShowsTheColleaguesLinesBeforeTheUpdate) 
     EXPECT_EQ(comparison.Message, "");
     EXPECT_EQ(comparison.LeftCaption, "Working file");
     EXPECT_EQ(comparison.RightCaption, "Newest version in the repository");
-    EXPECT_EQ(comparison.BaseLines, (std::vector<std::string>{"one", "two"}));
-    EXPECT_EQ(comparison.WorkingLines, (std::vector<std::string>{"one", "two from the colleague"}));
+    EXPECT_EQ(Lines(comparison.Base), (std::vector<std::string>{"one", "two"}));
+    EXPECT_EQ(Lines(comparison.Working), (std::vector<std::string>{"one", "two from the colleague"}));
     TComparerForm form("colleague.txt", comparison);
     EXPECT_TRUE(PaneLines(form.WorkingPane).contains("two from the colleague"));
     EXPECT_EQ(form.lblPosition->text(), "Difference 1 of 1");
@@ -68,21 +75,21 @@ TEST_F(CompareRequestTest, AddedAndRemovedInTheRepositorySayWhatTheUpdateDoes) {
     TComparison added = Compare("new file.txt", {K::ckIncoming, 0});
     EXPECT_EQ(added.Message,
               "new file.txt was added in the repository: an update brings every line.");
-    EXPECT_EQ(added.WorkingLines, std::vector<std::string>{"brand new"});
+    EXPECT_EQ(Lines(added.Working), std::vector<std::string>{"brand new"});
     TComparison removed = Compare("old.txt", {K::ckIncoming, 0});
     EXPECT_EQ(removed.Message, "old.txt was removed in the repository: an update removes it here.");
-    EXPECT_EQ(removed.BaseLines, std::vector<std::string>{"old"});
-    EXPECT_TRUE(removed.WorkingLines.empty());
+    EXPECT_EQ(Lines(removed.Base), std::vector<std::string>{"old"});
+    EXPECT_TRUE(removed.Working.Count() == 0);
 }
 
 TEST_F(CompareRequestTest, AConflictRowHasBothComparisons) {
     TComparison local = Compare("mine.txt", {K::ckLocal, 0});
-    EXPECT_EQ(local.BaseLines, std::vector<std::string>{"base"});
-    EXPECT_EQ(local.WorkingLines, std::vector<std::string>{"mine"});
+    EXPECT_EQ(Lines(local.Base), std::vector<std::string>{"base"});
+    EXPECT_EQ(Lines(local.Working), std::vector<std::string>{"mine"});
     TComparison incoming = Compare("mine.txt", {K::ckBaseToHead, 0});
     EXPECT_EQ(incoming.LeftCaption, "Base version");
-    EXPECT_EQ(incoming.BaseLines, std::vector<std::string>{"base"});
-    EXPECT_EQ(incoming.WorkingLines, std::vector<std::string>{"theirs"});
+    EXPECT_EQ(Lines(incoming.Base), std::vector<std::string>{"base"});
+    EXPECT_EQ(Lines(incoming.Working), std::vector<std::string>{"theirs"});
 }
 
 TEST_F(CompareRequestTest, ARevisionComparesTheFileWithTheRevisionBefore) {
@@ -90,13 +97,13 @@ TEST_F(CompareRequestTest, ARevisionComparesTheFileWithTheRevisionBefore) {
     TComparison changed = Compare("/colleague.txt", {K::ckRevision, 3});
     EXPECT_EQ(changed.LeftCaption, "Revision 2");
     EXPECT_EQ(changed.RightCaption, "Revision 3");
-    EXPECT_EQ(changed.BaseLines, (std::vector<std::string>{"one", "two"}));
-    EXPECT_EQ(changed.WorkingLines, (std::vector<std::string>{"one", "two from the colleague"}));
+    EXPECT_EQ(Lines(changed.Base), (std::vector<std::string>{"one", "two"}));
+    EXPECT_EQ(Lines(changed.Working), (std::vector<std::string>{"one", "two from the colleague"}));
     EXPECT_EQ(Compare("/new file.txt", {K::ckRevision, 3}).Message,
               "/new file.txt was added in revision 3.");
     EXPECT_EQ(Compare("/old.txt", {K::ckRevision, 3}).Message,
               "/old.txt was removed in revision 3.");
-    EXPECT_EQ(Compare("/readme.txt", {K::ckRevision, 1}).WorkingLines,
+    EXPECT_EQ(Lines(Compare("/readme.txt", {K::ckRevision, 1}).Working),
               std::vector<std::string>{"read me"});
 }
 
