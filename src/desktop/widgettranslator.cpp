@@ -16,16 +16,39 @@ namespace brimlow {
 
 namespace {
 
-// The translation of `text`, or nothing when there is none.
+// `text` without its access-key marks ("&File" is "File"; "&&" stays "&").
+QString WithoutAccessKey(const QString& text) {
+    QString plain;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 1 < text.size()) {
+            ++i;
+        }
+        plain += text[i];
+    }
+    return plain;
+}
+
+// The translation of `text`, or nothing when there is none. A caption with an
+// access key is looked up without it; its translation gets the key on its
+// first letter unless it names one itself.
 std::optional<QString> Translated(const QString& text) {
     if (text.isEmpty()) {
         return std::nullopt;
     }
     std::optional<std::string> translated = TextTranslator().Translate(text.toStdString());
+    if (translated) {
+        return QString::fromStdString(*translated);
+    }
+    QString plain = WithoutAccessKey(text);
+    if (plain == text) {
+        return std::nullopt;
+    }
+    translated = TextTranslator().Translate(plain.toStdString());
     if (!translated) {
         return std::nullopt;
     }
-    return QString::fromStdString(*translated);
+    QString result = QString::fromStdString(*translated);
+    return result.contains('&') ? result : "&" + result;
 }
 
 // Sets the translation of get() through set(); true when there was one.

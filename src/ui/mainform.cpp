@@ -171,7 +171,7 @@ void TBrimlowMainForm::BuildMenus() {
     mnuAction = Named(menuBar()->addMenu(QString()), "mnuAction");
     mnuRefresh = action(mnuAction, "mnuRefresh", QString());
     mnuRefresh->setShortcut(QKeySequence(Qt::Key_F5));
-    mnuUpdateProject = action(mnuAction, "mnuUpdateProject", "Update Project");
+    mnuUpdateProject = action(mnuAction, "mnuUpdateProject", "&Update Project");
     Named(mnuAction->addSeparator(), "MenuItem20");
     mnuRemToLocal = action(mnuAction, "mnuRemToLocal", QString());
     mnuLocalToRemote = action(mnuAction, "mnuLocalToRemote", QString());

@@ -88,7 +88,7 @@ TEST_F(BusyOrderTest, ClicksQueuedWhileARefreshStartsStartNothingMore) {
     Form.btnRefresh->click();
     ASSERT_TRUE(WaitFor([&] { return !Form.IsBusy(); }));
     EXPECT_EQ(Runs("st"), 1) << test::ReadFile(Calls);
-    EXPECT_EQ(Runs("cleanup"), 1) << test::ReadFile(Calls);
+    EXPECT_EQ(Runs("cleanup"), 0) << test::ReadFile(Calls);  // a healthy copy needs none
 }
 
 TEST_F(BusyOrderTest, TheRefreshAfterAnApplyFollowsAHistoryReadThatLetEventsThrough) {
@@ -105,7 +105,8 @@ TEST_F(BusyOrderTest, TheRefreshAfterAnApplyFollowsAHistoryReadThatLetEventsThro
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     Form.RefreshHistory();
     ASSERT_TRUE(WaitFor([&] { return !Form.IsBusy(); }));
-    EXPECT_EQ(Runs("st"), 1) << "the refresh after the apply ran\n" << test::ReadFile(Calls);
+    // one local status before the batch (is a folder locked?), one for the refresh
+    EXPECT_EQ(Runs("st"), 2) << "the refresh after the apply ran\n" << test::ReadFile(Calls);
     for (const auto& item : Form.StatusList) {
         if (item->Path == "new.txt") {
             EXPECT_EQ(item->State, TFileState::fsNoChanges);

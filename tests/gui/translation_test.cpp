@@ -62,8 +62,9 @@ TEST_F(GermanWindowTest, MainWindowShowsGermanCaptions) {
     // The longer caption fits.
     EXPECT_GE(Form.chkHideNewFiles->width(), Form.chkHideNewFiles->sizeHint().width());
     EXPECT_EQ(Form.Label3->text(), "Aktuelles Projekt:");
-    EXPECT_EQ(Form.mnuFile->title(), "Datei");
-    EXPECT_EQ(Form.mnuAction->title(), "Aktion");
+    // translated captions keep an access key
+    EXPECT_EQ(Form.mnuFile->title(), "&Datei");
+    EXPECT_EQ(Form.mnuAction->title(), "&Aktion");
     Form.pnlInfo->show();  // its texts are translated when it appears
     EXPECT_EQ(Form.btnCancelWork->text(), "Abbrechen");
     Form.pnlInfo->hide();
