@@ -28,16 +28,9 @@ std::string WriteTarget(const std::string& path) {
     return error ? path : target.string();
 }
 
-void WriteAll(int fd, std::string_view content, const std::string& path) {
-    while (!content.empty()) {
-        ssize_t written = ::write(fd, content.data(), content.size());
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            Fail(path, written < 0 ? errno : ENOSPC);
-        }
-        content.remove_prefix(static_cast<std::size_t>(written));
+void WriteAllOrFail(int fd, std::string_view content, const std::string& path) {
+    if (!WriteAll(fd, content)) {
+        Fail(path, errno);
     }
 }
 
@@ -62,7 +55,7 @@ void WriteFileAtomically(const std::string& path, std::string_view content) {
         Fail(path, errno);
     }
     try {
-        WriteAll(fd, content, path);
+        WriteAllOrFail(fd, content, path);
         if (::fsync(fd) != 0) {
             Fail(path, errno);
         }
@@ -79,6 +72,23 @@ void WriteFileAtomically(const std::string& path, std::string_view content) {
         throw;
     }
     SyncFolder(target);
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            if (written == 0) {
+                errno = ENOSPC;
+            }
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
 }
 
 }  // namespace brimlow

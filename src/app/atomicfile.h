@@ -22,4 +22,9 @@ public:
 // the temporary file removed.
 void WriteFileAtomically(const std::string& path, std::string_view content);
 
+// Writes all of `bytes` to the open descriptor `fd`, going on after short
+// writes and interruptions. False, with errno set, when a write fails (ENOSPC
+// when the system wrote nothing and gave no reason).
+bool WriteAll(int fd, std::string_view bytes);
+
 }  // namespace brimlow

@@ -8,28 +8,14 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "app/atomicfile.h"
+
 namespace brimlow {
 
 namespace {
 
 bool TrimmedBySvn(const std::string& path) {
     return path.empty() || path.front() == ' ' || path.back() == ' ';
-}
-
-// Writes all of `text` to `fd`; false with errno set when that fails.
-bool WriteAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        ssize_t written = ::write(fd, text.data() + done, text.size() - done);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return false;
-        }
-        done += static_cast<std::size_t>(written);
-    }
-    return true;
 }
 
 }  // namespace

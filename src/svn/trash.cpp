@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/atomicfile.h"
+
 namespace brimlow {
 
 namespace {
@@ -134,21 +136,6 @@ std::string TrashName(const std::string& name, int n) {
                : stem + (n == 1 ? "" : "." + std::to_string(n)) + extension;
 }
 
-bool WriteText(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        ssize_t written = ::write(fd, text.data() + done, text.size() - done);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return false;
-        }
-        done += static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
 // Reserves a trash name with its info file, then moves the entry under it.
 TTrashOutcome PlaceInTrash(int folderFd, const std::string& name, const std::string& originalPath,
                            const std::string& trash) {
@@ -164,7 +151,7 @@ TTrashOutcome PlaceInTrash(int folderFd, const std::string& name, const std::str
         if (infoFile.Fd < 0 && errno == EEXIST) {
             continue;
         }
-        if (infoFile.Fd < 0 || !WriteText(infoFile.Fd, text)) {
+        if (infoFile.Fd < 0 || !WriteAll(infoFile.Fd, text)) {
             break;
         }
         if (::renameat2(folderFd, name.c_str(), files.Fd, trashName.c_str(), RENAME_NOREPLACE) ==
