@@ -11,24 +11,12 @@
 #include <string_view>
 #include <vector>
 
+#include "app/ownedfd.h"
 #include "svn/trash.h"
 
 namespace brimlow {
 
 namespace {
-
-// A descriptor closed with its owner.
-struct TFolder {
-    explicit TFolder(int fd) : Fd(fd) {}
-    ~TFolder() {
-        if (Fd >= 0) {
-            ::close(Fd);
-        }
-    }
-    TFolder(const TFolder&) = delete;
-    TFolder& operator=(const TFolder&) = delete;
-    int Fd;
-};
 
 // Opens the folder that holds the last of `parts`, going down from the project
 // folder one plain folder at a time; -1 with errno set when that fails.
@@ -95,7 +83,7 @@ std::string DeleteLocalFile(const std::string& projectPath, const std::string& f
     if (std::find(parts.begin(), parts.end(), ".svn") != parts.end()) {
         return Refusal(fileName, "it belongs to svn's own records");
     }
-    TFolder folder(OpenParent(projectPath, parts));
+    TOwnedFd folder(OpenParent(projectPath, parts));
     if (folder.Fd < 0 && errno == ENOENT) {
         return "";
     }

@@ -12,23 +12,11 @@
 #include <cstring>
 
 #include "app/atomicfile.h"
+#include "app/ownedfd.h"
 
 namespace brimlow {
 
 namespace {
-
-// A descriptor closed with its owner.
-struct TFd {
-    explicit TFd(int fd) : Fd(fd) {}
-    ~TFd() {
-        if (Fd >= 0) {
-            ::close(Fd);
-        }
-    }
-    TFd(const TFd&) = delete;
-    TFd& operator=(const TFd&) = delete;
-    int Fd;
-};
 
 std::string Parent(const std::string& path) {
     std::size_t cut = path.find_last_of('/');
@@ -140,14 +128,14 @@ std::string TrashName(const std::string& name, int n) {
 TTrashOutcome PlaceInTrash(int folderFd, const std::string& name, const std::string& originalPath,
                            const std::string& trash) {
     TTrashOutcome outcome;
-    TFd info(::open((trash + "/info").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    TFd files(::open((trash + "/files").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    TOwnedFd info(::open((trash + "/info").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    TOwnedFd files(::open((trash + "/files").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     const std::string text = TrashInfoText(originalPath, std::time(nullptr));
     for (int n = 1; info.Fd >= 0 && files.Fd >= 0 && n < 10000; ++n) {
         const std::string trashName = TrashName(name, n);
         const std::string infoName = trashName + ".trashinfo";
-        TFd infoFile(::openat(info.Fd, infoName.c_str(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
+        TOwnedFd infoFile(::openat(info.Fd, infoName.c_str(),
+                                   O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
         if (infoFile.Fd < 0 && errno == EEXIST) {
             continue;
         }
