@@ -208,6 +208,14 @@ long PeakMemoryKb(const std::string& err) {
 
 // Output that never ends, cut off here at a few hundred MB so that the test
 // ends too: the memory held stays far below it.
+// AddressSanitizer adds shadow memory and keeps freed blocks in quarantine: its
+// builds get twice the room, still far below what unbounded buffers would take.
+#ifdef __SANITIZE_ADDRESS__
+constexpr long SanitizerRoom = 2;
+#else
+constexpr long SanitizerRoom = 1;
+#endif
+
 TEST_F(CliFaultTest, OutputThatNeverEndsIsNotHeld) {
     struct TCase {
         const char* Fault;
@@ -243,7 +251,7 @@ TEST_F(CliFaultTest, OutputThatNeverEndsIsNotHeld) {
         EXPECT_TRUE(Contains(run.Err, c.Message)) << run.Err.substr(0, 2000);
         long peak = PeakMemoryKb(run.Err);
         EXPECT_GT(peak, 0) << run.Err.substr(0, 2000);
-        EXPECT_LT(peak, c.LimitKb);
+        EXPECT_LT(peak, c.LimitKb * SanitizerRoom);
     }
     ExpectNothingLost();
 }
