@@ -56,17 +56,6 @@ std::string SlowSvn(const std::string& dir, const std::string& release) {
 class BackgroundTest : public ::testing::Test {
 protected:
     // Makes the scanned item `path` the window's work: to be uploaded.
-    bool MarkForUpload(const std::string& path) {
-        auto items = std::make_unique<TFileStatusRefs>();
-        for (const auto& item : Form.StatusList) {
-            if (item->Path == path) {
-                item->Action = TFileAction::faUpload;
-                items->push_back(item.get());
-            }
-        }
-        Form.WorkItems = std::move(items);
-        return Form.WorkItems->size() == 1;
-    }
 
     test::TSvnSandbox Box;
     test::TWindowFixture Fixture;
@@ -119,7 +108,7 @@ TEST_F(BackgroundTest, RefreshOfARealWorkingCopyFillsTheStatusList) {
 TEST_F(BackgroundTest, ApplyShowsWorkingThenRefreshes) {
     Box.Write(Box.Local, "new.txt", "x");
     ASSERT_TRUE(test::RefreshAndWait(Form, Box.Local));
-    ASSERT_TRUE(MarkForUpload("new.txt"));
+    ASSERT_TRUE(test::MarkForUpload(Form, "new.txt"));
     Form.LaunchApply(Form.WorkItems.get(), "from the window");
     EXPECT_EQ(Form.Label1->text(), "Working, please wait");
     ASSERT_TRUE(WaitFor([&] { return Form.Label1->text() == "Refreshing, please wait"; }));
@@ -162,7 +151,7 @@ TEST_F(BackgroundTest, ACancelledApplyIsFollowedByARefreshShowingTheState) {
                                                 waiting +
                                                 "'; read answer; exit 1\n"
                                                 "fi\nexec svn \"$@\"\n");
-    ASSERT_TRUE(MarkForUpload("new.txt"));
+    ASSERT_TRUE(test::MarkForUpload(Form, "new.txt"));
     Form.LaunchApply(Form.WorkItems.get(), "never committed");
     ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(waiting); }));
     Form.btnCancelWork->click();

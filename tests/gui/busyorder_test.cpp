@@ -47,17 +47,6 @@ protected:
             test::WriteScript(Box.Temp(), "countsvn",
                               "echo \"$1\" >>'" + Calls + "'\n" + extra + "exec svn \"$@\"\n");
     }
-    bool MarkForUpload(const std::string& path) {
-        auto items = std::make_unique<TFileStatusRefs>();
-        for (const auto& item : Form.StatusList) {
-            if (item->Path == path) {
-                item->Action = TFileAction::faUpload;
-                items->push_back(item.get());
-            }
-        }
-        Form.WorkItems = std::move(items);
-        return Form.WorkItems->size() == 1;
-    }
 
     test::TSvnSandbox Box;
     test::TWindowFixture Fixture;
@@ -94,7 +83,7 @@ TEST_F(BusyOrderTest, ClicksQueuedWhileARefreshStartsStartNothingMore) {
 TEST_F(BusyOrderTest, TheRefreshAfterAnApplyFollowsAHistoryReadThatLetEventsThrough) {
     Box.Write(Box.Local, "new.txt", "x");
     ASSERT_TRUE(test::RefreshAndWait(Form, Box.Local));
-    ASSERT_TRUE(MarkForUpload("new.txt"));
+    ASSERT_TRUE(test::MarkForUpload(Form, "new.txt"));
     CountingSvn();
     Form.LaunchApply(Form.WorkItems.get(), "during a history read");
     // The apply ends while the window is not looking; the history read then lets
@@ -117,7 +106,7 @@ TEST_F(BusyOrderTest, TheRefreshAfterAnApplyFollowsAHistoryReadThatLetEventsThro
 TEST_F(BusyOrderTest, ACharacterSplitBetweenTwoPiecesOfOutputReadsWhole) {
     Box.Write(Box.Local, "new.txt", "x");
     ASSERT_TRUE(test::RefreshAndWait(Form, Box.Local));
-    ASSERT_TRUE(MarkForUpload("new.txt"));
+    ASSERT_TRUE(test::MarkForUpload(Form, "new.txt"));
     // "ü" is C3 BC: the output of svn's add stops between the two bytes for a while.
     Form.Options.SvnExe = test::WriteScript(Box.Temp(), "splitsvn",
                                             "if [ \"$1\" = add ]; then\n"
@@ -235,7 +224,7 @@ TEST_F(BusyOrderTest, TheStatusBarSaysWhatTheScanFoundOrWhyItFailed) {
 TEST_F(BusyOrderTest, AFailedBatchStaysInViewAfterTheRefreshThatFollows) {
     Box.Write(Box.Local, "new.txt", "x");
     ASSERT_TRUE(test::RefreshAndWait(Form, Box.Local));
-    ASSERT_TRUE(MarkForUpload("new.txt"));
+    ASSERT_TRUE(test::MarkForUpload(Form, "new.txt"));
     // The repository refuses every commit.
     test::WriteScript(Box.Temp() + "/repo/hooks", "pre-commit",
                       "echo 'no commits today' >&2\nexit 1\n");

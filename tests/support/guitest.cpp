@@ -47,6 +47,18 @@ bool WaitFor(const std::function<bool()>& done, int seconds) {
     return true;
 }
 
+bool MarkForUpload(TBrimlowMainForm& form, const std::string& path) {
+    auto items = std::make_unique<TFileStatusRefs>();
+    for (const auto& item : form.StatusList) {
+        if (item->Path == path) {
+            item->Action = TFileAction::faUpload;
+            items->push_back(item.get());
+        }
+    }
+    form.WorkItems = std::move(items);
+    return form.WorkItems->size() == 1;
+}
+
 bool RefreshAndWait(TBrimlowMainForm& form, const std::string& folder) {
     form.editProjectPath->setEditText(QString::fromStdString(folder));
     form.RefreshProject();

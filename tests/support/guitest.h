@@ -44,6 +44,10 @@ bool WaitFor(const std::function<bool()>& done, int seconds = 60);
 // Points the window at `folder` and presses Refresh; waits for the end.
 bool RefreshAndWait(TBrimlowMainForm& form, const std::string& folder);
 
+// Gives the scanned item `path` the action "Upload to remote" and makes it the
+// window's work list; false unless exactly that one item was found.
+bool MarkForUpload(TBrimlowMainForm& form, const std::string& path);
+
 // Runs `answer` on the next modal dialog or message box that opens while
 // `action` runs (for example, press a button of it).
 void WithModal(const std::function<void(QWidget*)>& answer, const std::function<void()>& action);
