@@ -102,7 +102,8 @@ TEST_F(BackgroundTest, RefreshOfARealWorkingCopyFillsTheStatusList) {
     }
     EXPECT_TRUE(found) << Form.Memo1->toPlainText().toStdString();
     EXPECT_TRUE(Form.Memo1->toPlainText().endsWith("Svn reading list. done\r\n") ||
-                Form.Memo1->toPlainText().endsWith("Svn reading list. done\n"));
+                Form.Memo1->toPlainText().endsWith("Svn reading list. done\n"))
+        << Form.Memo1->toPlainText().toStdString();
 }
 
 TEST_F(BackgroundTest, ApplyShowsWorkingThenRefreshes) {
