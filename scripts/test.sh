@@ -6,23 +6,26 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 jobs=$(nproc)
+# A test that hangs fails after five minutes instead of holding up the run.
+timeout=300
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build
-ctest --test-dir build --output-on-failure -j "$jobs"
+ctest --test-dir build --output-on-failure -j "$jobs" --timeout "$timeout"
 
 # The sanitizer trees leave the benchmarks out: they measure, they test nothing.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIMLOW_SANITIZE=ON \
   -DBRIMLOW_BENCH=OFF >/dev/null
 cmake --build build-asan
 ASAN_OPTIONS="detect_leaks=1" UBSAN_OPTIONS="print_stacktrace=1" \
-  ctest --test-dir build-asan --output-on-failure -j "$jobs"
+  ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout "$timeout"
 
 # The executor, the window's refresh cycle around it and the debug log's writers.
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIMLOW_TSAN=ON \
   -DBRIMLOW_BENCH=OFF >/dev/null
 cmake --build build-tsan --target brimlow_core_tests brimlow_app_tests brimlow_gui_tests
 TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/tsan.supp" ctest --test-dir build-tsan --output-on-failure -j "$jobs" \
+  --timeout "$timeout" \
   -R '^(TThreadSafeCallback|TVCExecuteThread|BackgroundTest|TDebugLogTest\.TwoThreadsWriteWholeEntries)'
 
 scripts/fuzz.sh 5
