@@ -50,7 +50,7 @@ public:
     // to the same file cannot come between them either.
     void AppendEntry(std::string_view header, std::string_view text) {
         ::flock(File.Fd, LOCK_EX);
-        bool written = WriteAll(header) && WriteAll(text);
+        bool written = WriteAll(File.Fd, header) && WriteAll(File.Fd, text);
         int error = errno;
         ::flock(File.Fd, LOCK_UN);
         if (!written) {
@@ -60,20 +60,6 @@ public:
     }
 
 private:
-    bool WriteAll(std::string_view bytes) {
-        while (!bytes.empty()) {
-            ssize_t written = ::write(File.Fd, bytes.data(), bytes.size());
-            if (written < 0 && errno == EINTR) {
-                continue;
-            }
-            if (written <= 0) {
-                errno = written < 0 ? errno : ENOSPC;
-                return false;
-            }
-            bytes.remove_prefix(static_cast<std::size_t>(written));
-        }
-        return true;
-    }
     [[noreturn]] void Fail() {
         throw EFileError("Cannot write the debug log \"" + Path + "\": " + std::strerror(errno));
     }
