@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/applicationshell.h"
+#include "app/debuglog.h"
 #include "app/programinfo.h"
 #include "ui/application.h"
 #include "ui/commitform.h"
@@ -27,16 +28,6 @@ constexpr const char* Help =
     "  --help     show this help and exit\n"
     "  --version  show the version and exit\n";
 
-// The first argument that is not the debug switch names the folder to open.
-QString FolderArgument(const QStringList& arguments) {
-    for (int i = 1; i < arguments.size(); ++i) {
-        if (arguments[i].compare("-debug", Qt::CaseInsensitive) != 0) {
-            return arguments[i];
-        }
-    }
-    return {};
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -52,7 +43,8 @@ int main(int argc, char** argv) {
     TNewProjectDialog newProjectDialog(&mainForm);
     mainForm.SetNewProjectDialog(&newProjectDialog);
     mainForm.show();
-    QString folder = FolderArgument(app.arguments());
+    // Read after the application has taken out the toolkit's own options.
+    QString folder = QString::fromLocal8Bit(ParseLaunchArguments(argc, argv).Folder);
     if (!folder.isEmpty()) {
         mainForm.editProjectPath->setEditText(folder);
         QTimer::singleShot(0, &mainForm, &TBrimlowMainForm::RefreshProject);

@@ -16,7 +16,7 @@ TApplicationShell::TApplicationShell(int argc, const char* const* argv, std::ost
     if (LivingShell != nullptr) {
         throw std::logic_error("The application shell is already started");
     }
-    ApplyDebugSwitch(ParseDebugSwitch(argc, argv));
+    ApplyDebugSwitch(ParseLaunchArguments(argc, argv).Debug);
     Store = std::make_unique<TSettingsIni>(GetSettingsFileName(), messages);
     ApplyPromptSettings(*Store);
     TranslateUIText(GetTranslationFileName(), messages);
@@ -45,6 +45,19 @@ TSvnPromptSettings ReadPromptSettings(const TSettingsIni& settings) {
 
 void ApplyPromptSettings(const TSettingsIni& settings) {
     SetDefaultPromptSettings(ReadPromptSettings(settings));
+}
+
+namespace {
+constexpr std::string_view SvnProgramSection = "Common";
+constexpr std::string_view SvnProgramKey = "SvnExe";
+}  // namespace
+
+std::string ReadSvnProgram(const TSettingsIni& settings, std::string_view defaultProgram) {
+    return settings.ReadString(SvnProgramSection, SvnProgramKey, defaultProgram);
+}
+
+void WriteSvnProgram(TSettingsIni& settings, std::string_view program) {
+    settings.WriteString(SvnProgramSection, SvnProgramKey, program);
 }
 
 }  // namespace brimlow

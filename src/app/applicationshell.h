@@ -43,4 +43,10 @@ TSvnPromptSettings ReadPromptSettings(const TSettingsIni& settings);
 // Makes ReadPromptSettings(settings) the defaults of every back end made later.
 void ApplyPromptSettings(const TSettingsIni& settings);
 
+// The svn program chosen in the preferences ("SvnExe" in section "Common");
+// `defaultProgram` when the store has none. Both programs read it here.
+std::string ReadSvnProgram(const TSettingsIni& settings, std::string_view defaultProgram = "svn");
+// Stores `program` as the svn program chosen in the preferences.
+void WriteSvnProgram(TSettingsIni& settings, std::string_view program);
+
 }  // namespace brimlow

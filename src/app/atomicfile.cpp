@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/ownedfd.h"
+
 namespace brimlow {
 
 namespace {
@@ -38,36 +40,82 @@ void WriteAllOrFail(int fd, std::string_view content, const std::string& path) {
 // to report a failure, the data is already in place.
 void SyncFolder(const std::string& path) {
     std::string folder = std::filesystem::path(path).parent_path().string();
-    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
+    TOwnedFd fd(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.Fd >= 0) {
+        ::fsync(fd.Fd);
     }
+}
+
+// Reads `fd` to its end into `text`; false with errno set when a read fails.
+bool ReadAll(int fd, std::string& text) {
+    char buffer[65536];
+    while (true) {
+        ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got == 0) {
+            return true;
+        }
+        if (got < 0 && errno != EINTR) {
+            return false;
+        }
+        text.append(buffer, got > 0 ? static_cast<std::size_t>(got) : 0);
+    }
+}
+
+TFileRead Unread(std::string reason) {
+    TFileRead read;
+    read.Reason = std::move(reason);
+    return read;
 }
 
 }  // namespace
 
+TFileRead ReadWholeFile(const std::string& path, std::size_t maxMebibytes) {
+    // Non-blocking, so that a pipe at the path cannot hold the open up.
+    TOwnedFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (file.Fd < 0) {
+        TFileRead read = Unread(std::strerror(errno));
+        read.Missing = errno == ENOENT;
+        return read;
+    }
+    struct stat info {};
+    if (::fstat(file.Fd, &info) != 0) {
+        return Unread(std::strerror(errno));
+    }
+    if (S_ISDIR(info.st_mode)) {
+        return Unread("it is a folder");
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return Unread("it is not a regular file");
+    }
+    if (static_cast<std::size_t>(info.st_size) > maxMebibytes * 1024 * 1024) {
+        return Unread("it is larger than " + std::to_string(maxMebibytes) + " MiB");
+    }
+    TFileRead read;
+    read.Text.emplace();
+    read.Text->reserve(static_cast<std::size_t>(info.st_size));
+    if (!ReadAll(file.Fd, *read.Text)) {
+        return Unread(std::strerror(errno));
+    }
+    return read;
+}
+
 void WriteFileAtomically(const std::string& path, std::string_view content) {
     std::string target = WriteTarget(path);
     std::string temp = target + ".XXXXXX";
-    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) {
+    TOwnedFd file(::mkostemp(temp.data(), O_CLOEXEC));
+    if (file.Fd < 0) {
         Fail(path, errno);
     }
     try {
-        WriteAllOrFail(fd, content, path);
-        if (::fsync(fd) != 0) {
+        WriteAllOrFail(file.Fd, content, path);
+        if (::fsync(file.Fd) != 0) {
             Fail(path, errno);
         }
-        int closed = ::close(fd);
-        fd = -1;
-        if (closed != 0 || ::rename(temp.c_str(), target.c_str()) != 0) {
+        if (file.Close() != 0 || ::rename(temp.c_str(), target.c_str()) != 0) {
             Fail(path, errno);
         }
     } catch (...) {
-        if (fd >= 0) {
-            ::close(fd);
-        }
+        file.Close();
         ::unlink(temp.c_str());
         throw;
     }

@@ -1,6 +1,8 @@
 // Whole-file reads and writes for the program's own files.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -13,6 +15,20 @@ class EFileError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// What reading a whole file gave: its bytes, or why there are none.
+struct TFileRead {
+    std::optional<std::string> Text;  // the whole file; none when it was not read
+    bool Missing = false;             // nothing is at the path
+    std::string Reason;               // why it was not read, e.g. "it is a folder"
+};
+
+// Reads the regular file at `path` (a symbolic link followed) whole. A missing
+// file, a folder, anything else that is not a regular file (never waiting on a
+// pipe), a file larger than `maxMebibytes` MiB and a failed read give no text
+// and a reason ("it is a folder", "it is not a regular file", "it is larger than
+// 16 MiB", or the system's message). Throws nothing.
+TFileRead ReadWholeFile(const std::string& path, std::size_t maxMebibytes);
 
 // Replaces the file at `path` by `content` so that the path always names either
 // the old file whole or the new one whole: the text goes to a temporary file in the

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "app/atomicfile.h"
+#include "app/ownedfd.h"
 #include "app/settingslocation.h"
 #include "svn/processrunner.h"
 
@@ -39,22 +40,19 @@ std::string EntryHeader() {
 class TLogFile {
 public:
     explicit TLogFile(const std::string& path)
-        : Path(path), Fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600)) {
-        if (Fd < 0) {
+        : Path(path), File(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600)) {
+        if (File.Fd < 0) {
             Fail();
         }
     }
-    ~TLogFile() { ::close(Fd); }
-    TLogFile(const TLogFile&) = delete;
-    TLogFile& operator=(const TLogFile&) = delete;
 
     // Header and text under an advisory lock, so that another program appending
     // to the same file cannot come between them either.
     void AppendEntry(std::string_view header, std::string_view text) {
-        ::flock(Fd, LOCK_EX);
-        bool written = WriteAll(header) && WriteAll(text);
+        ::flock(File.Fd, LOCK_EX);
+        bool written = WriteAll(File.Fd, header) && WriteAll(File.Fd, text);
         int error = errno;
-        ::flock(Fd, LOCK_UN);
+        ::flock(File.Fd, LOCK_UN);
         if (!written) {
             errno = error;
             Fail();
@@ -62,36 +60,27 @@ public:
     }
 
 private:
-    bool WriteAll(std::string_view bytes) {
-        while (!bytes.empty()) {
-            ssize_t written = ::write(Fd, bytes.data(), bytes.size());
-            if (written < 0 && errno == EINTR) {
-                continue;
-            }
-            if (written <= 0) {
-                errno = written < 0 ? errno : ENOSPC;
-                return false;
-            }
-            bytes.remove_prefix(static_cast<std::size_t>(written));
-        }
-        return true;
-    }
     [[noreturn]] void Fail() {
         throw EFileError("Cannot write the debug log \"" + Path + "\": " + std::strerror(errno));
     }
     std::string Path;
-    int Fd;
+    TOwnedFd File;
 };
 
 }  // namespace
 
-bool ParseDebugSwitch(int argc, const char* const* argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (argv[i] != nullptr && argv[i] == DebugSwitchText) {
-            return true;
+TLaunchArguments ParseLaunchArguments(int argc, const char* const* argv) {
+    TLaunchArguments launch;
+    bool hasFolder = false;
+    for (int i = 1; i < argc && argv[i] != nullptr; ++i) {
+        if (argv[i] == DebugSwitchText) {
+            launch.Debug = true;
+        } else if (!hasFolder) {
+            launch.Folder = argv[i];
+            hasFolder = true;
         }
     }
-    return false;
+    return launch;
 }
 
 bool DebugEnabled() {

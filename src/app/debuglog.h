@@ -7,8 +7,17 @@
 
 namespace brimlow {
 
-// Whether any argument after the program name is exactly "-debug".
-bool ParseDebugSwitch(int argc, const char* const* argv);
+// What the command line of brimlow asks for.
+struct TLaunchArguments {
+    bool Debug = false;  // the debug log is on
+    std::string Folder;  // the working copy to open; "" for none
+};
+
+// Reads the arguments after the program name: an argument that is exactly
+// "-debug" (whole, same letter case) turns the debug log on, at any position;
+// the first other argument names the folder, whatever it looks like ("-DEBUG",
+// "--debug" and "-debug=1" are folder names); later ones are ignored.
+TLaunchArguments ParseLaunchArguments(int argc, const char* const* argv);
 
 // The debug switch as set at start-up; false until ApplyDebugSwitch(true).
 bool DebugEnabled();

@@ -1,18 +1,16 @@
 #include "app/pocatalog.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "app/asciitext.h"
+#include "app/atomicfile.h"
 
 namespace brimlow {
 
 namespace {
+
+// A translation of every window text is well under a mebibyte.
+constexpr std::size_t MaxCatalogMebibytes = 64;
 
 std::vector<std::string> SplitWords(std::string_view text, std::string_view separators) {
     std::vector<std::string> words;
@@ -291,20 +289,15 @@ TPoCatalog TPoCatalog::Parse(std::string_view text) {
 }
 
 std::optional<TPoCatalog> TPoCatalog::Load(const std::string& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
-        if (errno == ENOENT) {
-            return std::nullopt;
-        }
-        throw EPoError(path + ": " + std::strerror(errno));
+    TFileRead read = ReadWholeFile(path, MaxCatalogMebibytes);
+    if (read.Missing) {
+        return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (S_ISDIR(info.st_mode) || !in) {
-        throw EPoError(path + ": " + (S_ISDIR(info.st_mode) ? "is a folder" : "cannot be read"));
+    if (!read.Text) {
+        throw EPoError(path + ": " + read.Reason);
     }
-    std::string text(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>{});
     try {
-        return Parse(text);
+        return Parse(*read.Text);
     } catch (const EPoError& error) {
         throw EPoError(path + ": " + error.what());
     }

@@ -1,8 +1,6 @@
 #include "app/settingsini.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
@@ -16,47 +14,16 @@ namespace brimlow {
 namespace {
 
 // A settings file is a few kilobytes; anything this large is not one.
-constexpr off_t MaxSettingsFileSize = 16 * 1024 * 1024;
-
-bool ReadWholeFile(const std::string& path, std::string& text) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
-    char buffer[65536];
-    ssize_t got = 0;
-    while ((got = ::read(fd, buffer, sizeof buffer)) != 0) {
-        if (got < 0 && errno != EINTR) {
-            int error = errno;
-            ::close(fd);
-            errno = error;
-            return false;
-        }
-        text.append(buffer, got > 0 ? static_cast<std::size_t>(got) : 0);
-    }
-    ::close(fd);
-    return true;
-}
+constexpr std::size_t MaxSettingsFileMebibytes = 16;
 
 // Reads the whole file into `text`. Returns an empty reason when it was read or
 // does not exist, otherwise why it cannot serve as a settings file.
 std::string ReadSettingsText(const std::string& path, std::string& text) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
-        return errno == ENOENT ? "" : std::strerror(errno);
+    TFileRead read = ReadWholeFile(path, MaxSettingsFileMebibytes);
+    if (!read.Text) {
+        return read.Missing ? "" : read.Reason;
     }
-    if (S_ISDIR(info.st_mode)) {
-        return "it is a folder";
-    }
-    if (!S_ISREG(info.st_mode)) {
-        return "it is not a regular file";
-    }
-    if (info.st_size > MaxSettingsFileSize) {
-        return "it is larger than 16 MiB";
-    }
-    if (!ReadWholeFile(path, text)) {
-        return std::strerror(errno);
-    }
+    text = std::move(*read.Text);
     return text.find('\0') == std::string::npos ? "" : "it is not a text file";
 }
 

@@ -3,37 +3,24 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
+#include "app/environment.h"
+#include "core/pathtext.h"
+
 namespace brimlow {
 
 namespace {
-
-std::string EnvText(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
 
 bool IsFolder(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// The path without its last component; "" when nothing is left above it.
-std::string ParentOf(const std::string& path) {
-    std::string::size_type end = path.find_last_not_of('/');
-    if (end == std::string::npos) {
-        return "";
-    }
-    std::string::size_type slash = path.rfind('/', end);
-    if (slash == std::string::npos) {
-        return "";
-    }
-    std::string::size_type parentEnd = path.find_last_not_of('/', slash);
-    return parentEnd == std::string::npos ? "/" : path.substr(0, parentEnd + 1);
+std::string SettingsFileIn(const std::string& folder) {
+    return folder + "/" + std::string(ProgramName) + ".cfg";
 }
 
 }  // namespace
@@ -49,9 +36,7 @@ std::string SettingsFolderFor(std::string_view xdgConfigHome, std::string_view h
     } else {
         return std::string(exeFolder);
     }
-    while (base.size() > 1 && base.back() == '/') {
-        base.pop_back();
-    }
+    base = std::string(WithoutTrailingSeparators(base));
     return (base == "/" ? "" : base) + "/" + std::string(ProgramName);
 }
 
@@ -61,25 +46,36 @@ std::string ExecutableFolder() {
     return error ? std::string() : exe.parent_path().string();
 }
 
-std::string GetSettingsFolder() {
+namespace {
+
+std::string SettingsFolderForThisProcess() {
     std::string folder =
         SettingsFolderFor(EnvText("XDG_CONFIG_HOME"), EnvText("HOME"), ExecutableFolder());
-    if (folder.empty()) {
-        folder = ".";  // no home and no known executable: better here than in "/"
-    }
+    // no home and no known executable: better here than in "/"
+    return folder.empty() ? "." : folder;
+}
+
+}  // namespace
+
+std::string GetSettingsFolder() {
+    std::string folder = SettingsFolderForThisProcess();
     ForceDirectory(folder);
     return folder;
 }
 
 std::string GetSettingsFileName() {
-    return GetSettingsFolder() + "/" + std::string(ProgramName) + ".cfg";
+    return SettingsFileIn(GetSettingsFolder());
+}
+
+std::string FindSettingsFileName() {
+    return SettingsFileIn(SettingsFolderForThisProcess());
 }
 
 void ForceDirectory(const std::string& path) {
     if (path.empty() || IsFolder(path)) {
         return;
     }
-    std::string parent = ParentOf(path);
+    std::string parent(FolderAbove(path));
     if (!parent.empty() && parent != path) {
         ForceDirectory(parent);
     }

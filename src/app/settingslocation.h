@@ -27,6 +27,10 @@ std::string GetSettingsFolder();
 // Creates the folders of that path as a side effect.
 std::string GetSettingsFileName();
 
+// The same path as GetSettingsFileName() without creating anything: for a
+// program that only reads the settings.
+std::string FindSettingsFileName();
+
 // Creates `path` and every missing folder above it. An existing folder or an
 // empty path does nothing; a folder that cannot be created is skipped silently
 // (the write that needs it will fail and say so).

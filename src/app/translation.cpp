@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cstdlib>
+
+#include "app/environment.h"
+#include "core/pathtext.h"
 
 namespace brimlow {
 
@@ -72,13 +74,7 @@ std::vector<std::string> LanguageCandidates(std::string_view languageList,
 }
 
 std::string MessageLocale() {
-    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(name);
-        if (value != nullptr && *value != '\0') {
-            return value;
-        }
-    }
-    return {};
+    return FirstSetEnvText({"LC_ALL", "LC_MESSAGES", "LANG"});
 }
 
 std::string TranslationFolderFor(std::string_view exeFolder) {
@@ -97,8 +93,7 @@ std::string FindTranslationFile(const std::string& folder,
 }
 
 std::string TranslationLanguage(std::string_view fileName) {
-    std::string_view::size_type slash = fileName.find_last_of('/');
-    std::string_view name = slash == std::string_view::npos ? fileName : fileName.substr(slash + 1);
+    std::string_view name = LastPathPart(fileName);
     return std::string(name.ends_with(".po") ? name.substr(0, name.size() - 3) : name);
 }
 

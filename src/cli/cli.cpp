@@ -7,15 +7,13 @@
 #include <filesystem>
 #include <iostream>
 
+#include "core/pathtext.h"
+
 namespace brimlow::cli {
 
 std::string ProjectFolder(const std::string& dir) {
     std::filesystem::path path = std::filesystem::absolute(dir.empty() ? "." : dir);
-    std::string text = path.lexically_normal().string();
-    while (text.size() > 1 && text.back() == '/') {
-        text.pop_back();
-    }
-    return text;
+    return std::string(WithoutTrailingSeparators(path.lexically_normal().string()));
 }
 
 namespace {

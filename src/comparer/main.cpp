@@ -14,13 +14,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
 #include <iostream>
 
+#include "app/applicationshell.h"
 #include "app/programinfo.h"
 #include "app/settingsini.h"
 #include "app/settingslocation.h"
@@ -53,14 +54,7 @@ constexpr const char* Help =
 
 // The svn program chosen in Brimlow's preferences, "svn" without one.
 std::string ConfiguredSvnProgram() {
-    auto env = [](const char* name) {
-        const char* value = std::getenv(name);
-        return std::string(value ? value : "");
-    };
-    std::string folder = brimlow::SettingsFolderFor(env("XDG_CONFIG_HOME"), env("HOME"),
-                                                    brimlow::ExecutableFolder());
-    brimlow::TSettingsIni settings(folder + "/brimlow.cfg");
-    return settings.ReadString("Common", "SvnExe", "svn");
+    return brimlow::ReadSvnProgram(brimlow::TSettingsIni(brimlow::FindSettingsFileName()));
 }
 
 // For the benchmarks (BRIMLOW_EXIT_WHEN_SHOWN set): ends the program at once,

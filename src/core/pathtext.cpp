@@ -27,4 +27,44 @@ bool IsBelowFolder(std::string_view path, std::string_view folder) {
            (EndsInSeparator(folder) || path[folder.size()] == PathSeparator);
 }
 
+std::optional<std::vector<std::string_view>> RelativePathParts(std::string_view path) {
+    if (path.empty() || path.front() == PathSeparator) {
+        return std::nullopt;
+    }
+    std::vector<std::string_view> parts;
+    while (true) {
+        std::size_t cut = path.find(PathSeparator);
+        std::string_view part = path.substr(0, cut);
+        if (part.empty() || part == "." || part == "..") {
+            return std::nullopt;
+        }
+        parts.push_back(part);
+        if (cut == std::string_view::npos) {
+            return parts;
+        }
+        path.remove_prefix(cut + 1);
+    }
+}
+
+std::string_view FolderAbove(std::string_view path) {
+    std::size_t end = path.find_last_not_of(PathSeparator);
+    if (end == std::string_view::npos) {
+        return {};
+    }
+    std::size_t cut = path.rfind(PathSeparator, end);
+    if (cut == std::string_view::npos) {
+        return {};
+    }
+    std::size_t folderEnd = path.find_last_not_of(PathSeparator, cut);
+    return folderEnd == std::string_view::npos ? path.substr(0, 1) : path.substr(0, folderEnd + 1);
+}
+
+std::string_view WithoutTrailingSeparators(std::string_view path) {
+    std::size_t end = path.find_last_not_of(PathSeparator);
+    if (end == std::string_view::npos) {
+        return path.substr(0, 1);
+    }
+    return path.substr(0, end + 1);
+}
+
 }  // namespace brimlow

@@ -1,8 +1,17 @@
 // Paths as text: on this platform only "/" separates the parts of a path; a
 // backslash is an ordinary character of a name ("back\slash.txt" is one file).
+//
+// Two kinds of path meet here. A list path is relative to the project folder as
+// svn names it ("dir/a.txt"); ParentPath, LastPathPart, IsBelowFolder and
+// RelativePathParts take it literally, so "dir/" is the folder "dir" with an empty
+// last part. A file-system path is what the user or the environment gives
+// ("/home/u//cfg/"); FolderAbove and WithoutTrailingSeparators read it as the
+// system does, doubled and trailing separators naming nothing of their own.
 #pragma once
 
+#include <optional>
 #include <string_view>
+#include <vector>
 
 namespace brimlow {
 
@@ -18,5 +27,14 @@ std::string_view LastPathPart(std::string_view path);
 // separator (or `folder` ends in one). Everything lies below ".", except "."
 // itself.
 bool IsBelowFolder(std::string_view path, std::string_view folder);
+// The parts of the relative path `path` in order; none when `path` is empty or
+// absolute or has an empty, "." or ".." part ("a//b", "a/./b", "../a", "a/").
+std::optional<std::vector<std::string_view>> RelativePathParts(std::string_view path);
+
+// The file-system folder that holds `path`: "/a" for "/a/b//", "/" for "/a",
+// "a" for "a//b"; "" for "/" itself and for a single relative name.
+std::string_view FolderAbove(std::string_view path);
+// `path` without separators at its end; "/" stays "/".
+std::string_view WithoutTrailingSeparators(std::string_view path);
 
 }  // namespace brimlow

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/ownedfd.h"
+#include "core/pathtext.h"
 #include "svn/trash.h"
 
 namespace brimlow {
@@ -19,39 +20,25 @@ namespace brimlow {
 namespace {
 
 // Opens the folder that holds the last of `parts`, going down from the project
-// folder one plain folder at a time; -1 with errno set when that fails.
-int OpenParent(const std::string& projectPath, const std::vector<std::string>& parts) {
-    int fd =
-        ::open(projectPath.empty() ? "." : projectPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    for (std::size_t i = 0; fd >= 0 && i + 1 < parts.size(); ++i) {
-        int next = ::openat(fd, parts[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+// folder one plain folder at a time; none with errno set when that fails.
+TOwnedFd OpenParent(const std::string& projectPath, const std::vector<std::string>& parts) {
+    TOwnedFd folder(::open(projectPath.empty() ? "." : projectPath.c_str(),
+                           O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    for (std::size_t i = 0; folder.Fd >= 0 && i + 1 < parts.size(); ++i) {
+        TOwnedFd next(
+            ::openat(folder.Fd, parts[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         int error = errno;
-        ::close(fd);
-        fd = next;
+        folder = std::move(next);
         errno = error;
     }
-    return fd;
+    return folder;
 }
 
-// The parts of a relative name; empty when the name is empty, absolute or has
-// an empty, "." or ".." part.
+// The parts of a relative name (RelativePathParts); empty when it has none.
 std::vector<std::string> NameParts(std::string_view name) {
-    std::vector<std::string> parts;
-    if (name.empty() || name.front() == '/') {
-        return {};
-    }
-    while (true) {
-        std::size_t cut = name.find('/');
-        std::string_view part = name.substr(0, cut);
-        if (part.empty() || part == "." || part == "..") {
-            return {};
-        }
-        parts.emplace_back(part);
-        if (cut == std::string_view::npos) {
-            return parts;
-        }
-        name.remove_prefix(cut + 1);
-    }
+    std::optional<std::vector<std::string_view>> parts = RelativePathParts(name);
+    return parts ? std::vector<std::string>(parts->begin(), parts->end())
+                 : std::vector<std::string>();
 }
 
 // `fileName` below the project folder as an absolute path, for the trash.
@@ -83,7 +70,7 @@ std::string DeleteLocalFile(const std::string& projectPath, const std::string& f
     if (std::find(parts.begin(), parts.end(), ".svn") != parts.end()) {
         return Refusal(fileName, "it belongs to svn's own records");
     }
-    TOwnedFd folder(OpenParent(projectPath, parts));
+    TOwnedFd folder = OpenParent(projectPath, parts);
     if (folder.Fd < 0 && errno == ENOENT) {
         return "";
     }

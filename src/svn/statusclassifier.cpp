@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 
+#include "app/ownedfd.h"
 #include "core/pathtext.h"
 #include "svn/wcpath.h"
 
@@ -103,10 +104,12 @@ std::string_view Word(std::string_view value) {
 // when `folder` cannot be listed. Reads the listing into `buffer`, kept from
 // folder to folder, and uses d_type to save a stat per name.
 std::optional<TTextSet> ListFolders(const std::string& folder, std::vector<char>& buffer) {
-    int fd = ::open(folder.empty() ? "/" : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
+    TOwnedFd listing(
+        ::open(folder.empty() ? "/" : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (listing.Fd < 0) {
         return std::nullopt;
     }
+    const int fd = listing.Fd;
     TTextSet names;
     ssize_t got;
     while ((got = ::getdents64(fd, buffer.data(), buffer.size())) > 0) {
@@ -123,7 +126,6 @@ std::optional<TTextSet> ListFolders(const std::string& folder, std::vector<char>
             at += item->d_reclen;
         }
     }
-    ::close(fd);
     return names;
 }
 

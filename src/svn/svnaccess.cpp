@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "core/linebreaks.h"
+
 namespace brimlow {
 
 namespace {
@@ -143,11 +145,7 @@ std::string CertificateDetails(std::string_view prompt) {
     if (begin == std::string_view::npos || end == std::string_view::npos || end < begin) {
         return {};
     }
-    std::string details(prompt.substr(begin, end - begin));
-    while (!details.empty() && (details.back() == '\n' || details.back() == '\r')) {
-        details.pop_back();
-    }
-    return details;
+    return std::string(WithoutTrailingLineBreaks(prompt.substr(begin, end - begin)));
 }
 
 }  // namespace brimlow

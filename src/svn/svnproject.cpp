@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "core/linebreaks.h"
 #include "svn/processrunner.h"
 #include "svn/svnversioncontrol.h"
 
@@ -41,11 +42,8 @@ std::string CheckoutFailureText(const std::string& url, const std::string& error
             break;
         }
     }
-    std::string details = errors;
-    while (!details.empty() && (details.back() == '\n' || details.back() == '\r')) {
-        details.pop_back();
-    }
-    return "The checkout of " + url + " failed. " + meaning + "\n\n" + details;
+    return "The checkout of " + url + " failed. " + meaning + "\n\n" +
+           StripTrailingLineBreaks(errors);
 }
 
 // The folder of a checkout as it was before: what to remove again when the

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "app/translation.h"
+#include "core/linebreaks.h"
 #include "svn/processrunner.h"
 #include "svn/svndocuments.h"
 
@@ -144,10 +145,7 @@ bool IsSvnDiagnosticLine(std::string_view line) {
 }
 
 void TSVNVersionControl::LogErrorOutput() {
-    std::string text = ErrorOutput;
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
-        text.pop_back();
-    }
+    std::string text = StripTrailingLineBreaks(ErrorOutput);
     if (!text.empty()) {
         LogLine(text);
     }

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "app/atomicfile.h"
+#include "app/ownedfd.h"
 
 namespace brimlow {
 
@@ -48,15 +49,15 @@ void TTargetsFile::AddPaths(TSvnArgs& args, const std::vector<std::string>& path
         }
     }
     std::string name = (std::filesystem::temp_directory_path() / "brimlow-targets-XXXXXX").string();
-    int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) {
+    TOwnedFd file(::mkostemp(name.data(), O_CLOEXEC));
+    if (file.Fd < 0) {
         throw std::runtime_error("cannot make a list of files in " + name + ": " +
                                  std::strerror(errno));
     }
     FileName = name;
-    bool written = WriteAll(fd, lines);
+    bool written = WriteAll(file.Fd, lines);
     int error = errno;
-    if (::close(fd) != 0 || !written) {
+    if (file.Close() != 0 || !written) {
         throw std::runtime_error("cannot write the list of files " + name + ": " +
                                  std::strerror(written ? errno : error));
     }

@@ -12,15 +12,18 @@
 #include <cstring>
 
 #include "app/atomicfile.h"
+#include "app/environment.h"
 #include "app/ownedfd.h"
+#include "core/pathtext.h"
 
 namespace brimlow {
 
 namespace {
 
+// The folder above the absolute `path`; "/" for "/" itself.
 std::string Parent(const std::string& path) {
-    std::size_t cut = path.find_last_of('/');
-    return cut == 0 || cut == std::string::npos ? "/" : path.substr(0, cut);
+    std::string_view above = FolderAbove(path);
+    return above.empty() ? "/" : std::string(above);
 }
 
 // Makes `path` and missing folders above it with mode 0700; true when it is a
@@ -46,12 +49,12 @@ dev_t DeviceOf(std::string path) {
 }
 
 std::string HomeTrash() {
-    const char* data = std::getenv("XDG_DATA_HOME");
-    if (data != nullptr && data[0] == '/') {
-        return std::string(data) + "/Trash";
+    std::string data = EnvText("XDG_DATA_HOME");
+    if (data.starts_with('/')) {
+        return data + "/Trash";
     }
-    const char* home = std::getenv("HOME");
-    return home != nullptr && home[0] == '/' ? std::string(home) + "/.local/share/Trash" : "";
+    std::string home = EnvText("HOME");
+    return home.starts_with('/') ? home + "/.local/share/Trash" : "";
 }
 
 // A folder the user alone owns, made when missing; never a link.

@@ -7,16 +7,14 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/ownedfd.h"
+#include "core/pathtext.h"
+
 namespace brimlow {
 
 namespace {
 
 constexpr std::string_view Database = "/.svn/wc.db";
-
-struct TCloseDir {
-    void operator()(DIR* dir) const { ::closedir(dir); }
-};
-using TDirHandle = std::unique_ptr<DIR, TCloseDir>;
 
 // The working-copy database that serves `folder`, symbolic links resolved; ""
 // when there is none.
@@ -36,8 +34,7 @@ std::string DatabaseOf(const std::string& folder) {
         if (dir == "/" || dir.empty()) {
             return {};
         }
-        std::size_t cut = dir.rfind('/');
-        dir = cut == 0 ? "/" : dir.substr(0, cut);
+        dir = FolderAbove(dir);
     }
 }
 
@@ -45,7 +42,7 @@ std::string DatabaseOf(const std::string& folder) {
 // is `target`.
 bool HasOpen(const std::string& process, const std::string& target) {
     std::string fdDir = process + "/fd";
-    TDirHandle fds(::opendir(fdDir.c_str()));
+    TOwnedDir fds(::opendir(fdDir.c_str()));
     if (!fds) {
         return false;
     }
@@ -81,7 +78,7 @@ bool SaysCopyBusy(std::string_view errorOutput) {
 
 bool WorkingCopyInUse(const std::string& folder) {
     std::string database = DatabaseOf(folder);
-    TDirHandle processes(::opendir("/proc"));
+    TOwnedDir processes(::opendir("/proc"));
     if (database.empty() || !processes) {
         return false;
     }

@@ -1,5 +1,6 @@
 #include "ui/commitform.h"
 
+#include "ui/blanktext.h"
 #include "ui/centredpair.h"
 
 #include <QHBoxLayout>
@@ -15,16 +16,6 @@ namespace brimlow {
 
 namespace {
 TCommitForm* TheCommitForm = nullptr;
-
-// The comment without leading and trailing characters of code 32 or below.
-bool IsBlankComment(const QString& text) {
-    for (QChar c : text) {
-        if (c.unicode() > 32) {
-            return false;
-        }
-    }
-    return true;
-}
 }  // namespace
 
 TCommitForm::TCommitForm(QWidget* parent) : QDialog(parent) {
@@ -119,7 +110,7 @@ bool TCommitForm::ShowCommitDialog(const std::vector<std::string>* files, std::s
 }
 
 void TCommitForm::done(int result) {
-    if (result == QDialog::Accepted && !AllowEmpty && IsBlankComment(Memo1->toPlainText())) {
+    if (result == QDialog::Accepted && !AllowEmpty && IsBlankText(Memo1->toPlainText())) {
         QMessageBox::information(this, windowTitle(), "Sorry, you need to comment your changes");
         return;
     }

@@ -15,10 +15,6 @@ qsizetype IndexOfMask(const QStringList& masks, const QString& mask) {
     return -1;
 }
 
-bool IsBlankOrControl(QChar c) {
-    return c.unicode() <= u' ';
-}
-
 void AppendSection(QString& text, const QString& heading, const QStringList& masks) {
     if (masks.isEmpty()) {
         return;
@@ -57,18 +53,6 @@ QString JoinLines(const QStringList& lines) {
         text += line + "\n";
     }
     return text;
-}
-
-QString TrimControls(const QString& text) {
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && IsBlankOrControl(text[first])) {
-        ++first;
-    }
-    while (last > first && IsBlankOrControl(text[last - 1])) {
-        --last;
-    }
-    return text.mid(first, last - first);
 }
 
 TIgnoreChange DiffIgnoreMasks(QStringList oldMasks, const QStringList& newLines) {

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "ui/blanktext.h"
+
 namespace brimlow {
 
 // The lines of a multi-line text: CR LF, LF and CR each end a line; a break at the
@@ -13,9 +15,6 @@ QStringList TextLines(const QString& text);
 
 // The lines joined into one text, each followed by a line feed.
 QString JoinLines(const QStringList& lines);
-
-// `text` without blanks and control characters at either end.
-QString TrimControls(const QString& text);
 
 // Masks to take out of, and to put into, the "svn:ignore" value of a folder.
 struct TIgnoreChange {

@@ -26,6 +26,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "app/applicationshell.h"
 #include "app/settingsini.h"
 #include "app/settingslocation.h"
 #include "app/uitexttable.h"
@@ -345,7 +346,7 @@ void TBrimlowMainForm::ReadSettings() {
         Settings.ReadBool("Common", "AllowEmptyComments", Options.AllowEmptyComments);
     Options.DefaultComments =
         Settings.ReadString("Common", "DefaultComments", Options.DefaultComments);
-    Options.SvnExe = Settings.ReadString("Common", "SvnExe", Options.SvnExe);
+    Options.SvnExe = ReadSvnProgram(Settings, Options.SvnExe);
 }
 
 void TBrimlowMainForm::ReadColumnWidths(QTreeView* view, const std::string& key) {
@@ -384,7 +385,7 @@ void TBrimlowMainForm::WriteSettings() {
     Settings.WriteBool("Common", "ShowCommitForm", Options.ShowCommitForm);
     Settings.WriteBool("Common", "AllowEmptyComments", Options.AllowEmptyComments);
     Settings.WriteString("Common", "DefaultComments", Options.DefaultComments);
-    Settings.WriteString("Common", "SvnExe", Options.SvnExe);
+    WriteSvnProgram(Settings, Options.SvnExe);
     Settings.WriteString("Common", "NewFilesMask", editMasks->text().toStdString());
     WriteColumnWidths(remoteView, "LeftColumnWidth");
     WriteColumnWidths(localView, "RightColumnWidth");

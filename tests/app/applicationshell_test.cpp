@@ -49,6 +49,17 @@ TEST_F(TApplicationShellTest, FirstStartOpensAnEmptyStoreAndWritesNothing) {
     EXPECT_TRUE(Messages.str().empty());
 }
 
+TEST_F(TApplicationShellTest, SvnProgramIsSvnExeInTheCommonSection) {
+    WriteFile(SettingsPath, "[COMMON]\nsvnexe=/opt/svn/bin/svn\n");
+    TSettingsIni settings(SettingsPath, Messages);
+    EXPECT_EQ(ReadSvnProgram(settings), "/opt/svn/bin/svn");
+    WriteSvnProgram(settings, "/usr/bin/svn");
+    EXPECT_EQ(ReadSvnProgram(TSettingsIni(SettingsPath, Messages)), "/usr/bin/svn");
+    fs::remove(SettingsPath);
+    EXPECT_EQ(ReadSvnProgram(TSettingsIni(SettingsPath, Messages)), "svn");
+    EXPECT_EQ(ReadSvnProgram(TSettingsIni(SettingsPath, Messages), "svn1.14"), "svn1.14");
+}
+
 TEST_F(TApplicationShellTest, PromptAnswersComeFromTheCommonSection) {
     WriteFile(SettingsPath, "[common]\ncredentialreply=s3cret\nAcceptUnverifiedCertificates=1\n");
     const char* argv[] = {"brimlow"};

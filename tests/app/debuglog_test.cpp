@@ -22,25 +22,35 @@ using test::TScopedEnv;
 using test::TTempDir;
 using ::testing::HasSubstr;
 
-TEST(ParseDebugSwitch, OnlyTheExactWordAfterTheProgramName) {
+TEST(ParseLaunchArguments, TheExactSwitchAnywhereEverythingElseIsTheFolder) {
     struct TCase {
         std::vector<const char*> Args;
-        bool Expected;
+        bool Debug;
+        const char* Folder;
     } cases[] = {
-        {{"brimlow", "-debug"}, true},
-        {{"brimlow", "/wc", "-debug", "-x"}, true},
-        {{"brimlow", "-x", "-debug"}, true},
-        {{"brimlow"}, false},
-        {{"-debug"}, false},
-        {{"brimlow", "-DEBUG"}, false},
-        {{"brimlow", "--debug"}, false},
-        {{"brimlow", "-debug=1"}, false},
-        {{"brimlow", "debug"}, false},
-        {{"brimlow", " -debug"}, false},
+        {{"brimlow", "-debug"}, true, ""},
+        {{"brimlow", "/wc", "-debug", "-x"}, true, "/wc"},
+        {{"brimlow", "-debug", "/wc"}, true, "/wc"},
+        {{"brimlow", "-debug", "-debug"}, true, ""},
+        {{"brimlow", "-x", "-debug"}, true, "-x"},
+        {{"brimlow"}, false, ""},
+        {{"-debug"}, false, ""},
+        {{"brimlow", "-DEBUG"}, false, "-DEBUG"},
+        {{"brimlow", "-Debug", "-debug"}, true, "-Debug"},
+        {{"brimlow", "--debug"}, false, "--debug"},
+        {{"brimlow", "-debug=1"}, false, "-debug=1"},
+        {{"brimlow", "debug"}, false, "debug"},
+        {{"brimlow", " -debug"}, false, " -debug"},
+        {{"brimlow", "wc one", "wc two"}, false, "wc one"},
+        {{"brimlow", ""}, false, ""},
     };
     for (const TCase& c : cases) {
-        EXPECT_EQ(ParseDebugSwitch(static_cast<int>(c.Args.size()), c.Args.data()), c.Expected)
-            << ::testing::PrintToString(std::vector<std::string>(c.Args.begin(), c.Args.end()));
+        TLaunchArguments launch =
+            ParseLaunchArguments(static_cast<int>(c.Args.size()), c.Args.data());
+        std::string shown =
+            ::testing::PrintToString(std::vector<std::string>(c.Args.begin(), c.Args.end()));
+        EXPECT_EQ(launch.Debug, c.Debug) << shown;
+        EXPECT_EQ(launch.Folder, c.Folder) << shown;
     }
 }
 

@@ -49,6 +49,14 @@ TEST(SettingsLocation, FileNameCreatesItsFoldersForTheOwnerOnly) {
     EXPECT_FALSE(fs::exists(dir.Path() + "/a/b/brimlow/brimlow.cfg"));
 }
 
+TEST(SettingsLocation, ReadersFindTheSameFileWithoutCreatingFolders) {
+    TTempDir dir;
+    TScopedEnv xdg("XDG_CONFIG_HOME", dir.Path() + "/a");
+    EXPECT_EQ(FindSettingsFileName(), dir.Path() + "/a/brimlow/brimlow.cfg");
+    EXPECT_FALSE(fs::exists(dir.Path() + "/a"));
+    EXPECT_EQ(GetSettingsFileName(), FindSettingsFileName());
+}
+
 TEST(SettingsLocation, ExecutableFolderHoldsThisProgram) {
     EXPECT_TRUE(fs::exists(ExecutableFolder() + "/brimlow_app_tests"));
 }

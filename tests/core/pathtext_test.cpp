@@ -1,5 +1,9 @@
 #include "core/pathtext.h"
 
+#include <optional>
+#include <string_view>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace brimlow {
@@ -43,6 +47,56 @@ TEST(PathTextTest, BelowAFolderMeansAfterASeparator) {
     };
     for (const TCase& c : cases) {
         EXPECT_EQ(IsBelowFolder(c.Path, c.Folder), c.Below) << c.Path << " in " << c.Folder;
+    }
+}
+
+TEST(PathTextTest, RelativePartsRefuseEmptyDotAndAbsolute) {
+    using TParts = std::vector<std::string_view>;
+    struct TCase {
+        const char* Path;
+        std::optional<TParts> Parts;
+    } cases[] = {
+        {"a.txt", TParts{"a.txt"}},
+        {"dir/sub/a.txt", TParts{"dir", "sub", "a.txt"}},
+        {"back\\slash/x", TParts{"back\\slash", "x"}},
+        {".hidden/..dots", TParts{".hidden", "..dots"}},
+        {" blank /a ", TParts{" blank ", "a "}},
+        {"", std::nullopt},
+        {"/abs", std::nullopt},
+        {"a//b", std::nullopt},
+        {"a/", std::nullopt},
+        {".", std::nullopt},
+        {"a/./b", std::nullopt},
+        {"../a", std::nullopt},
+        {"a/..", std::nullopt},
+    };
+    for (const TCase& c : cases) {
+        EXPECT_EQ(RelativePathParts(c.Path), c.Parts) << c.Path;
+    }
+}
+
+TEST(PathTextTest, FileSystemPathsIgnoreDoubledAndTrailingSeparators) {
+    struct TCase {
+        const char* Path;
+        const char* Above;
+        const char* Trimmed;
+    } cases[] = {
+        {"/a/b", "/a", "/a/b"},
+        {"/a/b//", "/a", "/a/b"},
+        {"/a//b", "/a", "/a//b"},
+        {"/a", "/", "/a"},
+        {"//a", "/", "//a"},
+        {"/", "", "/"},
+        {"///", "", "/"},
+        {"a//b/", "a", "a//b"},
+        {"a", "", "a"},
+        {"a/", "", "a"},
+        {"", "", ""},
+        {"/x\\y/z", "/x\\y", "/x\\y/z"},
+    };
+    for (const TCase& c : cases) {
+        EXPECT_EQ(FolderAbove(c.Path), c.Above) << c.Path;
+        EXPECT_EQ(WithoutTrailingSeparators(c.Path), c.Trimmed) << c.Path;
     }
 }
 
