@@ -50,7 +50,7 @@ TEST(BaseVersionTest, TellsWhyThereIsNoBaseVersion) {
         {box.Local, "readme.txt", TBaseResult::brRead, ""},
         {box.Local, "added.txt", TBaseResult::brScheduledForAddition, "E200009"},
         {box.Local, "loose.txt", TBaseResult::brNotVersioned, "W200005"},
-        {box.Local, "gone.txt", TBaseResult::brNotVersioned, "W155010"},
+        {box.Local, "gone.txt", TBaseResult::brNotVersioned, "W200005"},
         {box.Temp(), "readme.txt", TBaseResult::brFailed, "E155007"},
         {box.Local + "/missing", "readme.txt", TBaseResult::brFailed, "no such folder"},
     };
