@@ -12,8 +12,6 @@
 #include <utility>
 
 #include "svn/fileversion.h"
-#include "svn/processrunner.h"
-#include "svn/svnargs.h"
 
 namespace fs = std::filesystem;
 
@@ -357,48 +355,6 @@ TComparison CompareRequested(const std::string& projectFolder, const std::string
         default:
             return CompareWithBase(projectFolder, path, svnProgram);
     }
-}
-
-TBaseResult ClassifyCatFailure(std::string_view errorOutput) {
-    // W200005/W155010: the path is unversioned or unknown; E200009 alone: it is
-    // scheduled for addition and has no pristine copy yet.
-    for (std::string_view code : {"W200005", "W155010", "E155010"}) {
-        if (errorOutput.find(code) != std::string_view::npos) {
-            return TBaseResult::brNotVersioned;
-        }
-    }
-    if (errorOutput.find("E200009") != std::string_view::npos) {
-        return TBaseResult::brScheduledForAddition;
-    }
-    return TBaseResult::brFailed;
-}
-
-TBaseVersion ReadBaseVersion(const std::string& projectFolder, const std::string& path,
-                             const std::string& svnProgram,
-                             const std::function<void(std::string_view)>& onContent) {
-    TBaseVersion base;
-    std::string errors;
-    auto onError = [&errors](std::string_view text, bool&, bool&, std::string&) { errors += text; };
-    auto onOutput = [&onContent](std::string_view text, bool&, bool&, std::string&) {
-        onContent(text);
-    };
-    int status = 0;
-    try {
-        TSvnArgs args("cat -r BASE");
-        args.Path(path);
-        RunProcess(projectFolder, args.Argv(), onOutput, onError, svnProgram, &status, nullptr,
-                   false);
-    } catch (const EProcessError& error) {
-        base.ErrorOutput = error.what();
-        return base;
-    }
-    if (status == 0) {
-        base.Result = TBaseResult::brRead;
-        return base;
-    }
-    base.ErrorOutput = errors;
-    base.Result = ClassifyCatFailure(errors);
-    return base;
 }
 
 TComparison CompareWithBase(const std::string& projectFolder, const std::string& path,

@@ -3,34 +3,13 @@
 // or a message saying why that cannot be shown. Standard C++ only.
 #pragma once
 
-#include <functional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "comparer/linediff.h"
 #include "core/comparisonrequest.h"
 
 namespace brimlow {
-
-enum class TBaseResult { brRead, brScheduledForAddition, brNotVersioned, brFailed };
-
-struct TBaseVersion {
-    TBaseResult Result = TBaseResult::brFailed;
-    std::string ErrorOutput;  // svn's error output when not read
-};
-
-// Why `svn cat -r BASE` failed, from its error output: svn's codes are the
-// same in every language.
-TBaseResult ClassifyCatFailure(std::string_view errorOutput);
-
-// Reads the BASE version of `path` (relative to `projectFolder`) with
-// `svnProgram` ("svn" when empty), handing its content to `onContent` piece by
-// piece as svn writes it (what it gets is to be dropped when the result is not
-// brRead). Never throws.
-TBaseVersion ReadBaseVersion(const std::string& projectFolder, const std::string& path,
-                             const std::string& svnProgram,
-                             const std::function<void(std::string_view)>& onContent);
 
 struct TComparison {
     // Shown above the two versions; empty when both are text and differ.

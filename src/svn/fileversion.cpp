@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "svn/processrunner.h"
+#include "svn/svnargs.h"
 #include "svn/svnversioncontrol.h"
 
 namespace brimlow {
@@ -61,6 +62,48 @@ TFileVersion ReadFileVersion(const std::string& projectFolder, const std::string
         }
     }
     return version;
+}
+
+TBaseResult ClassifyCatFailure(std::string_view errorOutput) {
+    // W200005/W155010: the path is unversioned or unknown; E200009 alone: it is
+    // scheduled for addition and has no pristine copy yet.
+    for (std::string_view code : {"W200005", "W155010", "E155010"}) {
+        if (errorOutput.find(code) != std::string_view::npos) {
+            return TBaseResult::brNotVersioned;
+        }
+    }
+    if (errorOutput.find("E200009") != std::string_view::npos) {
+        return TBaseResult::brScheduledForAddition;
+    }
+    return TBaseResult::brFailed;
+}
+
+TBaseVersion ReadBaseVersion(const std::string& projectFolder, const std::string& path,
+                             const std::string& svnProgram,
+                             const std::function<void(std::string_view)>& onContent) {
+    TBaseVersion base;
+    std::string errors;
+    TProcessResult run;
+    try {
+        run = RunProcess({.WorkDir = projectFolder,
+                          .Args = TSvnArgs("cat -r BASE").Path(path).Argv(),
+                          .Program = svnProgram,
+                          .OnOutput = [&onContent](std::string_view text, bool&, bool&,
+                                                   std::string&) { onContent(text); },
+                          .OnPrompt = [&errors](std::string_view text, bool&, bool&,
+                                                std::string&) { errors += text; },
+                          .KeepOutput = false});
+    } catch (const EProcessError& error) {
+        base.ErrorOutput = error.what();
+        return base;
+    }
+    if (run.ExitStatus == 0) {
+        base.Result = TBaseResult::brRead;
+        return base;
+    }
+    base.ErrorOutput = errors;
+    base.Result = ClassifyCatFailure(errors);
+    return base;
 }
 
 }  // namespace brimlow

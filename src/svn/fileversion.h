@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace brimlow {
 
@@ -25,5 +27,25 @@ struct TFileVersion {
 TFileVersion ReadFileVersion(const std::string& projectFolder, const std::string& path,
                              TVersionWhich which, std::int32_t revision,
                              const std::string& svnProgram);
+
+// What became of a read of a working-copy file's base version.
+enum class TBaseResult { brRead, brScheduledForAddition, brNotVersioned, brFailed };
+
+struct TBaseVersion {
+    TBaseResult Result = TBaseResult::brFailed;
+    std::string ErrorOutput;  // svn's error output, or why svn did not run, when not read
+};
+
+// Why svn could not print a base version, from its error output: svn's codes
+// are the same in every language. Never brRead.
+TBaseResult ClassifyCatFailure(std::string_view errorOutput);
+
+// Reads the base version of `path` (relative to `projectFolder`) with
+// `svnProgram` ("svn" when empty), handing its content to `onContent` piece by
+// piece as svn writes it, so it is never held whole here (what `onContent` got
+// is to be dropped when the result is not brRead). Never throws.
+TBaseVersion ReadBaseVersion(const std::string& projectFolder, const std::string& path,
+                             const std::string& svnProgram,
+                             const std::function<void(std::string_view)>& onContent);
 
 }  // namespace brimlow

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/ownedfd.h"
@@ -49,58 +50,50 @@ std::string AbsolutePath(const std::string& projectPath, const std::string& file
     return (folder == "/" ? "" : folder) + "/" + fileName;
 }
 
-void Tell(std::string* outcome, const std::string& text) {
-    if (outcome != nullptr) {
-        *outcome = text;
-    }
-}
-
-std::string Refusal(const std::string& fileName, const std::string& reason) {
-    return "Svn: \"" + fileName + "\" is not deleted: " + reason + ".";
+TLocalDeletion Refusal(std::string reason) {
+    return {TDeletionResult::drRefused, std::move(reason)};
 }
 
 }  // namespace
 
-std::string DeleteLocalFile(const std::string& projectPath, const std::string& fileName,
-                            std::string* outcome) {
+TLocalDeletion DeleteLocalFile(const std::string& projectPath, const std::string& fileName) {
     std::vector<std::string> parts = NameParts(fileName);
     if (parts.empty()) {
-        return Refusal(fileName, "the name does not lead into the project folder");
+        return Refusal("the name does not lead into the project folder");
     }
     if (std::find(parts.begin(), parts.end(), ".svn") != parts.end()) {
-        return Refusal(fileName, "it belongs to svn's own records");
+        return Refusal("it belongs to svn's own records");
     }
     TOwnedFd folder = OpenParent(projectPath, parts);
     if (folder.Fd < 0 && errno == ENOENT) {
-        return "";
+        return {};
     }
     if (folder.Fd < 0) {
         bool notPlain = errno == ELOOP || errno == ENOTDIR;
-        return Refusal(fileName, notPlain ? "a folder on its way is not a plain folder"
-                                          : std::strerror(errno));
+        return Refusal(notPlain ? "a folder on its way is not a plain folder"
+                                : std::strerror(errno));
     }
     struct stat info {};
     if (::fstatat(folder.Fd, parts.back().c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
-        return errno == ENOENT ? "" : Refusal(fileName, std::strerror(errno));
+        return errno == ENOENT ? TLocalDeletion{} : Refusal(std::strerror(errno));
     }
     if (!S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode)) {
-        return Refusal(fileName, S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a file");
+        return Refusal(S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a file");
     }
     TTrashOutcome trashed =
         MoveToTrash(folder.Fd, parts.back(), AbsolutePath(projectPath, fileName));
     if (trashed.Trashed) {
-        Tell(outcome, "moved to the trash: " + trashed.Where);
-        return "";
+        return {TDeletionResult::drTrashed, trashed.Where};
     }
     // Without AT_REMOVEDIR this never removes a folder, even one put there since.
     if (::unlinkat(folder.Fd, parts.back().c_str(), 0) != 0 && errno != ENOENT) {
-        return Refusal(fileName, std::strerror(errno));
+        return Refusal(std::strerror(errno));
     }
-    Tell(outcome, "deleted for good: " + trashed.Why);
-    return "";
+    return {TDeletionResult::drDeletedForGood, trashed.Why};
 }
 
-std::string LinkOnTheWay(const std::string& projectPath, const std::string& fileName) {
+std::optional<std::string> LinkOnTheWay(const std::string& projectPath,
+                                        const std::string& fileName) {
     const std::string root = projectPath.empty() ? "." : projectPath;
     std::string prefix;
     std::size_t start = 0;
@@ -110,7 +103,7 @@ std::string LinkOnTheWay(const std::string& projectPath, const std::string& file
         prefix = fileName.substr(0, last ? std::string::npos : cut);
         struct stat info {};
         if (::lstat((root + "/" + prefix).c_str(), &info) != 0) {
-            return "";
+            return std::nullopt;
         }
         if (S_ISLNK(info.st_mode)) {
             struct stat target {};
@@ -122,11 +115,11 @@ std::string LinkOnTheWay(const std::string& projectPath, const std::string& file
             }
         }
         if (last) {
-            return "";
+            return std::nullopt;
         }
         start = cut + 1;
     }
-    return "";
+    return std::nullopt;
 }
 
 }  // namespace brimlow

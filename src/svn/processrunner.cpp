@@ -158,7 +158,7 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& args,
 
 // Writes a reply to the child's standard input. A child that has already closed
 // it must not take this process down with SIGPIPE.
-void WriteReply(int fd, const std::string& reply) {
+void WriteReply(int fd, std::string_view reply) {
     sigset_t pipeSignal;
     sigset_t previous;
     sigemptyset(&pipeSignal);
@@ -370,25 +370,24 @@ bool LocaleIsUtf8(std::string_view lcAll, std::string_view lcCtype, std::string_
     return ContainsUtf8(effective);
 }
 
-std::string RunProcess(const std::string& workDir, const std::vector<std::string>& args,
-                       const TProcessTextEvent& onOutput, const TProcessTextEvent& onPrompt,
-                       const std::string& program, int* exitStatus, const TCancelToken* cancel,
-                       bool keepOutput, const std::string* input) {
-    if (cancel && cancel->Cancelled()) {
+TProcessResult RunProcess(const TProcessRun& run) {
+    if (run.Cancel && run.Cancel->Cancelled()) {
         throw EProcessCancelled();
     }
     TPipe in, out, err;
     bool canGather = ::fcntl(out.Read, F_SETPIPE_SZ, OutputPipeSize) >= OutputPipeSize;
-    TChild child(Spawn(program.empty() ? "svn" : program, args, workDir, in, out, err));
+    TChild child(
+        Spawn(run.Program.empty() ? "svn" : run.Program, run.Args, run.WorkDir, in, out, err));
     CloseFd(in.Read);
     CloseFd(out.Write);
     CloseFd(err.Write);
-    if (input) {
-        WriteReply(in.Write, *input);
+    if (run.Input) {
+        WriteReply(in.Write, *run.Input);
         CloseFd(in.Write);
     }
-    TRunState state{in, out, err,      onOutput, onPrompt, cancel, keepOutput || HasDebugSink(),
-                    {}, {},  canGather};
+    TRunState state{
+        in, out, err,      run.OnOutput, run.OnPrompt, run.Cancel, run.KeepOutput || HasDebugSink(),
+        {}, {},  canGather};
     while (PollPass(state, child)) {
     }
     if (!state.Abort) {
@@ -398,18 +397,49 @@ std::string RunProcess(const std::string& workDir, const std::vector<std::string
     if (state.Abort && !child.Ended()) {
         child.Stop();
     }
-    int status = child.Wait();
-    if (exitStatus) {
-        *exitStatus = status;
-    }
-    if (cancel && cancel->Cancelled()) {
+    TProcessResult result;
+    result.ExitStatus = child.Wait();
+    if (run.Cancel && run.Cancel->Cancelled()) {
         throw EProcessCancelled();
     }
     std::lock_guard lock(DebugSinkGuard);
     if (DebugSink) {
         DebugSink(state.Output);
     }
-    return keepOutput ? std::move(state.Output) : std::string();
+    if (run.KeepOutput) {
+        result.Output = std::move(state.Output);
+    }
+    return result;
+}
+
+std::string RunProcess(const std::string& workDir, const std::vector<std::string>& args,
+                       const TProcessTextEvent& onOutput, const TProcessTextEvent& onPrompt,
+                       const std::string& program) {
+    return RunProcess({.WorkDir = workDir,
+                       .Args = args,
+                       .Program = program,
+                       .OnOutput = onOutput,
+                       .OnPrompt = onPrompt})
+        .Output;
+}
+
+std::string RunProcess(const std::string& workDir, const std::vector<std::string>& args,
+                       const TProcessTextEvent& onOutput, const TProcessTextEvent& onPrompt,
+                       const std::string& program, int* exitStatus, const TCancelToken* cancel,
+                       bool keepOutput, const std::string* input) {
+    TProcessResult result =
+        RunProcess({.WorkDir = workDir,
+                    .Args = args,
+                    .Program = program,
+                    .OnOutput = onOutput,
+                    .OnPrompt = onPrompt,
+                    .Cancel = cancel,
+                    .KeepOutput = keepOutput,
+                    .Input = input ? std::optional<std::string_view>(*input) : std::nullopt});
+    if (exitStatus) {
+        *exitStatus = result.ExitStatus;
+    }
+    return std::move(result.Output);
 }
 
 }  // namespace brimlow

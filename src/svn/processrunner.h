@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -55,24 +56,52 @@ using TProcessTextEvent =
 using TProcessDebugSink = std::function<void(const std::string& output)>;
 void SetProcessDebugSink(TProcessDebugSink sink);
 
-// Runs `program` ("svn" when empty, looked up in PATH) with `args` in `workDir`,
-// in a session of its own so it can never prompt on a terminal, with a UTF-8
-// character type. Waits for the pipes without spinning; standard error goes to
-// `onPrompt` piece by piece, standard output to `onOutput` and to the result.
-// Returns standard output whole once the child has ended and its output is
-// drained. `exitStatus` receives the exit code, or 128 + signal number.
-// Throws EProcessError when the child cannot be started. When `cancel` is
-// cancelled (before or during the run) the child and everything it started are
-// stopped (SIGTERM, SIGKILL after 3 seconds) and EProcessCancelled is thrown.
-// With `keepOutput` false, standard output goes only to `onOutput` and the
-// result is empty: a caller that reads it piece by piece never holds it whole.
-// A given `input` is written to the child's standard input, which is then
-// closed: prompt replies are no longer written.
+// One run of a program, field by field. Aggregate: write it with designated
+// initializers, leaving out what keeps its default.
+struct TProcessRun {
+    std::string WorkDir;                    // the child's working folder; "" for the current one
+    std::vector<std::string> Args;          // each one argument after the program's name
+    std::string Program;                    // looked up in PATH; "svn" when empty
+    TProcessTextEvent OnOutput;             // standard output, piece by piece; may be empty
+    TProcessTextEvent OnPrompt;             // standard error, piece by piece; may answer
+    const TCancelToken* Cancel = nullptr;   // stops the run once cancelled; none when null
+    bool KeepOutput = true;                 // false: output goes only to OnOutput
+    std::optional<std::string_view> Input;  // all of standard input, then closed; none:
+                                            // standard input stays open for prompt replies
+};
+
+// What a run that ended came to.
+struct TProcessResult {
+    std::string Output;  // standard output whole; empty when not kept
+    int ExitStatus = 0;  // the exit code, or 128 + signal number
+};
+
+// Runs `run.Program` with `run.Args` in `run.WorkDir`, in a session of its own
+// so it can never prompt on a terminal, with a UTF-8 character type. Waits for
+// the pipes without spinning; standard error goes to OnPrompt piece by piece,
+// standard output to OnOutput and, with KeepOutput, to the result. Returns once
+// the child has ended and its output is drained. Throws EProcessError when the
+// child cannot be started. When Cancel is cancelled (before or during the run)
+// the child and everything it started are stopped (SIGTERM, SIGKILL after 3
+// seconds) and EProcessCancelled is thrown. Without KeepOutput a caller that
+// reads the output piece by piece never holds it whole. A given Input is
+// written to standard input, which is then closed: prompt replies are no
+// longer written.
+TProcessResult RunProcess(const TProcessRun& run);
+
+// RunProcess with the fields named here, the rest at their defaults; returns
+// standard output whole. The exit status is not told: a caller that needs it
+// describes the run with TProcessRun.
 std::string RunProcess(const std::string& workDir, const std::vector<std::string>& args,
                        const TProcessTextEvent& onOutput, const TProcessTextEvent& onPrompt,
-                       const std::string& program, int* exitStatus = nullptr,
-                       const TCancelToken* cancel = nullptr, bool keepOutput = true,
-                       const std::string* input = nullptr);
+                       const std::string& program);
+
+// The same run with the further fields given in TProcessRun's order.
+[[deprecated("describe the run with TProcessRun")]] std::string RunProcess(
+    const std::string& workDir, const std::vector<std::string>& args,
+    const TProcessTextEvent& onOutput, const TProcessTextEvent& onPrompt,
+    const std::string& program, int* exitStatus, const TCancelToken* cancel = nullptr,
+    bool keepOutput = true, const std::string* input = nullptr);
 
 // Whether the given locale settings (LC_ALL, LC_CTYPE, LANG; empty = unset) select
 // a UTF-8 character type.

@@ -70,12 +70,13 @@ std::string TSVNVersionControl::RunOnce(const TSvnArgs& args, const TAccess& acc
         // svn honours the accepted failures only without prompting.
         actual.Words("--non-interactive --trust-server-cert-failures=" + trusted);
     }
-    return RunWithInput(actual, onOutput, keepOutput, access.Credentials ? &input : nullptr);
+    return RunWithInput(actual, onOutput, keepOutput,
+                        access.Credentials ? std::optional<std::string_view>(input) : std::nullopt);
 }
 
 std::string TSVNVersionControl::RunWithInput(const TSvnArgs& args,
                                              const TProcessTextEvent& onOutput, bool keepOutput,
-                                             const std::string* input) {
+                                             std::optional<std::string_view> input) {
     if (Callback) {
         Callback->Log(ProjectPath + " svn " + args.Text() + "\n\r", true);
     }
@@ -86,8 +87,16 @@ std::string TSVNVersionControl::RunWithInput(const TSvnArgs& args,
         AnswerPrompt(text, abort, answered, reply);
     };
     ExitStatus = 0;
-    return RunProcess(ProjectPath, args.Argv(), onOutput, onPrompt, SvnExe, &ExitStatus,
-                      CancelToken.get(), keepOutput, input);
+    TProcessResult result = RunProcess({.WorkDir = ProjectPath,
+                                        .Args = args.Argv(),
+                                        .Program = SvnExe,
+                                        .OnOutput = onOutput,
+                                        .OnPrompt = onPrompt,
+                                        .Cancel = CancelToken.get(),
+                                        .KeepOutput = keepOutput,
+                                        .Input = input});
+    ExitStatus = result.ExitStatus;
+    return std::move(result.Output);
 }
 
 bool TSVNVersionControl::ResolveAccess(const TSvnAccessProblem& problem, TAccess& access) {
@@ -158,8 +167,7 @@ TCertificateChoice TSVNVersionControl::AskCertificate(const TSvnAccessProblem& p
     TSvnArgs probe(CertificateProbe);
     probe.Path(problem.Url.empty() ? problem.Server : problem.Url, false);
     // Without input svn shows the certificate, reads the end of its input and stops.
-    const std::string noInput;
-    RunWithInput(probe, {}, false, &noInput);
+    RunWithInput(probe, {}, false, std::string_view());
     std::string details = CertificateDetails(ErrorOutput);
     TDialogResult result;
     bool answered = Callback && !details.empty() &&
@@ -172,8 +180,7 @@ TCertificateChoice TSVNVersionControl::AskCertificate(const TSvnAccessProblem& p
     }
     auto choice = static_cast<TCertificateChoice>(result.Button);
     if (choice == TCertificateChoice::AcceptPermanently) {
-        const std::string reply(AcceptPermanentlyReply);
-        RunWithInput(probe, {}, false, &reply);
+        RunWithInput(probe, {}, false, AcceptPermanentlyReply);
     }
     return choice;
 }

@@ -1,6 +1,7 @@
 // The batch of changes: queued items run in passes, one svn command per pass for
 // every item whose next operation is the same.
 #include <algorithm>
+#include <optional>
 
 #include "svn/localdeletion.h"
 #include "svn/svnversioncontrol.h"
@@ -10,17 +11,29 @@ namespace brimlow {
 
 namespace {
 
+// What the operation log says of one local deletion; nothing when there was
+// nothing to delete.
+std::optional<std::string> DeletionSaid(const TLocalDeletion& deletion) {
+    switch (deletion.Result) {
+        case TDeletionResult::drTrashed:
+            return "moved to the trash: " + deletion.Detail;
+        case TDeletionResult::drDeletedForGood:
+            return "deleted for good: " + deletion.Detail;
+        case TDeletionResult::drRefused:
+            return "is not deleted: " + deletion.Detail + ".";
+        case TDeletionResult::drNotThere:
+            break;
+    }
+    return std::nullopt;
+}
+
 // Deletes the local files of `group`, to the trash where one can take them; the
 // operation log says where each went. A missing file is no failure; a file left
 // alone (a folder, a name leading elsewhere) is named in the operation log.
 void DeleteLocalFiles(TSVNVersionControl& vc, const std::vector<TSVNUpdateItem*>& group) {
     for (const TSVNUpdateItem* item : group) {
-        std::string outcome;
-        std::string refusal = DeleteLocalFile(vc.ProjectPath, item->FileName, &outcome);
-        if (!refusal.empty()) {
-            vc.LogLine(refusal);
-        } else if (!outcome.empty()) {
-            vc.LogLine("Svn: \"" + item->FileName + "\" " + outcome);
+        if (auto said = DeletionSaid(DeleteLocalFile(vc.ProjectPath, item->FileName))) {
+            vc.LogLine("Svn: \"" + item->FileName + "\" " + *said);
         }
     }
 }
@@ -59,8 +72,8 @@ void TSVNVersionControl::AddChange(const TFileStatus& fileStatus) {
                 "\" is left out: svn takes no name with a control character.");
         return;
     }
-    if (std::string link = LinkOnTheWay(ProjectPath, fileStatus.Path); !link.empty()) {
-        LogLine("Svn: \"" + fileStatus.Path + "\" is left out: \"" + link +
+    if (std::optional<std::string> link = LinkOnTheWay(ProjectPath, fileStatus.Path)) {
+        LogLine("Svn: \"" + fileStatus.Path + "\" is left out: \"" + *link +
                 "\" is a symbolic link, which could lead outside the working copy.");
         return;
     }

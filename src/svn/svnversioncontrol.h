@@ -244,7 +244,7 @@ private:
     // Echoes and runs one command as given; `input`, when given, is all of its
     // standard input.
     std::string RunWithInput(const TSvnArgs& args, const TProcessTextEvent& onOutput,
-                             bool keepOutput, const std::string* input);
+                             bool keepOutput, std::optional<std::string_view> input);
     // Decides what the next run gives svn; false when running again is useless.
     bool ResolveAccess(const TSvnAccessProblem& problem, TAccess& access);
     bool ResolveSignIn(const std::string& server, TAccess& access);

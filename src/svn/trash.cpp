@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "app/atomicfile.h"
 #include "app/environment.h"
@@ -48,13 +49,17 @@ dev_t DeviceOf(std::string path) {
     return info.st_dev;
 }
 
-std::string HomeTrash() {
+// The home trash; none without an absolute XDG_DATA_HOME or HOME.
+std::optional<std::string> HomeTrash() {
     std::string data = EnvText("XDG_DATA_HOME");
     if (data.starts_with('/')) {
         return data + "/Trash";
     }
     std::string home = EnvText("HOME");
-    return home.starts_with('/') ? home + "/.local/share/Trash" : "";
+    if (home.starts_with('/')) {
+        return home + "/.local/share/Trash";
+    }
+    return std::nullopt;
 }
 
 // A folder the user alone owns, made when missing; never a link.
@@ -66,9 +71,9 @@ bool OwnFolder(const std::string& path) {
     return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid();
 }
 
-// The trash of the file system `device` whose top folder holds `path`; "" when
-// there is none the user may use.
-std::string TopTrash(std::string path, dev_t device) {
+// The trash of the file system `device` whose top folder holds `path`; none
+// when there is none the user may use.
+std::optional<std::string> TopTrash(std::string path, dev_t device) {
     struct stat info {};
     while (path != "/" && ::stat(Parent(path).c_str(), &info) == 0 && info.st_dev == device) {
         path = Parent(path);
@@ -80,26 +85,36 @@ std::string TopTrash(std::string path, dev_t device) {
         (info.st_mode & S_ISVTX) != 0 && OwnFolder(shared + "/" + uid)) {
         return shared + "/" + uid;
     }
-    return OwnFolder(top + "/.Trash-" + uid) ? top + "/.Trash-" + uid : "";
+    if (OwnFolder(top + "/.Trash-" + uid)) {
+        return top + "/.Trash-" + uid;
+    }
+    return std::nullopt;
 }
 
-// The trash for a file on `device` whose folder is `folder`; "" with `why` set
-// when there is none.
-std::string TrashFor(dev_t device, const std::string& folder, std::string& why) {
-    const std::string home = HomeTrash();
-    if (!home.empty() && DeviceOf(home) == device) {
-        if (MakeFolders(home + "/files") && MakeFolders(home + "/info")) {
-            return home;
+// A trash folder with its "files" and "info" folders, or why there is none.
+struct TTrashFolder {
+    std::optional<std::string> Path;
+    std::string Why;  // when there is no Path
+};
+
+bool MakeTrashFolders(const std::string& trash) {
+    return MakeFolders(trash + "/files") && MakeFolders(trash + "/info");
+}
+
+// The trash for a file on `device` whose folder is `folder`.
+TTrashFolder TrashFor(dev_t device, const std::string& folder) {
+    const std::optional<std::string> home = HomeTrash();
+    if (home && DeviceOf(*home) == device) {
+        if (MakeTrashFolders(*home)) {
+            return {home, ""};
         }
-        why = "the trash folder " + home + " cannot be made";
-        return "";
+        return {std::nullopt, "the trash folder " + *home + " cannot be made"};
     }
-    std::string top = TopTrash(folder, device);
-    if (top.empty() || !MakeFolders(top + "/files") || !MakeFolders(top + "/info")) {
-        why = "its file system has no trash folder the user may use";
-        return "";
+    std::optional<std::string> top = TopTrash(folder, device);
+    if (!top || !MakeTrashFolders(*top)) {
+        return {std::nullopt, "its file system has no trash folder the user may use"};
     }
-    return top;
+    return {top, ""};
 }
 
 // The trash name of try number `n` (1 = the name itself): "a.txt", "a.2.txt".
@@ -187,9 +202,11 @@ TTrashOutcome MoveToTrash(int folderFd, const std::string& name, const std::stri
     if (::fstat(folderFd, &folder) != 0) {
         return {false, "", std::strerror(errno)};
     }
-    TTrashOutcome outcome;
-    std::string trash = TrashFor(folder.st_dev, Parent(originalPath), outcome.Why);
-    return trash.empty() ? outcome : PlaceInTrash(folderFd, name, originalPath, trash);
+    TTrashFolder trash = TrashFor(folder.st_dev, Parent(originalPath));
+    if (!trash.Path) {
+        return {false, "", trash.Why};
+    }
+    return PlaceInTrash(folderFd, name, originalPath, *trash.Path);
 }
 
 }  // namespace brimlow

@@ -30,6 +30,7 @@
 #include "app/settingsini.h"
 #include "app/settingslocation.h"
 #include "app/uitexttable.h"
+#include "svn/svnclientversion.h"
 #include "ui/formposition.h"
 #include "ui/named.h"
 #include "ui/prefform.h"
@@ -489,18 +490,8 @@ void TBrimlowMainForm::LayoutButtons() {
 }
 
 void TBrimlowMainForm::ShowAbout() {
-    std::string version = "unknown";
-    try {
-        TSvnArgs args("--version --quiet");
-        auto vc = CreateVersionControl();
-        vc->Callback = nullptr;
-        vc->RunSvn(args, false, version);
-        while (!version.empty() && (version.back() == '\n' || version.back() == '\r')) {
-            version.pop_back();
-        }
-    } catch (const std::exception& error) {
-        version = std::string("not available (") + error.what() + ")";
-    }
+    TSvnClientVersion client = QuerySvnClientVersion(Options.SvnExe);
+    std::string version = client.Version.value_or("not available (" + client.Problem + ")");
     QMessageBox::about(this, "About Brimlow",
                        QString("<b>Brimlow</b> %1<br>A desktop front end for Subversion.<br><br>"
                                "svn client: %2 (%3)")

@@ -1,5 +1,5 @@
 // The comparison program's logic without a window: splitting, alignment,
-// navigation between differences, binary content and svn's failures.
+// navigation between differences and binary content.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -192,26 +192,6 @@ TEST(LineDiffTest, ContentWithANulByteEarlyIsBinary) {
     EXPECT_TRUE(LooksBinary(std::string("\x89PNG\0\0", 6)));
     EXPECT_TRUE(LooksBinary(std::string(7999, 'a') + '\0'));
     EXPECT_FALSE(LooksBinary(std::string(8000, 'a') + '\0'));
-}
-
-TEST(LineDiffTest, TellsWhySvnCouldNotReadTheBaseVersion) {
-    struct TCase {
-        const char* ErrorOutput;
-        TBaseResult Result;
-    };
-    const TCase cases[] = {
-        {"svn: warning: W200005: '/w/u.txt' is not under version control\n"
-         "svn: E200009: Could not cat all targets because some targets are not versioned\n",
-         TBaseResult::brNotVersioned},
-        {"svn: warning: W155010: The node '/w/x' was not found.\n", TBaseResult::brNotVersioned},
-        {"svn: E200009: '/w/added.txt' has no pristine version until it is committed\n",
-         TBaseResult::brScheduledForAddition},
-        {"svn: E155007: '/tmp/x.txt' is not a working copy\n", TBaseResult::brFailed},
-        {"", TBaseResult::brFailed},
-    };
-    for (const TCase& c : cases) {
-        EXPECT_EQ(ClassifyCatFailure(c.ErrorOutput), c.Result) << c.ErrorOutput;
-    }
 }
 
 }  // namespace

@@ -57,16 +57,16 @@ std::string RunSvnOk(const std::string& dir, const std::vector<std::string>& arg
     TProcessTextEvent collect = [&errors](std::string_view text, bool&, bool&, std::string&) {
         errors.append(text);
     };
-    int status = 0;
-    std::string output = RunProcess(dir, args, nullptr, collect, "svn", &status);
-    if (status != 0) {
+    TProcessResult run =
+        RunProcess({.WorkDir = dir, .Args = args, .Program = "svn", .OnPrompt = collect});
+    if (run.ExitStatus != 0) {
         std::string command;
         for (const std::string& arg : args) {
             command += " " + arg;
         }
         throw std::runtime_error("svn" + command + " failed: " + errors);
     }
-    return output;
+    return run.Output;
 }
 
 void WriteFile(const std::string& path, const std::string& content) {

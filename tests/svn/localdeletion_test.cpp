@@ -17,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::ReadFile;
 using test::WriteFile;
-using ::testing::HasSubstr;
+using ::testing::AnyOf;
 
 // A project folder beside an outside folder whose file must always survive.
 //   project/file.txt, project/sub/inner.txt, project/folder/kept.txt
@@ -59,7 +59,14 @@ TEST_F(LocalDeletionTest, RemovesOnlyTheNamedFileOrLink) {
         {"gone-folder/missing.txt", ""},
     };
     for (const TCase& c : cases) {
-        EXPECT_EQ(DeleteLocalFile(Project, c.Name), "") << c.Name;
+        TLocalDeletion deletion = DeleteLocalFile(Project, c.Name);
+        if (c.Gone.empty()) {
+            EXPECT_EQ(deletion.Result, TDeletionResult::drNotThere) << c.Name;
+        } else {
+            EXPECT_THAT(deletion.Result,
+                        AnyOf(TDeletionResult::drTrashed, TDeletionResult::drDeletedForGood))
+                << c.Name << ": " << deletion.Detail;
+        }
         if (!c.Gone.empty()) {
             EXPECT_FALSE(fs::exists(fs::symlink_status(Project + "/" + c.Gone))) << c.Name;
         }
@@ -90,8 +97,9 @@ TEST_F(LocalDeletionTest, RefusesFoldersOtherKindsAndNamesLeadingElsewhere) {
         {"sub/.svn/entries", "it belongs to svn's own records"},
     };
     for (const TCase& c : cases) {
-        std::string refusal = DeleteLocalFile(Project, c.Name);
-        EXPECT_THAT(refusal, HasSubstr("\"" + c.Name + "\" is not deleted: " + c.Reason)) << c.Name;
+        TLocalDeletion refusal = DeleteLocalFile(Project, c.Name);
+        EXPECT_EQ(refusal.Result, TDeletionResult::drRefused) << c.Name;
+        EXPECT_EQ(refusal.Detail, c.Reason) << c.Name;
     }
     EXPECT_EQ(ReadFile(Secret), "secret");
     EXPECT_EQ(ReadFile(Project + "/folder/kept.txt"), "x");
@@ -121,17 +129,17 @@ TEST_F(LocalDeletionTest, LinkOnTheWayNamesTheFirstLinkThatLeadsAway) {
         {"sub-link/inner.txt", "sub-link"},
     };
     for (const TCase& c : cases) {
-        EXPECT_EQ(LinkOnTheWay(Project, c.Name), c.Link) << c.Name;
+        EXPECT_EQ(LinkOnTheWay(Project, c.Name).value_or(""), c.Link) << c.Name;
     }
 }
 
 TEST_F(LocalDeletionTest, ProjectFolderWithTrailingSeparatorOrTheCurrentFolder) {
-    EXPECT_EQ(DeleteLocalFile(Project + "/", "file.txt"), "");
+    EXPECT_NE(DeleteLocalFile(Project + "/", "file.txt").Result, TDeletionResult::drRefused);
     EXPECT_FALSE(fs::exists(Project + "/file.txt"));
 
     fs::path before = fs::current_path();
     fs::current_path(Project);
-    EXPECT_EQ(DeleteLocalFile("", "sub/inner.txt"), "");
+    EXPECT_NE(DeleteLocalFile("", "sub/inner.txt").Result, TDeletionResult::drRefused);
     fs::current_path(before);
     EXPECT_FALSE(fs::exists(Project + "/sub/inner.txt"));
 }

@@ -24,7 +24,12 @@ protected:
     std::string Script(const std::string& body) { return WriteScript(Dir.Path(), "fake", body); }
     std::string Run(const std::string& program, std::vector<std::string> args = {},
                     int* status = nullptr) {
-        return RunProcess(Dir.Path(), args, nullptr, nullptr, program, status);
+        TProcessResult result =
+            RunProcess({.WorkDir = Dir.Path(), .Args = std::move(args), .Program = program});
+        if (status != nullptr) {
+            *status = result.ExitStatus;
+        }
+        return result.Output;
     }
     TTempDir Dir;
 };
@@ -106,10 +111,9 @@ TEST_F(ProcessRunnerTest, AbortStopsTheChild) {
     TProcessTextEvent stop = [](std::string_view, bool& abort, bool&, std::string&) {
         abort = true;
     };
-    int status = 0;
-    std::string output = RunProcess(Dir.Path(), {}, stop, nullptr, fake, &status);
-    EXPECT_EQ(output, "started\n");
-    EXPECT_EQ(status, 128 + SIGTERM);
+    TProcessResult result = RunProcess({.WorkDir = Dir.Path(), .Program = fake, .OnOutput = stop});
+    EXPECT_EQ(result.Output, "started\n");
+    EXPECT_EQ(result.ExitStatus, 128 + SIGTERM);
 }
 
 TEST_F(ProcessRunnerTest, ReplyToAChildThatAlreadyLeftDoesNotKillUs) {
@@ -119,6 +123,17 @@ TEST_F(ProcessRunnerTest, ReplyToAChildThatAlreadyLeftDoesNotKillUs) {
         reply = "secret\n";
     };
     EXPECT_EQ(RunProcess(Dir.Path(), {}, nullptr, answer, fake), "");
+}
+
+// Given input is all the child reads: its standard input is closed after it,
+// so a child reading to the end (cat) ends.
+TEST_F(ProcessRunnerTest, InputIsAllOfStandardInput) {
+    for (std::string_view input : {"one\ntwo", ""}) {
+        TProcessResult result =
+            RunProcess({.WorkDir = Dir.Path(), .Program = "cat", .Input = input});
+        EXPECT_EQ(result.Output, input);
+        EXPECT_EQ(result.ExitStatus, 0);
+    }
 }
 
 TEST_F(ProcessRunnerTest, DebugSinkReceivesEveryOutputWhole) {
@@ -144,14 +159,22 @@ TEST_F(ProcessRunnerTest, UnkeptOutputReachesTheHandlerWholeAndInOrder) {
     TProcessTextEvent collect = [&seen](std::string_view text, bool&, bool&, std::string&) {
         seen.append(text);
     };
-    EXPECT_EQ(RunProcess(Dir.Path(), {}, collect, nullptr, fake, nullptr, nullptr, false), "");
+    EXPECT_EQ(
+        RunProcess(
+            {.WorkDir = Dir.Path(), .Program = fake, .OnOutput = collect, .KeepOutput = false})
+            .Output,
+        "");
     EXPECT_EQ(seen, expected);
 
     std::vector<std::string> sunk;
     SetProcessDebugSink([&sunk](const std::string& output) { sunk.push_back(output); });
     seen.clear();
     std::string twoPieces = Script("printf one; sleep 0.05; printf two\n");
-    EXPECT_EQ(RunProcess(Dir.Path(), {}, collect, nullptr, twoPieces, nullptr, nullptr, false), "");
+    EXPECT_EQ(
+        RunProcess(
+            {.WorkDir = Dir.Path(), .Program = twoPieces, .OnOutput = collect, .KeepOutput = false})
+            .Output,
+        "");
     SetProcessDebugSink(nullptr);
     EXPECT_EQ(seen, "onetwo");
     EXPECT_EQ(sunk, std::vector<std::string>{"onetwo"});
@@ -183,7 +206,11 @@ TEST_F(ProcessRunnerTest, CancelStopsTheChildAndWhatItStartedFromAnotherThread) 
         }
         token.Cancel();
     });
-    EXPECT_THROW(RunProcess(Dir.Path(), {pidFile}, onOutput, nullptr, fake, nullptr, &token),
+    EXPECT_THROW(RunProcess({.WorkDir = Dir.Path(),
+                             .Args = {pidFile},
+                             .Program = fake,
+                             .OnOutput = onOutput,
+                             .Cancel = &token}),
                  EProcessCancelled);
     canceller.join();
     int grandchild = std::stoi(ReadFile(pidFile));
@@ -195,13 +222,18 @@ TEST_F(ProcessRunnerTest, CancelStopsTheChildAndWhatItStartedFromAnotherThread) 
 // after the grace period, so a cancel always ends.
 TEST_F(ProcessRunnerTest, CancelKillsAChildThatIgnoresSigterm) {
     std::string pidFile = Dir.Path() + "/child.pid";
-    std::string fake = Script("trap '' TERM\necho $$ > \"$1\"\necho started\n"
-                              "while :; do sleep 1; done\n");
+    std::string fake = Script(
+        "trap '' TERM\necho $$ > \"$1\"\necho started\n"
+        "while :; do sleep 1; done\n");
     TCancelToken token;
     TProcessTextEvent onOutput = [&token](std::string_view, bool&, bool&, std::string&) {
         token.Cancel();
     };
-    EXPECT_THROW(RunProcess(Dir.Path(), {pidFile}, onOutput, nullptr, fake, nullptr, &token),
+    EXPECT_THROW(RunProcess({.WorkDir = Dir.Path(),
+                             .Args = {pidFile},
+                             .Program = fake,
+                             .OnOutput = onOutput,
+                             .Cancel = &token}),
                  EProcessCancelled);
     EXPECT_TRUE(ProcessGone(std::stoi(ReadFile(pidFile))));
 }
@@ -210,8 +242,9 @@ TEST_F(ProcessRunnerTest, ACancelledTokenStartsNothing) {
     std::string marker = Dir.Path() + "/ran";
     TCancelToken token;
     token.Cancel();
-    EXPECT_THROW(RunProcess(Dir.Path(), {}, nullptr, nullptr, Script("touch '" + marker + "'\n"),
-                            nullptr, &token),
+    EXPECT_THROW(RunProcess({.WorkDir = Dir.Path(),
+                             .Program = Script("touch '" + marker + "'\n"),
+                             .Cancel = &token}),
                  EProcessCancelled);
     EXPECT_FALSE(std::filesystem::exists(marker));
 }

@@ -55,10 +55,10 @@ protected:
 };
 
 TEST_F(TrashTest, ADeletedFileLiesInTheTrashWithItsOriginAndCanBeMovedBack) {
-    std::string outcome;
-    ASSERT_EQ(DeleteLocalFile(Project, "a file%.txt", &outcome), "");
+    TLocalDeletion deletion = DeleteLocalFile(Project, "a file%.txt");
+    ASSERT_EQ(deletion.Result, TDeletionResult::drTrashed) << deletion.Detail;
     EXPECT_FALSE(fs::exists(Project + "/a file%.txt"));
-    EXPECT_EQ(outcome, "moved to the trash: " + Trash() + "/files/a file%.txt");
+    EXPECT_EQ(deletion.Detail, Trash() + "/files/a file%.txt");
     EXPECT_EQ(ReadFile(Trash() + "/files/a file%.txt"), "one");
     const std::string info = ReadFile(Trash() + "/info/a file%.txt.trashinfo");
     EXPECT_TRUE(std::regex_match(
@@ -75,10 +75,10 @@ TEST_F(TrashTest, ADeletedFileLiesInTheTrashWithItsOriginAndCanBeMovedBack) {
 }
 
 TEST_F(TrashTest, ANameAlreadyInTheTrashGetsANumber) {
-    ASSERT_EQ(DeleteLocalFile(Project, "a file%.txt"), "");
-    std::string outcome;
-    ASSERT_EQ(DeleteLocalFile(Project, "sub/a file%.txt", &outcome), "");
-    EXPECT_EQ(outcome, "moved to the trash: " + Trash() + "/files/a file%.2.txt");
+    ASSERT_EQ(DeleteLocalFile(Project, "a file%.txt").Result, TDeletionResult::drTrashed);
+    TLocalDeletion deletion = DeleteLocalFile(Project, "sub/a file%.txt");
+    ASSERT_EQ(deletion.Result, TDeletionResult::drTrashed) << deletion.Detail;
+    EXPECT_EQ(deletion.Detail, Trash() + "/files/a file%.2.txt");
     EXPECT_EQ(ReadFile(Trash() + "/files/a file%.txt"), "one");
     EXPECT_EQ(ReadFile(Trash() + "/files/a file%.2.txt"), "two");
     EXPECT_EQ(OriginalPath(ReadFile(Trash() + "/info/a file%.2.txt.trashinfo")),
@@ -86,7 +86,7 @@ TEST_F(TrashTest, ANameAlreadyInTheTrashGetsANumber) {
 }
 
 TEST_F(TrashTest, ALinkGoesToTheTrashAndItsTargetStays) {
-    ASSERT_EQ(DeleteLocalFile(Project, "link"), "");
+    ASSERT_EQ(DeleteLocalFile(Project, "link").Result, TDeletionResult::drTrashed);
     EXPECT_TRUE(fs::is_symlink(Trash() + "/files/link"));
     EXPECT_EQ(ReadFile(Secret), "secret");
 }
@@ -94,7 +94,7 @@ TEST_F(TrashTest, ALinkGoesToTheTrashAndItsTargetStays) {
 TEST_F(TrashTest, FoldersAndPathsOutsideAreNeverTouched) {
     for (const std::string& name :
          {std::string("sub"), std::string("../outside/secret.txt"), Secret}) {
-        EXPECT_NE(DeleteLocalFile(Project, name), "") << name;
+        EXPECT_EQ(DeleteLocalFile(Project, name).Result, TDeletionResult::drRefused) << name;
     }
     EXPECT_EQ(ReadFile(Project + "/sub/a file%.txt"), "two");
     EXPECT_EQ(ReadFile(Secret), "secret");
@@ -104,10 +104,10 @@ TEST_F(TrashTest, FoldersAndPathsOutsideAreNeverTouched) {
 TEST_F(TrashTest, WithoutAUsableTrashTheFileIsDeletedForGood) {
     WriteFile(Dir.Path() + "/plain", "a file where the trash would go");
     test::TScopedEnv blocked("XDG_DATA_HOME", Dir.Path() + "/plain/data");
-    std::string outcome;
-    ASSERT_EQ(DeleteLocalFile(Project, "a file%.txt", &outcome), "");
+    TLocalDeletion deletion = DeleteLocalFile(Project, "a file%.txt");
+    ASSERT_EQ(deletion.Result, TDeletionResult::drDeletedForGood) << deletion.Detail;
     EXPECT_FALSE(fs::exists(Project + "/a file%.txt"));
-    EXPECT_EQ(outcome.rfind("deleted for good: ", 0), 0u) << outcome;
+    EXPECT_NE(deletion.Detail, "");
 }
 
 // A file on another file system goes to that file system's own trash folder.
@@ -126,10 +126,10 @@ TEST(TopTrash, AFileOnAnotherFileSystemGoesToItsTopFolder) {
     ASSERT_NE(::mkdtemp(pattern), nullptr);
     const std::string project = pattern;
     WriteFile(project + "/far.txt", "far");
-    std::string outcome;
-    EXPECT_EQ(DeleteLocalFile(project, "far.txt", &outcome), "");
-    EXPECT_EQ(outcome.rfind("moved to the trash: " + trash + "/files/far", 0), 0u) << outcome;
-    const std::string where = outcome.substr(std::string("moved to the trash: ").size());
+    TLocalDeletion deletion = DeleteLocalFile(project, "far.txt");
+    EXPECT_EQ(deletion.Result, TDeletionResult::drTrashed) << deletion.Detail;
+    EXPECT_EQ(deletion.Detail.rfind(trash + "/files/far", 0), 0u) << deletion.Detail;
+    const std::string where = deletion.Detail;
     EXPECT_EQ(ReadFile(where), "far");
     const std::string info = trash + "/info/" + fs::path(where).filename().string() + ".trashinfo";
     EXPECT_EQ(OriginalPath(ReadFile(info)), project + "/far.txt");

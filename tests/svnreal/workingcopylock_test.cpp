@@ -33,8 +33,10 @@ protected:
         Box.Svn(Box.Local, {"add", "-q", name});
         std::filesystem::remove(Marker);
         Committer = std::thread([this] {
-            RunProcess(Box.Local, {"commit", "-q", "-m", "from a terminal"}, nullptr, nullptr,
-                       "svn", &CommitStatus);
+            CommitStatus = RunProcess({.WorkDir = Box.Local,
+                                       .Args = {"commit", "-q", "-m", "from a terminal"},
+                                       .Program = "svn"})
+                               .ExitStatus;
         });
         ASSERT_TRUE(test::WaitUntilTrue([this] { return std::filesystem::exists(Marker); }));
     }
