@@ -11,6 +11,7 @@
 #include <iterator>
 #include <utility>
 
+#include "core/linebreaks.h"
 #include "svn/fileversion.h"
 
 namespace fs = std::filesystem;
@@ -168,13 +169,6 @@ private:
     std::string Buffer;
 };
 
-std::string Trimmed(std::string text) {
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
-        text.pop_back();
-    }
-    return text;
-}
-
 TComparison SideBySide(std::string base, std::string working, std::string message) {
     if (base.size() > TText::MaxSize || working.size() > TText::MaxSize) {
         return {message + (message.empty() ? "" : " ") +
@@ -269,7 +263,7 @@ TComparison CompareSides(const std::string& path, const TVersionSide& left,
     for (const TVersionSide* side : {&left, &right}) {
         if (!side->Read && !side->Absent) {
             return {"The " + side->Caption + " of " + path + " cannot be read:\n" +
-                        Trimmed(side->Error),
+                        StripTrailingLineBreaks(side->Error),
                     {},
                     {},
                     {},
@@ -372,7 +366,7 @@ TComparison CompareWithBase(const std::string& projectFolder, const std::string&
             return WithBase(content);
         case TBaseResult::brFailed:
             return {"svn could not read the base version of " + path + ":\n" +
-                        Trimmed(base.ErrorOutput),
+                        StripTrailingLineBreaks(base.ErrorOutput),
                     {},
                     {},
                     {}};

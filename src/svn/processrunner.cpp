@@ -17,6 +17,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "app/environment.h"
+
 extern char** environ;
 
 namespace brimlow {
@@ -31,36 +33,18 @@ bool HasDebugSink() {
     return static_cast<bool>(DebugSink);
 }
 
-void CloseFd(int& fd) {
-    if (fd >= 0) {
-        ::close(fd);
-        fd = -1;
-    }
-}
-
 struct TPipe {
-    int Read = -1;
-    int Write = -1;
+    TOwnedFd Read;
+    TOwnedFd Write;
     TPipe() {
         int fds[2];
         if (::pipe2(fds, O_CLOEXEC) != 0) {
             throw EProcessError(std::string("Cannot create a pipe: ") + std::strerror(errno));
         }
-        Read = fds[0];
-        Write = fds[1];
+        Read = TOwnedFd(fds[0]);
+        Write = TOwnedFd(fds[1]);
     }
-    ~TPipe() {
-        CloseFd(Read);
-        CloseFd(Write);
-    }
-    TPipe(const TPipe&) = delete;
-    TPipe& operator=(const TPipe&) = delete;
 };
-
-std::string EnvValue(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
 
 bool ContainsUtf8(std::string_view text) {
     std::string lower(text);
@@ -73,7 +57,7 @@ bool ContainsUtf8(std::string_view text) {
 // under a plain "C" locale svn refuses non-ASCII file names.
 std::vector<std::string> ChildEnvironment() {
     std::vector<std::string> env;
-    bool utf8 = LocaleIsUtf8(EnvValue("LC_ALL"), EnvValue("LC_CTYPE"), EnvValue("LANG"));
+    bool utf8 = LocaleIsUtf8(EnvText("LC_ALL"), EnvText("LC_CTYPE"), EnvText("LANG"));
     for (char** entry = environ; entry && *entry; ++entry) {
         if (utf8 || std::strncmp(*entry, "LC_ALL=", 7) != 0) {
             env.emplace_back(*entry);
@@ -99,9 +83,9 @@ class TSpawnSetup {
 public:
     TSpawnSetup(const TPipe& in, const TPipe& out, const TPipe& err, const std::string& workDir) {
         posix_spawn_file_actions_init(&Actions);
-        posix_spawn_file_actions_adddup2(&Actions, in.Read, STDIN_FILENO);
-        posix_spawn_file_actions_adddup2(&Actions, out.Write, STDOUT_FILENO);
-        posix_spawn_file_actions_adddup2(&Actions, err.Write, STDERR_FILENO);
+        posix_spawn_file_actions_adddup2(&Actions, in.Read.Fd, STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&Actions, out.Write.Fd, STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&Actions, err.Write.Fd, STDERR_FILENO);
         if (!workDir.empty()) {
             posix_spawn_file_actions_addchdir_np(&Actions, workDir.c_str());
         }
@@ -211,9 +195,9 @@ std::size_t ReadAvailable(int fd, std::string& buffer) {
 
 class TChild {
 public:
-    TChild(pid_t pid) : Pid(pid) { PidFd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)); }
+    TChild(pid_t pid) : PidFd(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0))), Pid(pid) {}
     ~TChild() {
-        CloseFd(PidFd);
+        PidFd.Close();
         if (!Reaped) {
             Stop();
         }
@@ -221,7 +205,7 @@ public:
     TChild(const TChild&) = delete;
     TChild& operator=(const TChild&) = delete;
 
-    int PidFd = -1;
+    TOwnedFd PidFd;  // negative without pidfd_open
 
     // True once the child has ended (reaps it).
     bool Ended() {
@@ -278,8 +262,8 @@ void CallHandler(const TProcessTextEvent& handler, std::string_view text, TRunSt
     bool answered = false;
     std::string reply;
     handler(text, state.Abort, answered, reply);
-    if (writeReply && answered && !reply.empty() && state.In.Write >= 0) {
-        WriteReply(state.In.Write, reply);
+    if (writeReply && answered && !reply.empty() && state.In.Write.Fd >= 0) {
+        WriteReply(state.In.Write.Fd, reply);
     }
 }
 
@@ -289,7 +273,7 @@ bool ReadOutput(TRunState& state) {
         state.Output.clear();
     }
     std::size_t before = state.Output.size();
-    std::size_t got = ReadAvailable(state.Out.Read, state.Output);
+    std::size_t got = ReadAvailable(state.Out.Read.Fd, state.Output);
     state.Gather = state.CanGather && got > 0 && got < static_cast<std::size_t>(OutputPipeSize / 2);
     if (got == 0) {
         return false;
@@ -301,7 +285,7 @@ bool ReadOutput(TRunState& state) {
 // Reads one piece of standard error for the prompt handler; false at end of file.
 bool ReadError(TRunState& state) {
     state.ErrPiece.clear();
-    if (ReadAvailable(state.Err.Read, state.ErrPiece) == 0) {
+    if (ReadAvailable(state.Err.Read.Fd, state.ErrPiece) == 0) {
         return false;
     }
     CallHandler(state.OnPrompt, state.ErrPiece, state, true);
@@ -315,14 +299,14 @@ bool PollPass(TRunState& state, TChild& child) {
         // svn writes its documents an entry at a time: reading every write costs
         // more than the write itself. Let output gather unless the child ends or
         // the run is cancelled.
-        pollfd endFds[2] = {{child.PidFd, POLLIN, 0}, {cancelFd, POLLIN, 0}};
+        pollfd endFds[2] = {{child.PidFd.Fd, POLLIN, 0}, {cancelFd, POLLIN, 0}};
         ::poll(endFds, 2, GatherMilliseconds);
     }
-    pollfd fds[4] = {{state.Out.Read, POLLIN, 0},
-                     {state.Err.Read, POLLIN, 0},
-                     {child.PidFd, POLLIN, 0},
+    pollfd fds[4] = {{state.Out.Read.Fd, POLLIN, 0},
+                     {state.Err.Read.Fd, POLLIN, 0},
+                     {child.PidFd.Fd, POLLIN, 0},
                      {cancelFd, POLLIN, 0}};
-    int timeout = child.PidFd < 0 ? 50 : -1;  // without a process handle, look now and then
+    int timeout = child.PidFd.Fd < 0 ? 50 : -1;  // without a process handle, look now and then
     if (::poll(fds, 4, timeout) < 0 && errno != EINTR) {
         return false;
     }
@@ -331,10 +315,10 @@ bool PollPass(TRunState& state, TChild& child) {
         return false;
     }
     if (fds[1].revents != 0 && !ReadError(state)) {
-        CloseFd(state.Err.Read);
+        state.Err.Read.Close();
     }
     if (fds[0].revents != 0 && !ReadOutput(state)) {
-        CloseFd(state.Out.Read);
+        state.Out.Read.Close();
     }
     // Pipes closed early do not end the wait: the child may still be running.
     return !state.Abort && !child.Ended();
@@ -342,7 +326,7 @@ bool PollPass(TRunState& state, TChild& child) {
 
 // After the child has ended: read what it left in the output pipe.
 void DrainOutput(TRunState& state) {
-    while (state.Out.Read >= 0 && Available(state.Out.Read) > 0 && ReadOutput(state)) {
+    while (state.Out.Read.Fd >= 0 && Available(state.Out.Read.Fd) > 0 && ReadOutput(state)) {
     }
 }
 
@@ -355,14 +339,12 @@ void SetProcessDebugSink(TProcessDebugSink sink) {
 
 TCancelToken::TCancelToken() : EventFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
-TCancelToken::~TCancelToken() {
-    CloseFd(EventFd);
-}
+TCancelToken::~TCancelToken() = default;
 
 void TCancelToken::Cancel() noexcept {
     Flag.store(true);
     std::uint64_t one = 1;
-    [[maybe_unused]] ssize_t written = ::write(EventFd, &one, sizeof one);
+    [[maybe_unused]] ssize_t written = ::write(EventFd.Fd, &one, sizeof one);
 }
 
 bool LocaleIsUtf8(std::string_view lcAll, std::string_view lcCtype, std::string_view lang) {
@@ -375,15 +357,15 @@ TProcessResult RunProcess(const TProcessRun& run) {
         throw EProcessCancelled();
     }
     TPipe in, out, err;
-    bool canGather = ::fcntl(out.Read, F_SETPIPE_SZ, OutputPipeSize) >= OutputPipeSize;
+    bool canGather = ::fcntl(out.Read.Fd, F_SETPIPE_SZ, OutputPipeSize) >= OutputPipeSize;
     TChild child(
         Spawn(run.Program.empty() ? "svn" : run.Program, run.Args, run.WorkDir, in, out, err));
-    CloseFd(in.Read);
-    CloseFd(out.Write);
-    CloseFd(err.Write);
+    in.Read.Close();
+    out.Write.Close();
+    err.Write.Close();
     if (run.Input) {
-        WriteReply(in.Write, *run.Input);
-        CloseFd(in.Write);
+        WriteReply(in.Write.Fd, *run.Input);
+        in.Write.Close();
     }
     TRunState state{
         in, out, err,      run.OnOutput, run.OnPrompt, run.Cancel, run.KeepOutput || HasDebugSink(),
@@ -393,7 +375,7 @@ TProcessResult RunProcess(const TProcessRun& run) {
     if (!state.Abort) {
         DrainOutput(state);
     }
-    CloseFd(in.Write);
+    in.Write.Close();
     if (state.Abort && !child.Ended()) {
         child.Stop();
     }

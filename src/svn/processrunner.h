@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/ownedfd.h"
+
 namespace brimlow {
 
 // Raised when the child cannot be started (missing program, missing folder).
@@ -38,11 +40,11 @@ public:
     void Cancel() noexcept;
     bool Cancelled() const noexcept { return Flag.load(); }
     // Readable once cancelled; for poll().
-    int Fd() const noexcept { return EventFd; }
+    int Fd() const noexcept { return EventFd.Fd; }
 
 private:
     std::atomic<bool> Flag{false};
-    int EventFd = -1;
+    TOwnedFd EventFd;
 };
 
 // Watches one piece of the child's output as it arrives. The runner sets `abort`
