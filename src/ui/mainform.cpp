@@ -28,12 +28,12 @@
 
 #include "app/settingsini.h"
 #include "app/settingslocation.h"
-#include "app/uitexttable.h"
+#include "desktop/named.h"
 #include "ui/formposition.h"
-#include "ui/named.h"
 #include "ui/prefform.h"
 #include "ui/sharesplitter.h"
 #include "ui/smallforms.h"
+#include "ui/uitext.h"
 
 namespace brimlow {
 
@@ -41,10 +41,6 @@ namespace {
 
 constexpr int MaxRecentPaths = 10;
 constexpr const char* FormSection = "BrimlowMainForm";
-
-QString UIText(TUIText id) {
-    return QString::fromStdString(UITexts().Text(id));
-}
 
 // `caption` with `key`, its first occurrence in any letter case, as access key.
 QString WithMnemonic(QString caption, QChar key) {
@@ -71,7 +67,7 @@ QPlainTextEdit* LogField(QWidget* parent, const char* name) {
 
 TBrimlowMainForm::TBrimlowMainForm(TSettingsIni& settings, QWidget* parent)
     : QMainWindow(parent), Settings(settings) {
-    setObjectName(FormSection);
+    Named(this, FormSection);
     setWindowTitle("Brimlow");
     resize(1044, 617);
     BuildFrame();

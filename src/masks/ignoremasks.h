@@ -1,5 +1,5 @@
 // The "svn:ignore" masks of a folder as lines, and the change a new list of masks
-// makes to them, carried into the folders below.
+// makes to them, carried into the folders below. QtCore only.
 #pragma once
 
 #include <QString>
@@ -34,8 +34,5 @@ TIgnoreChange DiffIgnoreMasks(QStringList oldMasks, const QStringList& newLines)
 // each mask to remove, appends each mask to add that is not there yet. True when
 // `masks` changed.
 bool ApplyIgnoreChange(QStringList& masks, const TIgnoreChange& change);
-
-// The question that lists the masks of `change` before they are carried below.
-QString IgnoreChangeQuestion(const TIgnoreChange& change);
 
 }  // namespace brimlow
