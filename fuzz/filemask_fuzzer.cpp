@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "ui/filemask.h"
+#include "masks/filemask.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 
 #include "comparer/diffpane.h"
 #include "desktop/desktopsupport.h"
+#include "desktop/named.h"
 
 namespace brimlow {
 
@@ -33,41 +34,36 @@ std::optional<QRect> BoundsFromArguments(const QStringList& args) {
 
 TComparerForm::TComparerForm(const QString& path, TComparison comparison, QWidget* parent)
     : QMainWindow(parent), Comparison(std::move(comparison)), Blocks(Comparison.Aligned.Blocks) {
-    setObjectName("ComparerForm");
+    Named(this, "ComparerForm");
     const QString left = QString::fromStdString(Comparison.LeftCaption);
     const QString right = QString::fromStdString(Comparison.RightCaption);
     setWindowTitle(path + " - " + left.toLower() + " and " + right.toLower());
-    QToolBar* toolBar = addToolBar("Differences");
-    toolBar->setObjectName("ToolBar1");
+    QToolBar* toolBar = Named(addToolBar("Differences"), "ToolBar1");
     toolBar->setMovable(false);
     actPrevDiff =
-        toolBar->addAction(style()->standardIcon(QStyle::SP_ArrowUp), "Previous Difference");
-    actPrevDiff->setObjectName("actPrevDiff");
+        Named(toolBar->addAction(style()->standardIcon(QStyle::SP_ArrowUp), "Previous Difference"),
+              "actPrevDiff");
     actPrevDiff->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Up));
     actNextDiff =
-        toolBar->addAction(style()->standardIcon(QStyle::SP_ArrowDown), "Next Difference");
-    actNextDiff->setObjectName("actNextDiff");
+        Named(toolBar->addAction(style()->standardIcon(QStyle::SP_ArrowDown), "Next Difference"),
+              "actNextDiff");
     actNextDiff->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Down));
-    lblPosition = new QLabel(toolBar);
-    lblPosition->setObjectName("lblPosition");
+    lblPosition = Named(new QLabel(toolBar), "lblPosition");
     lblPosition->setContentsMargins(12, 0, 0, 0);
     toolBar->addWidget(lblPosition);
 
     auto* central = new QWidget(this);
     setCentralWidget(central);
-    lblMessage = new QLabel(QString::fromStdString(Comparison.Message), central);
-    lblMessage->setObjectName("lblMessage");
+    lblMessage =
+        Named(new QLabel(QString::fromStdString(Comparison.Message), central), "lblMessage");
     lblMessage->setWordWrap(true);
     lblMessage->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lblMessage->setFrameShape(QFrame::StyledPanel);
     lblMessage->setMargin(6);
     lblMessage->setVisible(!Comparison.Message.empty());
-    Splitter1 = new QSplitter(Qt::Horizontal, central);
-    Splitter1->setObjectName("Splitter1");
-    BasePane = new TDiffPane(TDiffPane::TSide::sdBase);
-    WorkingPane = new TDiffPane(TDiffPane::TSide::sdWorking);
-    BasePane->setObjectName("BasePane");
-    WorkingPane->setObjectName("WorkingPane");
+    Splitter1 = Named(new QSplitter(Qt::Horizontal, central), "Splitter1");
+    BasePane = Named(new TDiffPane(TDiffPane::TSide::sdBase), "BasePane");
+    WorkingPane = Named(new TDiffPane(TDiffPane::TSide::sdWorking), "WorkingPane");
     Splitter1->addWidget(BuildPane(BasePane, left));
     Splitter1->addWidget(BuildPane(WorkingPane, right));
     Splitter1->setVisible(!Comparison.Aligned.Rows.empty());

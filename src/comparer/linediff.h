@@ -41,8 +41,6 @@ public:
         return std::string_view(Content).substr(Starts[index],
                                                 Starts[index + 1] - 1 - Starts[index]);
     }
-    std::size_t Size() const { return Content.size(); }
-    const std::string& Whole() const { return Content; }
 
 private:
     std::string Content;

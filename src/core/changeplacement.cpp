@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "core/rowimage.h"
+
 namespace brimlow {
 
 namespace {
@@ -13,17 +15,17 @@ constexpr TChangeListSide Local = TChangeListSide::clLocal;
 
 // Indexed by TFileState.
 constexpr std::array<TChangePlacement, FileStateCount> Placements = {{
-    {None, A::faNone, -1},           // fsNoChanges
-    {Remote, A::faUpdateLocal, 2},   // fsChangedRemotely
-    {Local, A::faUpload, 0},         // fsChangedLocally
-    {Remote, A::faNone, 1},          // fsConflict
-    {Remote, A::faUpdateLocal, 2},   // fsPropsChangedRemotely
-    {Local, A::faUpload, 0},         // fsPropsChangedLocally
-    {Remote, A::faNone, 1},          // fsPropsConflict
-    {Remote, A::faUpdateLocal, 2},   // fsAddedRemotely
-    {Local, A::faUpload, 3},         // fsAddedLocally
-    {Remote, A::faDeleteLocal, 4},   // fsRemovedRemotely
-    {Local, A::faRemoveRemote, 10},  // fsDeletedLocally
+    {None, A::faNone, ImgNone},                     // fsNoChanges
+    {Remote, A::faUpdateLocal, ImgFromRepository},  // fsChangedRemotely
+    {Local, A::faUpload, ImgUpload},                // fsChangedLocally
+    {Remote, A::faNone, ImgConflict},               // fsConflict
+    {Remote, A::faUpdateLocal, ImgFromRepository},  // fsPropsChangedRemotely
+    {Local, A::faUpload, ImgUpload},                // fsPropsChangedLocally
+    {Remote, A::faNone, ImgConflict},               // fsPropsConflict
+    {Remote, A::faUpdateLocal, ImgFromRepository},  // fsAddedRemotely
+    {Local, A::faUpload, ImgNewLocal},              // fsAddedLocally
+    {Remote, A::faDeleteLocal, ImgDeleteLocal},     // fsRemovedRemotely
+    {Local, A::faRemoveRemote, ImgDeletedLocally},  // fsDeletedLocally
 }};
 
 }  // namespace

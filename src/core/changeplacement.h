@@ -13,7 +13,7 @@ enum class TChangeListSide : std::uint8_t { clNone, clRemote, clLocal };
 struct TChangePlacement {
     TChangeListSide Side;
     TFileAction Action;  // the proposal; not applied when Side is clNone
-    int BaseImage;       // -1 when Side is clNone
+    int BaseImage;       // a row image (core/rowimage.h); ImgNone when Side is clNone
 };
 
 // The placement of an item in `state`.

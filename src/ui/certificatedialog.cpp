@@ -6,12 +6,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ui/named.h"
+#include "desktop/named.h"
 
 namespace brimlow {
 
 TCertificateDialog::TCertificateDialog(QWidget* parent) : QDialog(parent) {
-    setObjectName("CertificateDialog");
+    Named(this, "CertificateDialog");
     setWindowTitle("Server certificate");
     lblServer = Named(new QLabel(this), "lblServer");
     lblServer->setTextFormat(Qt::PlainText);

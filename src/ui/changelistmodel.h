@@ -32,7 +32,6 @@ public:
 
     // Appends a row for `record` showing image `image` (an index of BrimlowImage).
     void Add(TFileStatus* record, int image);
-    std::size_t Size() const { return Rows.size(); }
 
 private:
     friend class TChangeListModel;

@@ -1,12 +1,14 @@
 #include "ui/commitform.h"
 
-#include "ui/blanktext.h"
+#include "desktop/named.h"
+#include "masks/blanktext.h"
 #include "ui/centredpair.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSplitter>
@@ -15,29 +17,25 @@
 namespace brimlow {
 
 namespace {
-TCommitForm* TheCommitForm = nullptr;
+// The newest commit dialog; empty once it is destroyed.
+QPointer<TCommitForm> TheCommitForm;
 }  // namespace
 
 TCommitForm::TCommitForm(QWidget* parent) : QDialog(parent) {
-    setObjectName("CommitForm");
+    Named(this, "CommitForm");
     resize(400, 300);
-    Splitter1 = new QSplitter(Qt::Vertical, this);
-    Splitter1->setObjectName("Splitter1");
+    Splitter1 = Named(new QSplitter(Qt::Vertical, this), "Splitter1");
     Splitter1->setChildrenCollapsible(false);
-    Memo2 = new QPlainTextEdit(Splitter1);
-    Memo2->setObjectName("Memo2");
+    Memo2 = Named(new QPlainTextEdit(Splitter1), "Memo2");
     // What is committed is the list the window passed: the shown copy is not edited.
     Memo2->setReadOnly(true);
     Memo2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Panel2 = new QWidget(Splitter1);
-    Panel2->setObjectName("Panel2");
+    Panel2 = Named(new QWidget(Splitter1), "Panel2");
     auto* commentLayout = new QVBoxLayout(Panel2);
     commentLayout->setContentsMargins(4, 4, 4, 4);
-    Label1 = new QLabel("Commit comments:", Panel2);
-    Label1->setObjectName("Label1");
-    Memo1 = new QPlainTextEdit(Panel2);
-    Memo1->setObjectName("Memo1");
+    Label1 = Named(new QLabel("Commit comments:", Panel2), "Label1");
+    Memo1 = Named(new QPlainTextEdit(Panel2), "Memo1");
     Memo1->setTabChangesFocus(true);
     // At the dialog's smallest size both lists still show a few lines.
     const int line = Memo1->fontMetrics().lineSpacing();
@@ -51,13 +49,10 @@ TCommitForm::TCommitForm(QWidget* parent) : QDialog(parent) {
     Panel2->setMinimumHeight(std::max(30, Panel2->minimumSizeHint().height()));
     Splitter1->setSizes({300 - 107 - 44, 107});
 
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName("Panel1");
+    Panel1 = Named(new QWidget(this), "Panel1");
     Panel1->setMinimumHeight(44);
-    Button1 = new QPushButton("OK", Panel1);
-    Button1->setObjectName("Button1");
-    Button2 = new QPushButton("Cancel", Panel1);
-    Button2->setObjectName("Button2");
+    Button1 = Named(new QPushButton("OK", Panel1), "Button1");
+    Button2 = Named(new QPushButton("Cancel", Panel1), "Button2");
     for (QPushButton* button : {Button1, Button2}) {
         button->setAutoDefault(false);
         button->setDefault(false);
@@ -115,10 +110,6 @@ void TCommitForm::done(int result) {
         return;
     }
     QDialog::done(result);
-}
-
-TCommitForm* CommitForm() {
-    return TheCommitForm;
 }
 
 bool ShowCommitDialog(const std::vector<std::string>* files, std::string& comment,

@@ -39,8 +39,9 @@ private:
     bool AllowEmpty = false;
 };
 
-// The one commit dialog of the program, created at start-up.
-TCommitForm* CommitForm();
+// Shows the program's commit dialog (the one created last) as
+// TCommitForm::ShowCommitDialog does; false, showing nothing, once that dialog is
+// destroyed.
 bool ShowCommitDialog(const std::vector<std::string>* files, std::string& comment, bool allowEmpty);
 
 }  // namespace brimlow

@@ -3,17 +3,13 @@
 #include <QDateTime>
 #include <QLocale>
 
-#include "app/uitexttable.h"
+#include "ui/uitext.h"
 
 namespace brimlow {
 
 namespace {
 
 constexpr int ColumnCount = 4;
-
-QString UIText(TUIText id) {
-    return QString::fromStdString(UITexts().Text(id));
-}
 
 // `text` with each CR LF, lone CR or lone LF as one line feed.
 QString UnifyLineBreaks(const QString& text) {

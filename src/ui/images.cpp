@@ -9,6 +9,7 @@ namespace brimlow {
 
 namespace {
 
+// The marks of the images ImgUpload to ImgDeleteLocal, in their order.
 enum class TMark { Check, Exclamation, ArrowDown, Rays, Cross };
 
 // All drawing is on a 16 x 16 grid; the painter is scaled for larger sizes.
@@ -88,12 +89,12 @@ QPixmap Render(int index, int size) {
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.scale(size / 16.0, size / 16.0);
-    if (index == 10) {
+    if (index == ImgDeletedLocally) {
         DrawNoSign(p);
         return pixmap;
     }
-    index < 5 ? DrawPage(p) : DrawFolder(p);
-    DrawMark(p, static_cast<TMark>(index % 5));
+    index < FolderImageOffset ? DrawPage(p) : DrawFolder(p);
+    DrawMark(p, static_cast<TMark>(index % FolderImageOffset));
     return pixmap;
 }
 
@@ -113,7 +114,8 @@ QIcon BrimlowImage(int index) {
 }
 
 int DirImageIndex(int baseIndex, bool isFolder) {
-    return (isFolder && baseIndex >= 0 && baseIndex <= 4) ? baseIndex + 5 : baseIndex;
+    const bool hasFolderImage = baseIndex >= ImgUpload && baseIndex <= ImgDeleteLocal;
+    return isFolder && hasFolderImage ? baseIndex + FolderImageOffset : baseIndex;
 }
 
 }  // namespace brimlow

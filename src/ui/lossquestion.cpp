@@ -7,7 +7,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "ui/named.h"
+#include "desktop/named.h"
 
 namespace brimlow {
 
@@ -35,7 +35,7 @@ void FillGroups(QTreeWidget& list, const std::vector<TItemLoss>& losses) {
 
 TLossQuestion::TLossQuestion(const std::vector<TItemLoss>& losses, QWidget* parent)
     : QDialog(parent) {
-    setObjectName("LossQuestion");
+    Named(this, "LossQuestion");
     setWindowTitle("Work would be lost");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(

@@ -29,13 +29,13 @@
 #include "app/applicationshell.h"
 #include "app/settingsini.h"
 #include "app/settingslocation.h"
-#include "app/uitexttable.h"
+#include "desktop/named.h"
 #include "svn/svnclientversion.h"
 #include "ui/formposition.h"
-#include "ui/named.h"
 #include "ui/prefform.h"
 #include "ui/sharesplitter.h"
 #include "ui/smallforms.h"
+#include "ui/uitext.h"
 
 namespace brimlow {
 
@@ -43,10 +43,6 @@ namespace {
 
 constexpr int MaxRecentPaths = 10;
 constexpr const char* FormSection = "BrimlowMainForm";
-
-QString UIText(TUIText id) {
-    return QString::fromStdString(UITexts().Text(id));
-}
 
 // `caption` with `key`, its first occurrence in any letter case, as access key.
 QString WithMnemonic(QString caption, QChar key) {
@@ -73,7 +69,7 @@ QPlainTextEdit* LogField(QWidget* parent, const char* name) {
 
 TBrimlowMainForm::TBrimlowMainForm(TSettingsIni& settings, QWidget* parent)
     : QMainWindow(parent), Settings(settings) {
-    setObjectName(FormSection);
+    Named(this, FormSection);
     setWindowTitle("Brimlow");
     resize(1044, 617);
     BuildFrame();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -43,7 +44,10 @@ class TPasswordVault;
 class TAccessQuestions;
 class TShareSplitter;
 
-// State of each page that only its own file knows; defined there.
+// State of each page that only its own file knows; defined there. Each page is a
+// QObject and the context of every connection that reaches its handlers or the
+// window from its controls, so they all end with the page, before the window's
+// widgets are destroyed.
 struct TChangesPage;
 struct TProjectPage;
 struct THistoryPage;
@@ -296,7 +300,7 @@ private:
     void OnWindowProgress(float fraction);
 
     TSettingsIni& Settings;
-    TNewProjectDialog* NewProjectDialog = nullptr;
+    QPointer<TNewProjectDialog> NewProjectDialog;  // empty once the dialog is destroyed
     std::unique_ptr<TChangesPage, TChangesPageDeleter> Changes;
     std::unique_ptr<TProjectPage, TProjectPageDeleter> Project;
     std::unique_ptr<THistoryPage, THistoryPageDeleter> History;

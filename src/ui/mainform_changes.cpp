@@ -18,17 +18,17 @@
 #include <algorithm>
 #include <array>
 
-#include "app/uitexttable.h"
 #include "core/changeplacement.h"
+#include "desktop/named.h"
+#include "masks/filemask.h"
 #include "ui/application.h"
 #include "ui/changelistmodel.h"
 #include "ui/commitform.h"
-#include "ui/filemask.h"
 #include "ui/images.h"
 #include "ui/lossquestion.h"
 #include "ui/mainform.h"
-#include "ui/named.h"
 #include "ui/sharesplitter.h"
+#include "ui/uitext.h"
 
 namespace brimlow {
 
@@ -72,10 +72,6 @@ private:
     TChangesPage& Page;
 };
 
-QString UIText(TUIText id) {
-    return QString::fromStdString(UITexts().Text(id));
-}
-
 // The selected rows of `view`, ascending.
 std::vector<int> SelectedRows(const QTreeView* view) {
     std::vector<int> rows;
@@ -111,12 +107,12 @@ struct TActionMove {
 TActionMove MoveFor(TFileAction action, bool fromLocal) {
     switch (action) {
         case TFileAction::faUpload:
-            return {!fromLocal, true, 0};
+            return {!fromLocal, true, ImgUpload};
         case TFileAction::faDeleteLocal:
             // a row of the repository side goes to the end of its own list
-            return {!fromLocal, false, 4};
+            return {!fromLocal, false, ImgDeleteLocal};
         default:  // faUpdateLocal, faRemoveRemote
-            return {fromLocal, false, 2};
+            return {fromLocal, false, ImgFromRepository};
     }
 }
 
@@ -240,7 +236,7 @@ void TBrimlowMainForm::BuildChangesPage() {
 
     Changes->BuildMenu();
     Changes->Connect();
-    connect(Splitter1, &QSplitter::splitterMoved, this, &TBrimlowMainForm::Splitter1Moved);
+    connect(Splitter1, &QSplitter::splitterMoved, Changes.get(), [this] { Splitter1Moved(); });
 }
 
 void TChangesPage::BuildMenu() {
@@ -255,18 +251,16 @@ void TChangesPage::BuildMenu() {
     entry("mnuPopDelRem", "Remove (from project)", TFileAction::faRemoveRemote);
     menu->addSeparator();
     Form.MenuItem7 = Named(menu->addAction("View Difference"), "MenuItem7");
-    connect(Form.MenuItem7, &QAction::triggered, &Form, &TBrimlowMainForm::CompareSelected);
+    connect(Form.MenuItem7, &QAction::triggered, this, [this] { Form.CompareSelected(); });
     Form.mnuPopCompareHead =
         Named(menu->addAction("Compare Base with Repository"), "mnuPopCompareHead");
-    connect(Form.mnuPopCompareHead, &QAction::triggered, &Form,
-            &TBrimlowMainForm::CompareSelectedWithHead);
+    connect(Form.mnuPopCompareHead, &QAction::triggered, this,
+            [this] { Form.CompareSelectedWithHead(); });
     menu->addSeparator();
     Form.mnuPopHistory = Named(menu->addAction("Show history"), "mnuPopHistory");
-    connect(Form.mnuPopHistory, &QAction::triggered, &Form, &TBrimlowMainForm::ShowSelectedHistory);
+    connect(Form.mnuPopHistory, &QAction::triggered, this, [this] { Form.ShowSelectedHistory(); });
 }
 
-// Every connection that reaches the page has the page as its context, so none
-// outlives it while the window's widgets are destroyed.
 void TChangesPage::Connect() {
     TBrimlowMainForm* form = &Form;
     const std::pair<QPushButton*, TFileAction> actionButtons[] = {
@@ -279,9 +273,9 @@ void TChangesPage::Connect() {
         connect(button, &QPushButton::clicked, this,
                 [form, action] { form->SetSelectedAction(action); });
     }
-    connect(form->btnDoIt, &QPushButton::clicked, form, &TBrimlowMainForm::DoIt);
-    connect(form->btnCompare, &QPushButton::clicked, form, &TBrimlowMainForm::CompareSelected);
-    connect(form->btnRefresh, &QPushButton::clicked, form, &TBrimlowMainForm::RefreshProject);
+    connect(form->btnDoIt, &QPushButton::clicked, this, [form] { form->DoIt(); });
+    connect(form->btnCompare, &QPushButton::clicked, this, [form] { form->CompareSelected(); });
+    connect(form->btnRefresh, &QPushButton::clicked, this, [form] { form->RefreshProject(); });
     connect(form->chkHideNewDirs, &QCheckBox::toggled, this, [form] { form->FillChangeLists(); });
     connect(form->chkHideNewFiles, &QCheckBox::toggled, this, [form](bool checked) {
         form->FillChangeLists();
@@ -293,7 +287,7 @@ void TChangesPage::Connect() {
                 [this, view] { ListChanged(view); });
         connect(view->header(), &QHeaderView::sectionClicked, this,
                 [this, view](int column) { ColumnClick(view, column); });
-        connect(view, &QTreeView::doubleClicked, form, &TBrimlowMainForm::DoIt);
+        connect(view, &QTreeView::doubleClicked, this, [form] { form->DoIt(); });
         connect(view, &QWidget::customContextMenuRequested, this, [form, view](const QPoint& at) {
             form->PopupMenu1->popup(view->viewport()->mapToGlobal(at));
         });

@@ -14,15 +14,15 @@
 #include <QVBoxLayout>
 #include <charconv>
 
+#include "desktop/named.h"
 #include "ui/historymodel.h"
-#include "ui/named.h"
 #include "ui/mainform.h"
 #include "ui/showerrors.h"
 
 namespace brimlow {
 
 // The log rows, the filter the view shows them through, and the page's handler.
-struct THistoryPage {
+struct THistoryPage : QObject {
     explicit THistoryPage(TBrimlowMainForm& form) : Form(form) {}
 
     TBrimlowMainForm& Form;
@@ -32,7 +32,6 @@ struct THistoryPage {
     std::string Path;            // the item whose history is shown; empty for the project
     std::int32_t NextFrom = -1;  // the newest revision of the next page
     bool HasMore = false;        // the last page was full: older revisions may follow
-    QObject Connections;         // ends the handler's connection with the page
 
     // A selected row shows its details in Memo3; without one they stay.
     void listviewLogChange();
@@ -108,11 +107,12 @@ void TBrimlowMainForm::BuildHistoryPage() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(strip);
     layout->addWidget(Splitter4, 1);
-    connect(btnLogRefresh, &QPushButton::clicked, this, &TBrimlowMainForm::RefreshHistory);
-    connect(editFilterLog, &QLineEdit::textChanged, History->Filter, &THistoryFilter::SetText);
     THistoryPage* page = History.get();
-    connect(listviewLog->selectionModel(), &QItemSelectionModel::selectionChanged,
-            &page->Connections, [page] { page->listviewLogChange(); });
+    connect(btnLogRefresh, &QPushButton::clicked, page, [this] { RefreshHistory(); });
+    connect(editFilterLog, &QLineEdit::textChanged, page,
+            [page](const QString& text) { page->Filter->SetText(text); });
+    connect(listviewLog->selectionModel(), &QItemSelectionModel::selectionChanged, page,
+            [page] { page->listviewLogChange(); });
     BuildHistoryPaging();
 }
 
@@ -140,15 +140,16 @@ void TBrimlowMainForm::BuildHistoryPaging() {
     listLogPaths->setToolTip("Double-click a file to compare it with the revision before");
     details->setSizes({600, 400});
     Splitter4->setSizes({300, 123});
-    connect(btnHistoryAll, &QPushButton::clicked, this, [this] { ShowHistoryOf({}); });
-    connect(btnLogMore, &QPushButton::clicked, this, &TBrimlowMainForm::LoadMoreHistory);
-    connect(editFilterLog, &QLineEdit::textChanged, this, &TBrimlowMainForm::UpdateHistoryNote);
-    connect(listviewLog->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+    THistoryPage* page = History.get();
+    connect(btnHistoryAll, &QPushButton::clicked, page, [this] { ShowHistoryOf({}); });
+    connect(btnLogMore, &QPushButton::clicked, page, [this] { LoadMoreHistory(); });
+    connect(editFilterLog, &QLineEdit::textChanged, page, [this] { UpdateHistoryNote(); });
+    connect(listviewLog->verticalScrollBar(), &QScrollBar::valueChanged, page, [this](int value) {
         if (value > 0 && value == listviewLog->verticalScrollBar()->maximum()) {
             QTimer::singleShot(0, this, &TBrimlowMainForm::LoadMoreHistory);
         }
     });
-    connect(listLogPaths, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+    connect(listLogPaths, &QListWidget::itemActivated, page, [this](QListWidgetItem* item) {
         RunComparer(editProjectPath->currentText(), item->data(Qt::UserRole).toString(),
                     {TComparisonKind::ckRevision, item->data(Qt::UserRole + 1).toInt()});
     });

@@ -13,8 +13,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include "ui/ignoremasks.h"
-#include "ui/named.h"
+#include "desktop/named.h"
+#include "ui/ignorequestion.h"
 #include "ui/mainform.h"
 #include "ui/projecttreemodel.h"
 #include "ui/showerrors.h"
@@ -51,7 +51,7 @@ std::string AskPropertyName(QWidget& parent, TVersionControl& vc) {
         names << QString::fromStdString(known[i]);
     }
     QInputDialog dialog(&parent);
-    dialog.setObjectName("PropertyNameDialog");
+    Named(&dialog, "PropertyNameDialog");
     dialog.setWindowTitle("Add property");
     dialog.setLabelText("Name of the new property (its value is the text in the value field):");
     dialog.setComboBoxItems(names);
@@ -90,7 +90,7 @@ void LayOutPropertyPanel(TBrimlowMainForm& form) {
 // The page's handlers and what they share. Each operation runs on the main thread
 // while the window may process events: it holds the window still, takes no second
 // operation of the page meanwhile, and afterwards lists a node selected meanwhile.
-struct TProjectPage {
+struct TProjectPage : QObject {
     explicit TProjectPage(TBrimlowMainForm& form) : Form(form) {}
 
     TBrimlowMainForm& Form;
@@ -98,7 +98,6 @@ struct TProjectPage {
     std::string ScannedFolder;            // the working copy the tree's records came from
     TFileStatus* ListedRecord = nullptr;  // whose properties the page lists
     bool Running = false;
-    QObject Connections;  // ends the handlers' connections with the page
 
     // A back end for the working copy the tree shows.
     std::unique_ptr<TSVNVersionControl> CreateVersionControl() const;
@@ -261,18 +260,16 @@ void TProjectPage::btnPropRemoveClick() {
 }
 
 void TProjectPage::ConnectHandlers() {
-    QObject::connect(Form.treeProjectView->selectionModel(), &QItemSelectionModel::selectionChanged,
-                     &Connections, [this] { treeProjectViewChange(); });
-    QObject::connect(Form.listPropNames, &QListWidget::itemSelectionChanged, &Connections,
-                     [this] { listPropNamesClick(); });
-    QObject::connect(Form.btnPropChange, &QPushButton::clicked, &Connections,
-                     [this] { btnPropChangeClick(); });
-    QObject::connect(Form.btnPropChangeRec, &QPushButton::clicked, &Connections,
-                     [this] { btnPropChangeRecClick(); });
-    QObject::connect(Form.btnPropAdd, &QPushButton::clicked, &Connections,
-                     [this] { btnPropAddClick(); });
-    QObject::connect(Form.btnPropRemove, &QPushButton::clicked, &Connections,
-                     [this] { btnPropRemoveClick(); });
+    connect(Form.treeProjectView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { treeProjectViewChange(); });
+    connect(Form.listPropNames, &QListWidget::itemSelectionChanged, this,
+            [this] { listPropNamesClick(); });
+    connect(Form.btnPropChange, &QPushButton::clicked, this, [this] { btnPropChangeClick(); });
+    connect(Form.btnPropChangeRec, &QPushButton::clicked, this,
+            [this] { btnPropChangeRecClick(); });
+    connect(Form.btnPropAdd, &QPushButton::clicked, this, [this] { btnPropAddClick(); });
+    connect(Form.btnPropRemove, &QPushButton::clicked, this, [this] { btnPropRemoveClick(); });
+    connect(Form.btnViewRefresh, &QPushButton::clicked, this, [this] { Form.RefreshProject(); });
 }
 
 namespace {
@@ -281,14 +278,14 @@ namespace {
 void BuildTreeMenu(TBrimlowMainForm& form, TProjectPage& page) {
     form.TreePopupMenu = Named(new QMenu(&form), "TreePopupMenu");
     form.mnuTreeHistory = Named(form.TreePopupMenu->addAction("Show history"), "mnuTreeHistory");
-    QObject::connect(form.mnuTreeHistory, &QAction::triggered, &page.Connections, [&form, &page] {
+    QObject::connect(form.mnuTreeHistory, &QAction::triggered, &page, [&form, &page] {
         if (TFileStatus* record = page.SelectedRecord()) {
             form.ShowHistoryOf(QString::fromStdString(record->Path == "." ? "" : record->Path));
         }
     });
     form.treeProjectView->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(
-        form.treeProjectView, &QWidget::customContextMenuRequested, &page.Connections,
+        form.treeProjectView, &QWidget::customContextMenuRequested, &page,
         [&form](const QPoint& at) {
             QModelIndex node = form.treeProjectView->indexAt(at);
             if (node.isValid()) {
@@ -332,7 +329,6 @@ void TBrimlowMainForm::BuildProjectPage() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Panel4);
     layout->addWidget(Splitter2, 1);
-    connect(btnViewRefresh, &QPushButton::clicked, this, &TBrimlowMainForm::RefreshProject);
     Project->ConnectHandlers();
     BuildTreeMenu(*this, *Project);
 }

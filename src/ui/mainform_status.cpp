@@ -8,9 +8,9 @@
 #include <QVBoxLayout>
 
 #include "core/changeplacement.h"
+#include "desktop/named.h"
 #include "svn/svndocuments.h"
 #include "ui/mainform.h"
-#include "ui/named.h"
 
 namespace brimlow {
 

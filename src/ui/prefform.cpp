@@ -1,5 +1,6 @@
 #include "ui/prefform.h"
 
+#include "desktop/named.h"
 #include "ui/centredpair.h"
 
 #include <QCheckBox>
@@ -7,6 +8,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 #include "desktop/desktopsupport.h"
@@ -14,29 +16,25 @@
 namespace brimlow {
 
 namespace {
-TPrefForm* ThePrefForm = nullptr;
-}
+// The newest preferences dialog; empty once it is destroyed.
+QPointer<TPrefForm> ThePrefForm;
+}  // namespace
 
 TPrefForm::TPrefForm(QWidget* parent) : QDialog(parent) {
-    setObjectName("PrefForm");
+    Named(this, "PrefForm");
     setWindowTitle("Preferences");
     resize(452, 242);
-    CheckBox1 = new QCheckBox("Show commit dialog on commiting file(s) (Local to Remote)", this);
-    CheckBox1->setObjectName("CheckBox1");
-    CheckBox2 = new QCheckBox("Allow empty commit comments", this);
-    CheckBox2->setObjectName("CheckBox2");
-    Label1 = new QLabel("SVN exec:", this);
-    Label1->setObjectName("Label1");
-    svnExeEdit = new QLineEdit(this);
-    svnExeEdit->setObjectName("svnExeEdit");
+    CheckBox1 =
+        Named(new QCheckBox("Show commit dialog on commiting file(s) (Local to Remote)", this),
+              "CheckBox1");
+    CheckBox2 = Named(new QCheckBox("Allow empty commit comments", this), "CheckBox2");
+    Label1 = Named(new QLabel("SVN exec:", this), "Label1");
+    svnExeEdit = Named(new QLineEdit(this), "svnExeEdit");
     svnExeEdit->setMinimumWidth(160);
-    Button1 = new QPushButton("...", this);
-    Button1->setObjectName("Button1");
+    Button1 = Named(new QPushButton("...", this), "Button1");
     Button1->setFixedWidth(30);
-    btnOk = new QPushButton("OK", this);
-    btnOk->setObjectName("btnOk");
-    btnCancel = new QPushButton("Cancel", this);
-    btnCancel->setObjectName("btnCancel");
+    btnOk = Named(new QPushButton("OK", this), "btnOk");
+    btnCancel = Named(new QPushButton("Cancel", this), "btnCancel");
     for (QPushButton* button : {Button1, btnOk, btnCancel}) {
         button->setAutoDefault(false);
     }
@@ -106,18 +104,13 @@ void TPrefForm::CheckBox1Change() {
 
 void TPrefForm::Button1Click() {
     if (!OpenDialog1) {  // made at first use: it reads its folder and icons
-        OpenDialog1 = new QFileDialog(this);
-        OpenDialog1->setObjectName("OpenDialog1");
+        OpenDialog1 = Named(new QFileDialog(this), "OpenDialog1");
         OpenDialog1->setFileMode(QFileDialog::ExistingFile);
     }
     OpenDialog1->setNameFilter(Tr("executable file (*)"));
     if (OpenDialog1->exec() == QDialog::Accepted && !OpenDialog1->selectedFiles().isEmpty()) {
         svnExeEdit->setText(OpenDialog1->selectedFiles().first());
     }
-}
-
-TPrefForm* PrefForm() {
-    return ThePrefForm;
 }
 
 bool ShowPreferences(TVersionControlUIOptions& options) {

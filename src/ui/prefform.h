@@ -40,7 +40,9 @@ private:
     void Button1Click();
 };
 
-TPrefForm* PrefForm();
+// Shows the program's preferences dialog (the one created last) as
+// TPrefForm::ShowPreferences does; false, showing nothing and leaving `options`
+// as they are, once that dialog is destroyed.
 bool ShowPreferences(TVersionControlUIOptions& options);
 
 }  // namespace brimlow

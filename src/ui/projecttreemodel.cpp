@@ -9,13 +9,6 @@
 
 namespace brimlow {
 
-namespace {
-
-constexpr int FileImage = 0;
-constexpr int FolderImage = 5;
-
-}  // namespace
-
 bool IsSubPath(std::string_view path, std::string_view folderPath) {
     return IsBelowFolder(path, folderPath);
 }
@@ -41,8 +34,8 @@ TFileStatusRefs ProjectTreeOrder(const TFileStatusList& records) {
 
 TProjectTreeModel::TProjectTreeModel(QObject* parent)
     : QAbstractItemModel(parent),
-      FileIcon(BrimlowImage(FileImage)),
-      FolderIcon(BrimlowImage(FolderImage)) {}
+      FileIcon(BrimlowImage(ImgFile)),
+      FolderIcon(BrimlowImage(ImgFolder)) {}
 
 TProjectTreeModel::~TProjectTreeModel() = default;
 

@@ -8,12 +8,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ui/named.h"
+#include "desktop/named.h"
 
 namespace brimlow {
 
 TSignInDialog::TSignInDialog(QWidget* parent) : QDialog(parent) {
-    setObjectName("SignInDialog");
+    Named(this, "SignInDialog");
     setWindowTitle("Sign in");
     lblServer = Named(new QLabel(this), "lblServer");
     lblServer->setTextFormat(Qt::PlainText);

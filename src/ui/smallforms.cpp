@@ -1,6 +1,6 @@
 #include "ui/smallforms.h"
+#include "desktop/named.h"
 #include "ui/centredpair.h"
-#include "ui/named.h"
 
 #include <algorithm>
 
@@ -16,7 +16,7 @@
 namespace brimlow {
 
 TNewProjectDialog::TNewProjectDialog(QWidget* parent) : QDialog(parent) {
-    setObjectName("NewProjectDialog");
+    Named(this, "NewProjectDialog");
     setWindowTitle("New Project");
     resize(420, 170);
     Label3 = Named(new QLabel("Version Control", this), "Label3");
@@ -120,7 +120,7 @@ void TNewProjectDialog::ShowState(const QString& text, bool isError) {
 
 void TNewProjectDialog::btnBrowseClick() {
     QFileDialog chooser(this, "Local Directory", Edit2->text());
-    chooser.setObjectName("SelectFolderDialog");
+    Named(&chooser, "SelectFolderDialog");
     chooser.setFileMode(QFileDialog::Directory);
     chooser.setOption(QFileDialog::ShowDirsOnly);
     chooser.setOption(QFileDialog::DontUseNativeDialog);
@@ -138,7 +138,7 @@ void TNewProjectDialog::ShowNonModal() {
 
 TProcessForm::TProcessForm(QWidget* parent)
     : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog) {
-    setObjectName("ProcessForm");
+    Named(this, "ProcessForm");
     setFixedSize(165, 52);
     Label1 = Named(new QLabel("Working, please wait...", this), "Label1");
     Label1->setAlignment(Qt::AlignCenter);

@@ -37,7 +37,6 @@ public:
     // The end of the checkout OnCheckout started: closes the dialog on success,
     // shows `message` otherwise.
     void CheckoutFinished(bool ok, const QString& message);
-    bool CheckingOut() const { return Running; }
 
 private:
     void btnOkClick();

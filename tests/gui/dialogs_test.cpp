@@ -1,6 +1,8 @@
 // The commit dialog, the preferences dialog and the new-project dialog.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -175,6 +177,83 @@ TEST_F(DialogsTest, NewProjectOpensOnceNonModal) {
     EXPECT_EQ(dialog.btnOk->x() + dialog.btnOk->width() + 2, 300);
     EXPECT_EQ(dialog.btnCancel->x(), 302);
     dialog.close();
+}
+
+// The dialog `show` opens, or nullptr when none opened; `close` closes it.
+QWidget* OpenedBy(const std::function<void()>& show, const std::function<void(QWidget*)>& close) {
+    QWidget* opened = nullptr;
+    WithModal(
+        [&](QWidget* dialog) {
+            opened = dialog;
+            close(dialog);
+        },
+        show);
+    return opened;
+}
+
+// Each dialog opens, closes (by its button, by the window's close) and opens
+// again; destroyed, it leaves nothing behind that a later showing would use,
+// and one created afterwards is shown in its place.
+TEST_F(DialogsTest, CommitDialogReopensAndIsForgottenOnceDestroyed) {
+    std::vector<std::string> files = {"a.txt"};
+    std::string comment = "kept";
+    auto show = [&] { EXPECT_FALSE(ShowCommitDialog(&files, comment, true)); };
+    EXPECT_EQ(OpenedBy(show, [&](QWidget*) { Commit.Button2->click(); }), &Commit);
+    EXPECT_EQ(OpenedBy(show, [](QWidget* dialog) { dialog->close(); }), &Commit);
+    EXPECT_EQ(OpenedBy(show, [&](QWidget*) { Commit.Button2->click(); }), &Commit);
+    EXPECT_FALSE(Commit.isVisible());
+
+    delete Fixture.CommitForm;
+    Fixture.CommitForm = nullptr;
+    EXPECT_EQ(OpenedBy(show, [](QWidget* dialog) { dialog->close(); }), nullptr);
+    EXPECT_EQ(comment, "kept");
+
+    auto* again = new TCommitForm(Fixture.Form.get());
+    Fixture.CommitForm = again;
+    bool ok = false;
+    EXPECT_EQ(OpenedBy([&] { ok = ShowCommitDialog(&files, comment, true); },
+                       [&](QWidget*) { again->Button1->click(); }),
+              again);
+    EXPECT_TRUE(ok);
+}
+
+TEST_F(DialogsTest, PreferencesReopenAndAreForgottenOnceDestroyed) {
+    TVersionControlUIOptions options;
+    options.SvnExe = "kept";
+    auto show = [&] { EXPECT_FALSE(ShowPreferences(options)); };
+    EXPECT_EQ(OpenedBy(show, [&](QWidget*) { Prefs.btnCancel->click(); }), &Prefs);
+    EXPECT_EQ(OpenedBy(show, [](QWidget* dialog) { dialog->close(); }), &Prefs);
+    EXPECT_EQ(OpenedBy(show, [&](QWidget*) { Prefs.btnCancel->click(); }), &Prefs);
+    EXPECT_FALSE(Prefs.isVisible());
+
+    delete Fixture.PrefForm;
+    Fixture.PrefForm = nullptr;
+    EXPECT_EQ(OpenedBy(show, [](QWidget* dialog) { dialog->close(); }), nullptr);
+    // the menu entry asks for it too
+    EXPECT_EQ(OpenedBy([&] { Fixture.Form->mnuPrefs->trigger(); },
+                       [](QWidget* dialog) { dialog->close(); }),
+              nullptr);
+    EXPECT_EQ(options.SvnExe, "kept");
+
+    auto* again = new TPrefForm(Fixture.Form.get());
+    Fixture.PrefForm = again;
+    bool ok = false;
+    EXPECT_EQ(OpenedBy([&] { ok = ShowPreferences(options); },
+                       [&](QWidget*) {
+                           again->svnExeEdit->setText("new");
+                           again->btnOk->click();
+                       }),
+              again);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(options.SvnExe, "new");
+}
+
+TEST_F(DialogsTest, NewProjectEntryDoesNothingOnceTheDialogIsDestroyed) {
+    delete Fixture.NewProjectDialog;
+    Fixture.NewProjectDialog = nullptr;
+    Fixture.Form->mnuNewProject->setEnabled(true);
+    Fixture.Form->mnuNewProject->trigger();
+    EXPECT_TRUE(Fixture.Form->findChildren<TNewProjectDialog*>().isEmpty());
 }
 
 }  // namespace

@@ -144,8 +144,8 @@ TEST_F(ProjectViewTest, TheTreeShowsRepositoryItemsFoldersFirst) {
     auto icon = [this](const QString& path) {
         return NodeOf(Tree(), path).data(Qt::DecorationRole).value<QIcon>().cacheKey();
     };
-    EXPECT_EQ(icon("src"), BrimlowImage(5).cacheKey());
-    EXPECT_EQ(icon("src/a.pas"), BrimlowImage(0).cacheKey());
+    EXPECT_EQ(icon("src"), BrimlowImage(ImgFolder).cacheKey());
+    EXPECT_EQ(icon("src/a.pas"), BrimlowImage(ImgFile).cacheKey());
     EXPECT_FALSE(Form().treeProjectView->isExpanded(NodeOf(Tree(), "src")));
     EXPECT_FALSE(Form().treeProjectView->selectionModel()->hasSelection());
 }

@@ -1,4 +1,4 @@
-// Gives a new control its component name, so code and tests can find it by name.
+// Gives a control its component name, so code and tests can find it by name.
 #pragma once
 
 namespace brimlow {

@@ -1,4 +1,4 @@
-#include "ui/blanktext.h"
+#include "masks/blanktext.h"
 
 namespace brimlow {
 

@@ -1,6 +1,4 @@
-#include "ui/ignoremasks.h"
-
-#include "desktop/desktopsupport.h"
+#include "masks/ignoremasks.h"
 
 namespace brimlow {
 
@@ -13,16 +11,6 @@ qsizetype IndexOfMask(const QStringList& masks, const QString& mask) {
         }
     }
     return -1;
-}
-
-void AppendSection(QString& text, const QString& heading, const QStringList& masks) {
-    if (masks.isEmpty()) {
-        return;
-    }
-    text += heading + "\n";
-    for (const QString& mask : masks) {
-        text += "  " + mask + "\n";
-    }
 }
 
 }  // namespace
@@ -93,13 +81,6 @@ bool ApplyIgnoreChange(QStringList& masks, const TIgnoreChange& change) {
         }
     }
     return changed;
-}
-
-QString IgnoreChangeQuestion(const TIgnoreChange& change) {
-    QString text = Tr("The following changes are to be made\n");
-    AppendSection(text, Tr("masks to be removed: "), change.Remove);
-    AppendSection(text, Tr("masks to be added: "), change.Add);
-    return text + Tr("Would you like to make changes?");
 }
 
 }  // namespace brimlow

@@ -1,7 +1,7 @@
 // The new-file masks: whole-path wildcards, letter case ignored, ";" lists.
 #include <gtest/gtest.h>
 
-#include "ui/filemask.h"
+#include "masks/filemask.h"
 
 namespace brimlow {
 namespace {

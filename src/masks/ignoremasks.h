@@ -1,11 +1,11 @@
 // The "svn:ignore" masks of a folder as lines, and the change a new list of masks
-// makes to them, carried into the folders below.
+// makes to them, carried into the folders below. QtCore only.
 #pragma once
 
 #include <QString>
 #include <QStringList>
 
-#include "ui/blanktext.h"
+#include "masks/blanktext.h"
 
 namespace brimlow {
 
@@ -33,8 +33,5 @@ TIgnoreChange DiffIgnoreMasks(QStringList oldMasks, const QStringList& newLines)
 // each mask to remove, appends each mask to add that is not there yet. True when
 // `masks` changed.
 bool ApplyIgnoreChange(QStringList& masks, const TIgnoreChange& change);
-
-// The question that lists the masks of `change` before they are carried below.
-QString IgnoreChangeQuestion(const TIgnoreChange& change);
 
 }  // namespace brimlow

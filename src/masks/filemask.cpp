@@ -1,4 +1,4 @@
-#include "ui/filemask.h"
+#include "masks/filemask.h"
 
 #include <QStringList>
 

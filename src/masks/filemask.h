@@ -1,5 +1,5 @@
 // The new-file masks of the changes page: a ";"-separated list of wildcard masks
-// matched against whole relative paths.
+// matched against whole relative paths. QtCore only.
 #pragma once
 
 #include <QString>

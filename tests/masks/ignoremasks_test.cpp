@@ -1,6 +1,6 @@
 // The "svn:ignore" mask lists: lines of a value, the change new lines make, and
 // that change carried into another folder's masks.
-#include "ui/ignoremasks.h"
+#include "masks/ignoremasks.h"
 
 #include <gtest/gtest.h>
 

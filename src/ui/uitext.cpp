@@ -1,0 +1,9 @@
+#include "ui/uitext.h"
+
+namespace brimlow {
+
+QString UIText(TUIText id) {
+    return QString::fromStdString(UITexts().Text(id));
+}
+
+}  // namespace brimlow
