@@ -195,8 +195,9 @@ TEST_F(ProcessRunnerTest, CancelStopsTheChildAndWhatItStartedFromAnotherThread) 
 // after the grace period, so a cancel always ends.
 TEST_F(ProcessRunnerTest, CancelKillsAChildThatIgnoresSigterm) {
     std::string pidFile = Dir.Path() + "/child.pid";
-    std::string fake = Script("trap '' TERM\necho $$ > \"$1\"\necho started\n"
-                              "while :; do sleep 1; done\n");
+    std::string fake = Script(
+        "trap '' TERM\necho $$ > \"$1\"\necho started\n"
+        "while :; do sleep 1; done\n");
     TCancelToken token;
     TProcessTextEvent onOutput = [&token](std::string_view, bool&, bool&, std::string&) {
         token.Cancel();
