@@ -169,7 +169,7 @@ TEST(StatusStreamTest, RefusesWhatIsNotAWholeStatusDocument) {
         "<status><target><entry path='a' item=></entry></target></status>",
         "<status><target></target x></status>",
         "<status><target><entry path='a'><!-- open",
-        // found by fuzzing: what was read depended on where the pieces were cut
+        // a NUL byte between entries: refused however the pieces are cut
         std::string("<status><target><entry/>\0<entry/></target></status>", 51),
     };
     for (const std::string& document : documents) {
@@ -205,8 +205,8 @@ TEST(StatusStreamTest, AnErrorEndsTheReadingAndIsReportedAtTheEnd) {
     }
 }
 
-// Found by fuzzing: read in one piece, the two halves of such an entry were
-// parsed together and the cut went unnoticed.
+// An end tag inside other markup cuts an entry in two: refused whether the
+// document comes in one piece or in many.
 TEST(StatusStreamTest, AnEntryEndInsideOtherMarkupIsRefusedInAnyPieces) {
     const std::string documents[] = {
         "<status><target><entry><?pi </entry><entry?></entry></target></status>",
