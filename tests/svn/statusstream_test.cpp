@@ -3,6 +3,7 @@
 // what that reader refuses.
 #include "svn/statusstream.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -197,12 +198,8 @@ TEST(StatusStreamTest, AnErrorEndsTheReadingAndIsReportedAtTheEnd) {
     stream.Feed("<entry path='b'/></target></status>");
     EXPECT_FALSE(stream.Empty());
     EXPECT_EQ(entries, Entries{"a"});
-    try {
-        stream.Finish();
-        FAIL() << "no error";
-    } catch (const ESvnXmlError& error) {
-        EXPECT_EQ(std::string(error.what()), "Start-end tags mismatch at offset 33");
-    }
+    EXPECT_THAT([&] { stream.Finish(); }, ::testing::ThrowsMessage<ESvnXmlError>(::testing::StrEq(
+                                              "Start-end tags mismatch at offset 33")));
 }
 
 // An end tag inside other markup cuts an entry in two: refused whether the
