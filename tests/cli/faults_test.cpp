@@ -128,6 +128,7 @@ TEST_F(CliFaultTest, A200MegabyteDocumentIsReadWhole) {
     ASSERT_EQ(run.Status, 0) << run.Err.substr(0, 2000);
     EXPECT_THAT(run.Err, HasSubstr("Items found " + std::to_string(entries) + "\r\n"));
     EXPECT_EQ(std::count(run.Out.begin(), run.Out.end(), '\n'), entries);
+    // Value keeps a failure short: EXPECT_THAT would print all 500,000 lines.
     EXPECT_TRUE(::testing::Value(run.Out, HasSubstr("Added localy\tf0499999-")))
         << run.Out.substr(0, 200);
     ExpectNothingLost();
