@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "benchtime.h"
 #include "app/settingsini.h"
+#include "benchtime.h"
 #include "ui/changelistmodel.h"
 #include "ui/mainform.h"
 

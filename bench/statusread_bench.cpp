@@ -4,8 +4,8 @@
 // the repository, 1% unversioned, 1% with changed properties), fed in pieces of
 // 64 KB to the stream reader that turns entries into records. The folders exist
 // on disk (empty) so that every entry is looked up as in a real scan. For
-// comparison, the same documents read whole into TSvnStatus, the reader the
-// scan used before, and classified from its copies.
+// comparison, the same documents read whole into TSvnStatus and classified from
+// its copies.
 //
 // Each reader runs twice: "warm" reuses the memory of the previous iteration,
 // "fresh memory" hands it back to the system first, so every iteration pays the
@@ -85,7 +85,7 @@ void ReadStream(const TInput& input, TFileStatusList& list) {
     reader.MarkParents();
 }
 
-// The way before: the whole document into TSvnStatus, records from its copies.
+// For comparison: the whole document into TSvnStatus, records from its copies.
 void ReadWhole(const TInput& input, TFileStatusList& list) {
     TStatusReader reader(input.Root, list);
     TSvnStatus status;

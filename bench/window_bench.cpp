@@ -25,8 +25,8 @@
 #include <string>
 #include <vector>
 
-#include "benchtime.h"
 #include "app/settingsini.h"
+#include "benchtime.h"
 #include "ui/mainform.h"
 
 namespace {

@@ -33,8 +33,8 @@ using TEntries = std::vector<TEntryWords>;
 TEntryWords WordsOf(const TLogEntry& entry) {
     TEntryWords words{entry.Revision, entry.Author, entry.Date, entry.Msg, {}};
     for (const auto& path : entry.Paths) {
-        words.Paths.push_back({static_cast<int>(path->Action), path->Path, path->CopyFromPath,
-                               path->CopyFromRev});
+        words.Paths.push_back(
+            {static_cast<int>(path->Action), path->Path, path->CopyFromPath, path->CopyFromRev});
     }
     return words;
 }

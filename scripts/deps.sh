@@ -9,12 +9,13 @@ set -euo pipefail
 # pages with man-db; qt6-translations-l10n translates Qt's own dialog texts.
 # The sign-in tests start svnserve and Apache (mod_dav_svn, a certificate made
 # with openssl, htpasswd); QtKeychain keeps remembered passwords in the desktop
-# keyring.
+# keyring. The test command checks the source format with clang-format.
 packages=(g++ cmake ninja-build pkg-config subversion libpugixml-dev
           googletest libgtest-dev libgmock-dev qt6-base-dev libdtl-dev fonts-dejavu-core
           clang libclang-rt-14-dev sqlite3 libbenchmark-dev
           librsvg2-bin dpkg-dev desktop-file-utils appstream man-db qt6-translations-l10n
-          qtkeychain-qt6-dev apache2 libapache2-mod-svn apache2-utils openssl)
+          qtkeychain-qt6-dev apache2 libapache2-mod-svn apache2-utils openssl
+          clang-format)
 # The benchmarks time programs with GNU time and start the window under Xvfb
 # with a window manager, waiting for it with xdotool.
 packages+=(time xvfb openbox xdotool)

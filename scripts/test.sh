@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Builds Brimlow and runs every test: the whole suite, the whole suite again
 # under AddressSanitizer + UndefinedBehaviorSanitizer, the threaded parts under
-# ThreadSanitizer, and each fuzz target for a few seconds.
+# ThreadSanitizer, and each fuzz target for a few seconds. It fails first when
+# a tracked C++ file differs from the repository's .clang-format.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
+
+git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
 jobs=$(nproc)
 # A test that hangs fails after five minutes instead of holding up the run.
 timeout=300

@@ -32,7 +32,7 @@ std::string EntryHeader() {
     std::time_t now = std::time(nullptr);
     std::tm date{};
     ::localtime_r(&now, &date);
-    // Line feed before carriage return: the order the log has always used.
+    // Every entry header ends in a line feed followed by a carriage return.
     return "debug launch: " + ShortDateText(date, UserLocale()) + "\n\r";
 }
 

@@ -48,7 +48,7 @@ struct TUITextEntry {
 };
 
 // Every text with its key and default, in the order of TUIText. The defaults are
-// shown as they always were, spelling included, since translations refer to them.
+// shown exactly as written, spelling included, since translations refer to them.
 extern const std::array<TUITextEntry, UITextCount> UITextEntries;
 
 // The current texts: the defaults, possibly replaced once from a translation file.

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/debuglog.h"
-#include "scopedenv.h"
+#include "support/scopedenv.h"
 #include "support/svnsandbox.h"
 #include "svn/processrunner.h"
 

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/atomicfile.h"
-#include "scopedenv.h"
+#include "support/scopedenv.h"
 #include "support/svnsandbox.h"
 #include "svn/processrunner.h"
 
@@ -21,6 +21,7 @@ using test::ReadFile;
 using test::TScopedEnv;
 using test::TTempDir;
 using ::testing::HasSubstr;
+using ::testing::ThrowsMessage;
 
 TEST(ParseLaunchArguments, TheExactSwitchAnywhereEverythingElseIsTheFolder) {
     struct TCase {
@@ -130,12 +131,7 @@ TEST_F(TDebugLogTest, TwoThreadsWriteWholeEntries) {
 TEST_F(TDebugLogTest, FailureReachesTheCaller) {
     test::WriteFile(Dir.Path() + "/blocked", "a file where the folder should be");
     TScopedEnv blocked("XDG_CONFIG_HOME", Dir.Path() + "/blocked");
-    try {
-        DebugLog("output");
-        FAIL() << "the log was written";
-    } catch (const EFileError& error) {
-        EXPECT_THAT(error.what(), HasSubstr("debug.txt"));
-    }
+    EXPECT_THAT([] { DebugLog("output"); }, ThrowsMessage<EFileError>(HasSubstr("debug.txt")));
 }
 
 std::string RunShell(const std::string& script) {

@@ -10,6 +10,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::ThrowsMessage;
 
 // Starts with a byte order mark, as some editors save it.
 constexpr const char* Sample =
@@ -150,12 +151,9 @@ TEST(TPoCatalog, RejectsMalformedTextNamingTheLine) {
          "character set \"iso-8859-1\""},
     };
     for (const TCase& c : cases) {
-        try {
-            TPoCatalog::Parse(c.Text);
-            ADD_FAILURE() << "accepted: " << c.Text;
-        } catch (const EPoError& error) {
-            EXPECT_THAT(error.what(), HasSubstr(c.Message)) << c.Text;
-        }
+        EXPECT_THAT([&] { TPoCatalog::Parse(c.Text); },
+                    ThrowsMessage<EPoError>(HasSubstr(c.Message)))
+            << c.Text;
     }
 }
 
@@ -164,12 +162,8 @@ TEST(TPoCatalog, LoadTellsMissingFromUnreadable) {
     EXPECT_FALSE(TPoCatalog::Load(dir.Path() + "/missing.po").has_value());
     EXPECT_THROW(TPoCatalog::Load(dir.Path()), EPoError);
     test::WriteFile(dir.Path() + "/bad.po", "msgid \"a\"\nnonsense\n");
-    try {
-        TPoCatalog::Load(dir.Path() + "/bad.po");
-        FAIL() << "accepted a malformed file";
-    } catch (const EPoError& error) {
-        EXPECT_THAT(error.what(), HasSubstr(dir.Path() + "/bad.po: line 2"));
-    }
+    EXPECT_THAT([&] { TPoCatalog::Load(dir.Path() + "/bad.po"); },
+                ThrowsMessage<EPoError>(HasSubstr(dir.Path() + "/bad.po: line 2")));
 }
 
 }  // namespace

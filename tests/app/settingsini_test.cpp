@@ -24,6 +24,7 @@ using test::ReadFile;
 using test::TTempDir;
 using test::WriteFile;
 using ::testing::HasSubstr;
+using ::testing::ThrowsMessage;
 
 class TSettingsIniTest : public ::testing::Test {
 protected:
@@ -220,12 +221,8 @@ TEST_F(TSettingsIniTest, RefusesWhatTheLayoutCannotHoldAndKeepsTheFile) {
 TEST_F(TSettingsIniTest, FailedWriteLeavesFileAndStoreAsTheyWere) {
     std::string lost = Dir.Path() + "/gone/brimlow.cfg";
     TSettingsIni settings(lost, Messages);
-    try {
-        settings.WriteString("A", "k", "v");
-        FAIL() << "the write into a missing folder succeeded";
-    } catch (const EFileError& error) {
-        EXPECT_THAT(error.what(), HasSubstr(lost));
-    }
+    ASSERT_THAT([&] { settings.WriteString("A", "k", "v"); },
+                ThrowsMessage<EFileError>(HasSubstr(lost)));
     EXPECT_EQ(settings.ReadString("A", "k", "(default)"), "(default)");
 }
 
@@ -401,11 +398,11 @@ TEST_F(TSettingsIniTest, UnreadableFileIsKeptAsideByTheFirstWrite) {
         std::string found;
         std::ostringstream messages;
         TSettingsIni settings(Path, messages);
-        Check(found, messages.str().find("Permission denied") != std::string::npos,
+        Check(found, ::testing::Value(messages.str(), HasSubstr("Permission denied")),
               "no message: " + messages.str());
         Check(found, settings.ReadString("A", "k", "(default)") == "(default)", "a value read");
         settings.WriteString("A", "k", "new");
-        Check(found, messages.str().find(Path + ".bad") != std::string::npos,
+        Check(found, ::testing::Value(messages.str(), HasSubstr(Path + ".bad")),
               "the copy is not named: " + messages.str());
         return found;
     });
@@ -420,15 +417,12 @@ TEST_F(TSettingsIniTest, ReadOnlyFolderRefusesTheWriteAndKeepsFileAndStore) {
     std::string problems = RunUnprivileged(Dir.Path(), [this] {
         std::string found;
         TSettingsIni settings(Path, Messages);
-        try {
-            settings.WriteString("A", "k", "new");
-            found += "the write went ahead\n";
-        } catch (const EFileError& error) {
-            Check(
-                found,
-                std::string(error.what()).find(Path + "\": Permission denied") != std::string::npos,
-                std::string("unclear message: ") + error.what());
-        }
+        ::testing::StringMatchResultListener why;
+        Check(found,
+              ::testing::ExplainMatchResult(
+                  ThrowsMessage<EFileError>(HasSubstr(Path + "\": Permission denied")),
+                  [&] { settings.WriteString("A", "k", "new"); }, &why),
+              "the write: " + why.str());
         Check(found, settings.ReadString("A", "k", "") == "old", "the store changed");
         return found;
     });
@@ -442,12 +436,8 @@ TEST_F(TSettingsIniTest, UnreadableFileThatCannotBeMovedAsideStopsTheWrite) {
     fs::create_directory(Path);
     WriteFile(Path + ".bad", "occupied by a file");
     TSettingsIni settings = Open();
-    try {
-        settings.WriteString("A", "k", "v");
-        FAIL() << "the write went ahead";
-    } catch (const EFileError& error) {
-        EXPECT_THAT(error.what(), HasSubstr(Path + ".bad"));
-    }
+    ASSERT_THAT([&] { settings.WriteString("A", "k", "v"); },
+                ThrowsMessage<EFileError>(HasSubstr(Path + ".bad")));
     EXPECT_TRUE(fs::is_directory(Path));
     EXPECT_EQ(ReadFile(Path + ".bad"), "occupied by a file");
 }

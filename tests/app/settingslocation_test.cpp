@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "scopedenv.h"
+#include "support/scopedenv.h"
 #include "support/svnsandbox.h"
 
 namespace brimlow {

@@ -9,7 +9,7 @@
 #include "app/settingslocation.h"
 #include "app/uitexttable.h"
 #include "core/filestatus.h"
-#include "scopedenv.h"
+#include "support/scopedenv.h"
 #include "support/svnsandbox.h"
 
 namespace brimlow {
@@ -53,11 +53,11 @@ TEST(MessageLocale, TakesTheFirstSetOfLcAllLcMessagesAndLang) {
     test::TScopedEnv messages("LC_MESSAGES", "");
     test::TScopedEnv lang("LANG", "");
     EXPECT_EQ(MessageLocale(), "");
-    ::setenv("LANG", "fr_FR.UTF-8", 1);
+    lang.Set("fr_FR.UTF-8");
     EXPECT_EQ(MessageLocale(), "fr_FR.UTF-8");
-    ::setenv("LC_MESSAGES", "de_DE.UTF-8", 1);
+    messages.Set("de_DE.UTF-8");
     EXPECT_EQ(MessageLocale(), "de_DE.UTF-8");
-    ::setenv("LC_ALL", "C", 1);
+    all.Set("C");
     EXPECT_EQ(MessageLocale(), "C");
 }
 
@@ -162,7 +162,7 @@ TEST_F(TUserTranslationTest, GermanLocaleGetsTheGermanTexts) {
 
 TEST_F(TUserTranslationTest, EnglishOrCLocaleOrAMissingLanguageKeepTheDefaults) {
     for (const char* locale : {"C", "C.UTF-8", "en_GB.UTF-8", "xx_YY.UTF-8", ""}) {
-        ::setenv("LANG", locale, 1);
+        Lang.Set(locale);
         EXPECT_EQ(GetTranslationFileName(), "") << locale;
     }
     TranslateUIText(GetTranslationFileName());

@@ -5,7 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "scopedenv.h"
+#include "support/scopedenv.h"
 #include "support/svnsandbox.h"
 
 namespace brimlow {

@@ -1,4 +1,5 @@
 // brimlow-cli apply end to end: the headless "Do It!" against real repositories.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,9 +14,10 @@ namespace fs = std::filesystem;
 namespace brimlow {
 namespace {
 
-using test::Contains;
 using test::RunBrimlowCli;
 using test::TSvnSandbox;
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 // Lines of `svn status -u` that name an item: what is still to do.
 std::vector<std::string> Pending(TSvnSandbox& box, const std::string& wc) {
@@ -72,8 +74,8 @@ TEST_F(CliApplyTest, RemoteSideBringsEveryIncomingChange) {
     CommitIncoming();
     test::TCliRun run = RunBrimlowCli(Box.Temp(), {"apply", "--side", "remote", Box.Local});
     ASSERT_EQ(run.Status, 0) << run.Err;
-    EXPECT_TRUE(Contains(run.Out, "*** svn update --non-interactive")) << run.Out;
-    EXPECT_TRUE(Contains(run.Err, "Svn operations complete.\r\n")) << run.Err;
+    EXPECT_THAT(run.Out, HasSubstr("*** svn update --non-interactive"));
+    EXPECT_THAT(run.Err, HasSubstr("Svn operations complete.\r\n"));
     EXPECT_EQ(Pending(Box, Box.Local), std::vector<std::string>{});
     EXPECT_EQ(LocalText("remote.txt"), "theirs\n");
     EXPECT_EQ(LocalText("newdir/deeper/n.txt"), "theirs\n");
@@ -90,7 +92,7 @@ TEST_F(CliApplyTest, LocalSideCommitsWithTheComment) {
         "e \"quoted\"";
     test::TCliRun run = RunBrimlowCli(Box.Temp(), {"apply", "-m", comment, Box.Local});
     ASSERT_EQ(run.Status, 0) << run.Err;
-    EXPECT_TRUE(Contains(run.Out, "*** svn commit --non-interactive")) << run.Out;
+    EXPECT_THAT(run.Out, HasSubstr("*** svn commit --non-interactive"));
     EXPECT_EQ(Pending(Box, Box.Local), std::vector<std::string>{});
 
     Box.Update(Box.Other);
@@ -99,11 +101,9 @@ TEST_F(CliApplyTest, LocalSideCommitsWithTheComment) {
     EXPECT_TRUE(fs::is_directory(Box.Other + "/addeddir"));
     EXPECT_FALSE(fs::exists(Box.Other + "/gone.txt"));
     std::string log = Box.Svn(Box.Other, {"log", "-r", "3:HEAD"});
-    EXPECT_TRUE(Contains(log,
-                         "Gr\xC3\xBC\xC3\x9F"
-                         "e 'quoted'"))
-        << log;
-    EXPECT_FALSE(Contains(log, "\"quoted\"")) << log;
+    EXPECT_THAT(log, HasSubstr("Gr\xC3\xBC\xC3\x9F"
+                               "e 'quoted'"));
+    EXPECT_THAT(log, Not(HasSubstr("\"quoted\"")));
 }
 
 TEST_F(CliApplyTest, NamedConflictTakesTheRepositoryContent) {
@@ -124,8 +124,8 @@ TEST_F(CliApplyTest, NamedLocalDeletionIsRemovedFromTheRepository) {
         Box.Temp(), {"apply", "--action", "remove-remote", "-m", "x", Box.Local, "gone.txt"});
     ASSERT_EQ(run.Status, 0) << run.Err;
     std::string listing = Box.Svn(Box.Temp(), {"list", Box.RepoUrl});
-    EXPECT_FALSE(Contains(listing, "gone.txt")) << listing;
-    EXPECT_TRUE(Contains(listing, "remote.txt")) << listing;
+    EXPECT_THAT(listing, Not(HasSubstr("gone.txt")));
+    EXPECT_THAT(listing, HasSubstr("remote.txt"));
     EXPECT_EQ(Pending(Box, Box.Local), std::vector<std::string>{"M                2   remote.txt"});
 }
 
@@ -153,17 +153,17 @@ TEST_F(CliApplyTest, ABatchThatWouldLoseWorkRunsOnlyWithYes) {
                                            "--action", "update-local", Box.Local};
     test::TCliRun refused = RunBrimlowCli(Box.Temp(), args);
     EXPECT_EQ(refused.Status, 1);
-    EXPECT_TRUE(Contains(refused.Err, "would lose work")) << refused.Err;
-    EXPECT_TRUE(Contains(refused.Err, "  both.txt: local changes discarded\n")) << refused.Err;
-    EXPECT_FALSE(Contains(refused.Err, "remote.txt:")) << refused.Err;
-    EXPECT_FALSE(Contains(refused.Err, "Starting svn operations")) << refused.Err;
+    EXPECT_THAT(refused.Err, HasSubstr("would lose work"));
+    EXPECT_THAT(refused.Err, HasSubstr("  both.txt: local changes discarded\n"));
+    EXPECT_THAT(refused.Err, Not(HasSubstr("remote.txt:")));
+    EXPECT_THAT(refused.Err, Not(HasSubstr("Starting svn operations")));
     EXPECT_EQ(WorkingFiles(Box.Local), before);
     EXPECT_EQ(Box.Svn(Box.Temp(), {"info", "--show-item", "revision", Box.RepoUrl}), head);
 
     test::TCliRun local = RunBrimlowCli(
         Box.Temp(), {"apply", "--action", "delete-local", Box.Local, "unversioned.txt"});
     EXPECT_EQ(local.Status, 1);
-    EXPECT_TRUE(Contains(local.Err, "  unversioned.txt: deleted from disk\n")) << local.Err;
+    EXPECT_THAT(local.Err, HasSubstr("  unversioned.txt: deleted from disk\n"));
     EXPECT_EQ(WorkingFiles(Box.Local), before);
 
     std::vector<std::string> withYes = args;
@@ -183,10 +183,8 @@ TEST_F(CliApplyTest, JsonReport) {
                             0),
               0u)
         << run.Out;
-    EXPECT_TRUE(Contains(run.Out,
-                         "*** svn add --non-interactive --auto-props --depth empty "
-                         "\\\"added.txt\\\" ***\\n\\r\\n\\r"))
-        << run.Out;
+    EXPECT_THAT(run.Out, HasSubstr("*** svn add --non-interactive --auto-props --depth empty "
+                                   "\\\"added.txt\\\" ***\\n\\r\\n\\r"));
     EXPECT_EQ(run.Out.substr(run.Out.size() - 3), "\"}\n");
 }
 
@@ -206,7 +204,7 @@ TEST_F(CliApplyTest, RefusedRequests) {
     for (const TCase& c : cases) {
         test::TCliRun run = RunBrimlowCli(Box.Temp(), c.Args);
         EXPECT_EQ(run.Status, c.Status) << c.Message;
-        EXPECT_TRUE(Contains(run.Err, c.Message)) << run.Err;
+        EXPECT_THAT(run.Err, HasSubstr(c.Message));
     }
     EXPECT_EQ(Pending(Box, Box.Local), std::vector<std::string>{});
 }

@@ -38,7 +38,7 @@ std::vector<std::string> PathsOf(const TFileStatusRefs& records) {
 TEST(ApplySelectionTest, NamedPathsTakeOnlyThemWhereverTheScanPutsThem) {
     // Incoming items; the other side's item must never be taken.
     const std::vector<TItem> items = {
-        {"a.txt", S::fsChangedRemotely}, {"b.txt", S::fsConflict},
+        {"a.txt", S::fsChangedRemotely},   {"b.txt", S::fsConflict},
         {"mine.txt", S::fsChangedLocally}, {"c.txt", S::fsAddedRemotely},
         {"d.txt", S::fsRemovedRemotely},
     };

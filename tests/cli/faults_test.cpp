@@ -1,5 +1,6 @@
 // What the user sees when svn fails in every way we know of, and that nothing of
 // theirs is lost: a fake svn plays what real svn cannot be made to do on demand.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -10,15 +11,16 @@
 
 #include "runcli.h"
 #include "support/svnsandbox.h"
+#include "support/waituntil.h"
 
 namespace fs = std::filesystem;
 
 namespace brimlow {
 namespace {
 
-using test::Contains;
 using test::RunBrimlowCli;
 using test::TSvnSandbox;
+using ::testing::HasSubstr;
 
 // What svn 1.14 prints when another process holds the working copy's lock.
 const std::string LockedError =
@@ -52,8 +54,8 @@ protected:
         EXPECT_EQ(test::ReadFile(Box.Local + "/new.txt"), "new\n");
         test::TCliRun status = RunBrimlowCli(Box.Temp(), {"status", Box.Local});
         EXPECT_EQ(status.Status, 0) << status.Err;
-        EXPECT_TRUE(Contains(status.Out, "Changed localy\treadme.txt\n")) << status.Out;
-        EXPECT_TRUE(Contains(status.Out, "Added localy\tnew.txt\n")) << status.Out;
+        EXPECT_THAT(status.Out, HasSubstr("Changed localy\treadme.txt\n"));
+        EXPECT_THAT(status.Out, HasSubstr("Added localy\tnew.txt\n"));
     }
 
     TSvnSandbox Box;
@@ -124,9 +126,11 @@ TEST_F(CliFaultTest, A200MegabyteDocumentIsReadWhole) {
         "}'\nexit 0\n";
     test::TCliRun run = RunBrimlowCli(Box.Temp(), {"status", "--svn", Fake("st", awk), Box.Local});
     ASSERT_EQ(run.Status, 0) << run.Err.substr(0, 2000);
-    EXPECT_TRUE(Contains(run.Err, "Items found " + std::to_string(entries) + "\r\n")) << run.Err;
+    EXPECT_THAT(run.Err, HasSubstr("Items found " + std::to_string(entries) + "\r\n"));
     EXPECT_EQ(std::count(run.Out.begin(), run.Out.end(), '\n'), entries);
-    EXPECT_TRUE(Contains(run.Out, "Added localy\tf0499999-")) << run.Out.substr(0, 200);
+    // Value keeps a failure short: EXPECT_THAT would print all 500,000 lines.
+    EXPECT_TRUE(::testing::Value(run.Out, HasSubstr("Added localy\tf0499999-")))
+        << run.Out.substr(0, 200);
     ExpectNothingLost();
 }
 
@@ -151,10 +155,8 @@ public:
         ::waitpid(Pid, nullptr, 0);
     }
     bool WaitUntilHeld() const {
-        for (int i = 0; i < 600 && !Contains(test::ReadFile(Ready), "held"); ++i) {
-            ::usleep(50000);
-        }
-        return Contains(test::ReadFile(Ready), "held");
+        return test::WaitUntil(
+            [this] { return ::testing::Value(test::ReadFile(Ready), HasSubstr("held")); });
     }
 
 private:
@@ -168,11 +170,9 @@ TEST_F(CliFaultTest, ARealWorkingCopyHeldByAnotherProcess) {
         ASSERT_TRUE(held.WaitUntilHeld());
         test::TCliRun run = RunBrimlowCli(Box.Temp(), {"status", Box.Local});
         EXPECT_EQ(run.Status, 1);
-        EXPECT_TRUE(Contains(run.Err,
-                             "svn: E200033: Another process is blocking the working copy "
-                             "database"))
-            << run.Err;
-        EXPECT_TRUE(Contains(run.Err, "Error while reading list: ")) << run.Err;
+        EXPECT_THAT(run.Err, HasSubstr("svn: E200033: Another process is blocking the working copy "
+                                       "database"));
+        EXPECT_THAT(run.Err, HasSubstr("Error while reading list: "));
     }
     ExpectNothingLost();
 }
@@ -187,7 +187,7 @@ TEST_F(CliFaultTest, DeeplyNestedOutputIsReadWithoutCrashing) {
                         nested + "printf '</msg></logentry></log>'\nexit 0\n");
     test::TCliRun logRun = RunBrimlowCli(Box.Temp(), {"log", "--svn", log, Box.Local});
     EXPECT_EQ(logRun.Status, 0) << logRun.Err.substr(0, 2000);
-    EXPECT_TRUE(Contains(logRun.Out, "\ndeep\n")) << logRun.Out.substr(0, 2000);
+    EXPECT_TRUE(::testing::Value(logRun.Out, HasSubstr("\ndeep\n"))) << logRun.Out.substr(0, 2000);
     std::string props =
         Fake("proplist",
              "printf '<?xml version=\"1.0\"?><properties><target path=\"readme.txt\">"
@@ -248,7 +248,7 @@ TEST_F(CliFaultTest, OutputThatNeverEndsIsNotHeld) {
         test::TCliRun run =
             RunBrimlowCli(Box.Temp(), {"status", "--times", "--svn", c.Program, Box.Local});
         EXPECT_EQ(run.Status, c.Status) << run.Err.substr(0, 2000);
-        EXPECT_TRUE(Contains(run.Err, c.Message)) << run.Err.substr(0, 2000);
+        EXPECT_TRUE(::testing::Value(run.Err, HasSubstr(c.Message))) << run.Err.substr(0, 2000);
         long peak = PeakMemoryKb(run.Err);
         EXPECT_GT(peak, 0) << run.Err.substr(0, 2000);
         EXPECT_LT(peak, c.LimitKb * SanitizerRoom);

@@ -1,4 +1,5 @@
 // brimlow-cli log and props end to end against real working copies.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "cli/textout.h"
@@ -8,9 +9,9 @@
 namespace brimlow {
 namespace {
 
-using test::Contains;
 using test::RunBrimlowCli;
 using test::TSvnSandbox;
+using ::testing::HasSubstr;
 
 TEST(CliLogTest, RecordsOfARealHistory) {
     TSvnSandbox box;
@@ -22,18 +23,15 @@ TEST(CliLogTest, RecordsOfARealHistory) {
 
     test::TCliRun json = RunBrimlowCli(box.Temp(), {"log", "--json", box.Local});
     ASSERT_EQ(json.Status, 0) << json.Err;
-    EXPECT_TRUE(Contains(json.Out, "[\n{\"revision\":2,\"author\":\"J\xC3\xBCrgen\",\"date\":\""))
-        << json.Out;
-    EXPECT_TRUE(Contains(json.Out,
-                         "\"message\":\"say \\\"hi\\\"\\nbye\",\"paths\":[{\"mark\":"
-                         "\"+\",\"path\":\"/a.txt\"},{\"mark\":\"-\",\"path\":"
-                         "\"/readme.txt\"}]},\n{\"revision\":1,"))
-        << json.Out;
+    EXPECT_THAT(json.Out, HasSubstr("[\n{\"revision\":2,\"author\":\"J\xC3\xBCrgen\",\"date\":\""));
+    EXPECT_THAT(json.Out, HasSubstr("\"message\":\"say \\\"hi\\\"\\nbye\",\"paths\":[{\"mark\":"
+                                    "\"+\",\"path\":\"/a.txt\"},{\"mark\":\"-\",\"path\":"
+                                    "\"/readme.txt\"}]},\n{\"revision\":1,"));
 
     test::TCliRun text = RunBrimlowCli(box.Local, {"log"});
     ASSERT_EQ(text.Status, 0) << text.Err;
-    EXPECT_TRUE(Contains(text.Out, "r2 | J\xC3\xBCrgen | ")) << text.Out;
-    EXPECT_TRUE(Contains(text.Out, "\n+ /a.txt\n- /readme.txt\n\nsay \"hi\"\nbye\n\n")) << text.Out;
+    EXPECT_THAT(text.Out, HasSubstr("r2 | J\xC3\xBCrgen | "));
+    EXPECT_THAT(text.Out, HasSubstr("\n+ /a.txt\n- /readme.txt\n\nsay \"hi\"\nbye\n\n"));
 }
 
 TEST(CliLogTest, ShowsHeadWhenTheFolderRevisionIsOld) {
@@ -42,15 +40,15 @@ TEST(CliLogTest, ShowsHeadWhenTheFolderRevisionIsOld) {
     box.CommitAll(box.Other, "from the other copy");  // r2, while Local stays at r1
     test::TCliRun text = RunBrimlowCli(box.Local, {"log"});
     ASSERT_EQ(text.Status, 0) << text.Err;
-    EXPECT_TRUE(Contains(text.Out, "r2 | ")) << text.Out;
-    EXPECT_TRUE(Contains(text.Out, "\nfrom the other copy\n")) << text.Out;
+    EXPECT_THAT(text.Out, HasSubstr("r2 | "));
+    EXPECT_THAT(text.Out, HasSubstr("\nfrom the other copy\n"));
 }
 
 TEST(CliLogTest, FailuresAndUsageErrors) {
     TSvnSandbox box;
     test::TCliRun outside = RunBrimlowCli(box.Temp(), {"log", box.Temp()});
     EXPECT_EQ(outside.Status, 1);
-    EXPECT_TRUE(Contains(outside.Err, "E155007")) << outside.Err;
+    EXPECT_THAT(outside.Err, HasSubstr("E155007"));
     EXPECT_EQ(RunBrimlowCli(box.Temp(), {"log", box.Local, box.Local}).Status, 2);
     EXPECT_EQ(RunBrimlowCli(box.Temp(), {"log", "--side", "local", box.Local}).Status, 2);
 }
@@ -92,7 +90,7 @@ TEST(CliPropsTest, FailuresAndUsageErrors) {
     TSvnSandbox box;
     test::TCliRun none = RunBrimlowCli(box.Temp(), {"props", box.Local, "readme.txt"});
     EXPECT_EQ(none.Status, 1);
-    EXPECT_TRUE(Contains(none.Err, "no properties read for readme.txt")) << none.Err;
+    EXPECT_THAT(none.Err, HasSubstr("no properties read for readme.txt"));
     EXPECT_EQ(RunBrimlowCli(box.Temp(), {"props", box.Local}).Status, 2);
 }
 

@@ -1,4 +1,5 @@
 // Ctrl-C stops brimlow-cli's svn child cleanly.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "support/svnsandbox.h"
@@ -6,6 +7,8 @@
 
 namespace brimlow {
 namespace {
+
+using ::testing::HasSubstr;
 
 TEST(CliInterruptTest, CtrlCStopsTheRunningSvnAndEndsTheCommand) {
     test::TSvnSandbox box;
@@ -27,8 +30,8 @@ TEST(CliInterruptTest, CtrlCStopsTheRunningSvnAndEndsTheCommand) {
                               marker + "') 2>/dev/null; then echo svn-alive; fi\n");
     std::string output = RunProcess(box.Temp(), {}, nullptr, nullptr, driver);
     EXPECT_EQ(output, "exit=1\n");
-    EXPECT_NE(test::ReadFile(box.Temp() + "/err.txt").find("Svn: operation cancelled by the user"),
-              std::string::npos);
+    EXPECT_THAT(test::ReadFile(box.Temp() + "/err.txt"),
+                HasSubstr("Svn: operation cancelled by the user"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // A versioned folder replaced by a symbolic link to a folder outside the
 // working copy: both lists' "Do It!" leave everything outside alone.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,9 +14,9 @@ namespace fs = std::filesystem;
 namespace brimlow {
 namespace {
 
-using test::Contains;
 using test::RunBrimlowCli;
 using test::TSvnSandbox;
+using ::testing::HasSubstr;
 
 // Every entry below `root` with its kind and content (a link's target).
 std::map<std::string, std::string> Listing(const std::string& root) {
@@ -60,7 +61,7 @@ TEST(CliLinks, AFolderReplacedByALinkLeadsNoCommandOutside) {
     }
     EXPECT_EQ(Listing(outside), before) << errors;
     EXPECT_TRUE(fs::is_symlink(box.Local + "/vendor"));
-    EXPECT_TRUE(Contains(errors, "\"vendor\" is a symbolic link")) << errors;
+    EXPECT_THAT(errors, HasSubstr("\"vendor\" is a symbolic link"));
     EXPECT_EQ(box.Svn(box.Temp(), {"info", "--show-item", "revision", box.RepoUrl}), head);
 }
 

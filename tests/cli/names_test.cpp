@@ -1,5 +1,6 @@
 // Awkward names end to end through brimlow-cli: the scan, uploading, bringing
 // the other user's changes, properties, and a name svn cannot take.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,9 +16,9 @@ namespace brimlow {
 namespace {
 
 using test::AwkwardNames;
-using test::Contains;
 using test::RunBrimlowCli;
 using test::UnaddableName;
+using ::testing::HasSubstr;
 
 // `names` as svn operands: each protected from peg-revision parsing.
 std::vector<std::string> Operands(const std::vector<std::string>& names) {
@@ -66,7 +67,7 @@ TEST_F(CliNamesTest, TheScanListsEveryNameWhole) {
     std::vector<std::string> names = AwkwardNames();
     names.push_back(UnaddableName);
     for (const std::string& name : names) {
-        EXPECT_TRUE(Contains(run.Out, Record(name, "fsAddedLocally"))) << name << "\n" << run.Out;
+        EXPECT_THAT(run.Out, HasSubstr(Record(name, "fsAddedLocally"))) << name << "\n" << run.Out;
     }
 }
 
@@ -78,10 +79,9 @@ TEST_F(CliNamesTest, NamesGoUpAndComeBackWithTheirProperties) {
     test::TCliRun up = Cli({"apply", "-m", "names", Box.Local});
     ASSERT_EQ(up.Status, 0) << up.Err;
     // The name svn refuses is left out, and takes no other name down with it.
-    EXPECT_TRUE(Contains(up.Err, "Svn: \"" + UnaddableName +
-                                     "\" is left out: svn takes no name with a control "
-                                     "character.\r\n"))
-        << up.Err;
+    EXPECT_THAT(up.Err, HasSubstr("Svn: \"" + UnaddableName +
+                                  "\" is left out: svn takes no name with a control "
+                                  "character.\r\n"));
     Box.Update(Box.Other);
     for (const std::string& name : AwkwardNames()) {
         EXPECT_EQ(test::ReadFile(Box.Other + "/" + name), "mine\n") << name;
@@ -110,7 +110,7 @@ TEST_F(CliNamesTest, NamedItemsAreFoundAndTheRefusedNameCanStillBeDeleted) {
     ASSERT_EQ(named.Status, 0) << named.Err;
     test::TCliRun status = Cli({"status", "--json", Box.Local});
     for (const std::string& name : AwkwardNames()) {
-        EXPECT_TRUE(Contains(status.Out, Record(name, "fsNoChanges"))) << name << status.Out;
+        EXPECT_THAT(status.Out, HasSubstr(Record(name, "fsNoChanges"))) << name << status.Out;
     }
 
     test::TCliRun deleted =
@@ -124,7 +124,7 @@ TEST_F(CliNamesTest, TheRefusalNamesAControlCharacterWithoutBreakingItsLine) {
     test::TCliRun refused =
         Cli({"apply", "--action", "delete-local", Box.Local, "--", UnaddableName});
     EXPECT_EQ(refused.Status, 1);
-    EXPECT_TRUE(Contains(refused.Err, "  line\\x0abreak.txt: deleted from disk\n")) << refused.Err;
+    EXPECT_THAT(refused.Err, HasSubstr("  line\\x0abreak.txt: deleted from disk\n"));
     EXPECT_EQ(Local(UnaddableName), "stays\n");
 }
 

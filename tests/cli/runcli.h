@@ -23,8 +23,4 @@ inline TCliRun RunBrimlowCli(const std::string& dir, const std::vector<std::stri
     return run;
 }
 
-inline bool Contains(const std::string& text, const std::string& piece) {
-    return text.find(piece) != std::string::npos;
-}
-
 }  // namespace brimlow::test

@@ -1,4 +1,5 @@
 // brimlow-cli against repositories that want a sign-in.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,9 +10,10 @@
 namespace brimlow {
 namespace {
 
-using test::Contains;
 using test::ServerPassword;
 using test::ServerUser;
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 // Runs brimlow-cli with `input` as its standard input.
 test::TCliRun RunWithInput(const std::string& dir, const std::vector<std::string>& args,
@@ -37,15 +39,15 @@ TEST(CliSignInTest, CommandsRunWithTheGivenCredentials) {
     std::string wc = server.CheckOut("wc");
     test::TCliRun status = RunWithInput(wc, SignedIn({"status"}), PasswordLine);
     EXPECT_EQ(status.Status, 0) << status.Err;
-    EXPECT_TRUE(Contains(status.Out, "readme.txt")) << status.Out;
-    EXPECT_FALSE(Contains(status.Err, "not reachable")) << status.Err;
+    EXPECT_THAT(status.Out, HasSubstr("readme.txt"));
+    EXPECT_THAT(status.Err, Not(HasSubstr("not reachable")));
     test::TCliRun log = RunWithInput(wc, SignedIn({"log", "--json"}), PasswordLine);
     EXPECT_EQ(log.Status, 0) << log.Err;
-    EXPECT_TRUE(Contains(log.Out, "first")) << log.Out;
+    EXPECT_THAT(log.Out, HasSubstr("first"));
     test::RunSvnOk(wc, {"propset", "-q", "color", "blue", "readme.txt"});
     test::TCliRun props = RunWithInput(wc, SignedIn({"props", ".", "readme.txt"}), PasswordLine);
     EXPECT_EQ(props.Status, 0) << props.Err;
-    EXPECT_TRUE(Contains(props.Out, "blue")) << props.Out;
+    EXPECT_THAT(props.Out, HasSubstr("blue"));
 
     test::WriteFile(wc + "/readme.txt", "mine\n");
     test::TCliRun apply =
@@ -55,7 +57,7 @@ TEST(CliSignInTest, CommandsRunWithTheGivenCredentials) {
     std::string other = server.CheckOut("other");
     EXPECT_EQ(test::ReadFile(other + "/readme.txt"), "mine\n");
     for (const auto* run : {&status, &log, &props, &apply}) {
-        EXPECT_FALSE(Contains(run->Out + run->Err, ServerPassword));
+        EXPECT_THAT(run->Out + run->Err, Not(HasSubstr(ServerPassword)));
     }
 }
 
@@ -64,11 +66,11 @@ TEST(CliSignInTest, WithoutCredentialsSignInIsNeeded) {
     std::string wc = server.CheckOut("wc");
     test::TCliRun status = RunWithInput(wc, {"status"}, "");
     EXPECT_EQ(status.Status, 1);
-    EXPECT_TRUE(Contains(status.Err, "sign-in needed for " + server.Server)) << status.Err;
-    EXPECT_FALSE(Contains(status.Err, "not reachable")) << status.Err;
+    EXPECT_THAT(status.Err, HasSubstr("sign-in needed for " + server.Server));
+    EXPECT_THAT(status.Err, Not(HasSubstr("not reachable")));
     test::TCliRun wrong = RunWithInput(wc, SignedIn({"log"}), "wrong\n");
     EXPECT_EQ(wrong.Status, 1);
-    EXPECT_TRUE(Contains(wrong.Err, "sign-in refused")) << wrong.Err;
+    EXPECT_THAT(wrong.Err, HasSubstr("sign-in refused"));
 }
 
 TEST(CliSignInTest, AsksOnTheTerminalWithoutEcho) {
@@ -85,7 +87,8 @@ TEST(CliSignInTest, AsksOnTheTerminalWithoutEcho) {
     TProcessTextEvent terminal = [&](std::string_view text, bool&, bool& answered,
                                      std::string& reply) {
         shown.append(text);
-        if (!typed && Contains(shown, "Password for " + std::string(ServerUser) + " at ")) {
+        if (!typed && ::testing::Value(
+                          shown, HasSubstr("Password for " + std::string(ServerUser) + " at "))) {
             typed = answered = true;
             reply = PasswordLine;
         }
@@ -95,14 +98,14 @@ TEST(CliSignInTest, AsksOnTheTerminalWithoutEcho) {
                "sh", &status);
     EXPECT_EQ(status, 0) << shown;
     EXPECT_TRUE(typed) << shown;
-    EXPECT_TRUE(Contains(shown, "first")) << shown;
-    EXPECT_FALSE(Contains(shown, ServerPassword)) << shown;
+    EXPECT_THAT(shown, HasSubstr("first"));
+    EXPECT_THAT(shown, Not(HasSubstr(ServerPassword)));
 }
 
 TEST(CliSignInTest, PasswordFromStdinNeedsAUserName) {
     test::TCliRun run = RunWithInput(".", {"status", "--password-from-stdin"}, PasswordLine);
     EXPECT_EQ(run.Status, 2);
-    EXPECT_TRUE(Contains(run.Err, "--password-from-stdin needs --username")) << run.Err;
+    EXPECT_THAT(run.Err, HasSubstr("--password-from-stdin needs --username"));
 }
 
 TEST(CliSignInTest, AcceptedCertificateFailuresArePassedOn) {
@@ -113,11 +116,11 @@ TEST(CliSignInTest, AcceptedCertificateFailuresArePassedOn) {
     std::string wc = server.CheckOut("wc");
     test::TCliRun untrusted = RunWithInput(wc, SignedIn({"log"}), PasswordLine);
     EXPECT_EQ(untrusted.Status, 1);
-    EXPECT_TRUE(Contains(untrusted.Err, "is not trusted")) << untrusted.Err;
+    EXPECT_THAT(untrusted.Err, HasSubstr("is not trusted"));
     test::TCliRun trusted = RunWithInput(
         wc, SignedIn({"log", "--trust-server-cert-failures=unknown-ca,cn-mismatch"}), PasswordLine);
     EXPECT_EQ(trusted.Status, 0) << trusted.Err;
-    EXPECT_TRUE(Contains(trusted.Out, "first")) << trusted.Out;
+    EXPECT_THAT(trusted.Out, HasSubstr("first"));
 }
 
 }  // namespace

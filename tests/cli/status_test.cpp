@@ -1,4 +1,5 @@
 // brimlow-cli status end to end against a real working copy.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,9 @@
 
 namespace brimlow {
 namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 std::string JsonLine(const std::string& path, const std::string& fullPath, bool isDirectory,
                      TFileState state) {
@@ -27,9 +31,9 @@ TEST(CliStatusTest, TextFormEscapesControlCharactersOfNames) {
     box.Write(box.Local, "esc\x1B[31mred", "x");
     test::TCliRun run = test::RunBrimlowCli(box.Temp(), {"status", box.Local});
     ASSERT_EQ(run.Status, 0) << run.Err;
-    EXPECT_TRUE(test::Contains(run.Out, "Added localy\tnl\\nAdded localy\\tforged\n")) << run.Out;
-    EXPECT_TRUE(test::Contains(run.Out, "Added localy\tesc\\x1B[31mred\n")) << run.Out;
-    EXPECT_EQ(run.Out.find('\x1B'), std::string::npos);
+    EXPECT_THAT(run.Out, HasSubstr("Added localy\tnl\\nAdded localy\\tforged\n"));
+    EXPECT_THAT(run.Out, HasSubstr("Added localy\tesc\\x1B[31mred\n"));
+    EXPECT_THAT(run.Out, Not(HasSubstr("\x1B")));
     EXPECT_EQ(std::count(run.Out.begin(), run.Out.end(), '\n'), 4) << run.Out;  // 2 + root, readme
 }
 
@@ -42,9 +46,9 @@ TEST(CliStatusTest, JsonAgreesWithTheScanForEveryState) {
     EXPECT_EQ(result.Out.substr(result.Out.size() - 3), "\n]\n");
     for (const auto& [path, item] : expected) {
         std::string line = JsonLine(path, box.Local + "/" + path, item.IsDirectory, item.State);
-        EXPECT_NE(result.Out.find(line), std::string::npos) << line << "\n" << result.Out;
+        EXPECT_THAT(result.Out, HasSubstr(line)) << line << "\n" << result.Out;
     }
-    EXPECT_NE(result.Err.find("Svn reading list. done\r\n"), std::string::npos) << result.Err;
+    EXPECT_THAT(result.Err, HasSubstr("Svn reading list. done\r\n"));
 }
 
 TEST(CliStatusTest, PlainListingOfTheCurrentFolder) {
@@ -52,11 +56,11 @@ TEST(CliStatusTest, PlainListingOfTheCurrentFolder) {
     box.Write(box.Local, "a \"q\".txt", "x");
     test::TCliRun result = test::RunBrimlowCli(box.Local, {"status"});
     ASSERT_EQ(result.Status, 0) << result.Err;
-    EXPECT_NE(result.Out.find("Added localy\ta \"q\".txt\n"), std::string::npos) << result.Out;
-    EXPECT_NE(result.Out.find("No Changes\treadme.txt\n"), std::string::npos) << result.Out;
+    EXPECT_THAT(result.Out, HasSubstr("Added localy\ta \"q\".txt\n"));
+    EXPECT_THAT(result.Out, HasSubstr("No Changes\treadme.txt\n"));
 
     test::TCliRun json = test::RunBrimlowCli(box.Local, {"status", "--json"});
-    EXPECT_NE(json.Out.find("\"path\":\"a \\\"q\\\".txt\""), std::string::npos) << json.Out;
+    EXPECT_THAT(json.Out, HasSubstr("\"path\":\"a \\\"q\\\".txt\""));
 }
 
 TEST(CliStatusTest, ExitStatusForFailuresAndUsageErrors) {
@@ -77,7 +81,7 @@ TEST(CliStatusTest, ExitStatusForFailuresAndUsageErrors) {
     for (const Case& c : cases) {
         test::TCliRun result = test::RunBrimlowCli(dir.Path(), c.Args);
         EXPECT_EQ(result.Status, c.Status) << testing::PrintToString(c.Args);
-        EXPECT_NE(result.Err.find(c.Err), std::string::npos) << result.Err;
+        EXPECT_THAT(result.Err, HasSubstr(c.Err));
     }
 }
 

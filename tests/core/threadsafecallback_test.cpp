@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "waituntil.h"
+#include "support/waituntil.h"
 
 namespace brimlow {
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "nullversioncontrol.h"
-#include "waituntil.h"
+#include "support/waituntil.h"
 
 namespace brimlow {
 namespace {

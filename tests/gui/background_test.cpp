@@ -1,4 +1,5 @@
 // Refresh and apply on the worker thread while the window stays responsive.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,6 +23,7 @@ namespace brimlow {
 namespace {
 
 using test::WaitFor;
+using ::testing::HasSubstr;
 
 std::vector<QWidget*> WorkingControls(TBrimlowMainForm& f) {
     return {f.remoteView,     f.localView,       f.btnDoIt,         f.btnCompare,  f.btnRefresh,
@@ -120,8 +122,8 @@ TEST_F(BackgroundTest, ApplyShowsWorkingThenRefreshes) {
             EXPECT_EQ(item->State, TFileState::fsNoChanges);
         }
     }
-    EXPECT_NE(Box.Svn(Box.Other, {"log", "-v", "-r", "HEAD", Box.RepoUrl}).find("from the window"),
-              std::string::npos);
+    EXPECT_THAT(Box.Svn(Box.Other, {"log", "-v", "-r", "HEAD", Box.RepoUrl}),
+                HasSubstr("from the window"));
 }
 
 TEST_F(BackgroundTest, CancelStopsAHangingScanAndReturnsToIdle) {

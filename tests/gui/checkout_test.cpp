@@ -1,6 +1,7 @@
 // Checking a project out from the new-project dialog: success into a folder
 // whose name holds blanks and letters beyond ASCII, the failures shown in
 // words with nothing left behind, and a cancelled checkout.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -16,6 +17,8 @@
 
 namespace brimlow {
 namespace {
+
+using ::testing::HasSubstr;
 
 namespace fs = std::filesystem;
 
@@ -59,9 +62,8 @@ TEST_F(CheckoutTest, OkChecksOutAndTheWindowShowsTheNewWorkingCopy) {
 TEST_F(CheckoutTest, FailuresAreShownInWordsAndLeaveTheFoldersAsTheyWere) {
     const std::string fresh = Box.Temp() + "/fresh/wc";
     CheckOut("file://" + Box.Temp() + "/no such repo", fresh);
-    EXPECT_NE(State().find("There is no repository at this address."), std::string::npos)
-        << State();
-    EXPECT_NE(State().find("no such repo"), std::string::npos) << State();
+    EXPECT_THAT(State(), HasSubstr("There is no repository at this address."));
+    EXPECT_THAT(State(), HasSubstr("no such repo"));
     EXPECT_FALSE(fs::exists(Box.Temp() + "/fresh"));
     EXPECT_TRUE(Dialog().isVisible());
     EXPECT_TRUE(Dialog().btnOk->isEnabled());
@@ -70,19 +72,19 @@ TEST_F(CheckoutTest, FailuresAreShownInWordsAndLeaveTheFoldersAsTheyWere) {
     const std::string empty = Box.Temp() + "/empty";
     fs::create_directory(empty);
     CheckOut("svn://127.0.0.1:1/repo", empty);
-    EXPECT_NE(State().find("could not be reached"), std::string::npos) << State();
+    EXPECT_THAT(State(), HasSubstr("could not be reached"));
     EXPECT_TRUE(fs::is_directory(empty));
     EXPECT_TRUE(fs::is_empty(empty));
 
     const std::string full = Box.Temp() + "/full";
     test::WriteFile(full + "/keep.txt", "mine\n");
     CheckOut(Box.RepoUrl, full);
-    EXPECT_NE(State().find("already holds files"), std::string::npos) << State();
+    EXPECT_THAT(State(), HasSubstr("already holds files"));
     EXPECT_EQ(test::ReadFile(full + "/keep.txt"), "mine\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(full), fs::directory_iterator()), 1);
 
     CheckOut(Box.RepoUrl, "relative/folder");
-    EXPECT_NE(State().find("full path"), std::string::npos) << State();
+    EXPECT_THAT(State(), HasSubstr("full path"));
     EXPECT_NE(Form().editProjectPath->currentText().toStdString(), full);
 }
 

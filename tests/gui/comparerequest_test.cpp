@@ -63,7 +63,8 @@ TEST_F(CompareRequestTest, AnIncomingRowShowsTheColleaguesLinesBeforeTheUpdate) 
     EXPECT_EQ(comparison.LeftCaption, "Working file");
     EXPECT_EQ(comparison.RightCaption, "Newest version in the repository");
     EXPECT_EQ(Lines(comparison.Base), (std::vector<std::string>{"one", "two"}));
-    EXPECT_EQ(Lines(comparison.Working), (std::vector<std::string>{"one", "two from the colleague"}));
+    EXPECT_EQ(Lines(comparison.Working),
+              (std::vector<std::string>{"one", "two from the colleague"}));
     TComparerForm form("colleague.txt", comparison);
     EXPECT_TRUE(PaneLines(form.WorkingPane).contains("two from the colleague"));
     EXPECT_EQ(form.lblPosition->text(), "Difference 1 of 1");

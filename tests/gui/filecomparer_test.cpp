@@ -159,7 +159,7 @@ TEST_F(FileComparerTest, FilesThatCannotBeShownSideBySideSaySo) {
         EXPECT_TRUE(message.starts_with(c.Message)) << c.Path << ": " << message;
         EXPECT_EQ(form.lblMessage->isHidden(), c.Message.empty()) << c.Path;
         EXPECT_EQ(form.Splitter1->isHidden(), c.BaseMarks.empty()) << c.Path;
-        // "No differences" in the header of a binary file that differs was a lie.
+        // A binary file that differs has no position header, so no "No differences".
         EXPECT_EQ(form.lblPosition->isHidden(), c.BaseMarks.empty()) << c.Path;
         for (std::size_t row = 0; row < c.BaseMarks.size(); ++row) {
             EXPECT_EQ(form.BasePane->Mark(row), c.BaseMarks[row]) << c.Path << " row " << row;

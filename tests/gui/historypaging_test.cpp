@@ -1,5 +1,6 @@
 // The history in pages, the history of one item, local dates, and the
 // comparison of a changed file with the revision before.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -21,6 +22,8 @@
 
 namespace brimlow {
 namespace {
+
+using ::testing::HasSubstr;
 
 // Appends `count` revisions that change no path to the sandbox's repository.
 void LoadEmptyRevisions(test::TSvnSandbox& box, int count) {
@@ -168,7 +171,7 @@ TEST_F(ItemHistoryTest, AChangedFileOfARevisionOpensBesideTheRevisionBefore) {
     ASSERT_TRUE(test::WaitFor([&] { return std::filesystem::exists(args); }, 10));
     std::string text = test::ReadFile(args);
     EXPECT_EQ(text.substr(0, text.find('\n')), "/src/a.pas");
-    EXPECT_NE(text.find("\n--revision=3\n"), std::string::npos) << text;
+    EXPECT_THAT(text, HasSubstr("\n--revision=3\n"));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // The main window's frame: start-up, settings kept across runs, recent paths.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -19,6 +20,7 @@ namespace brimlow {
 namespace {
 
 using test::TWindowFixture;
+using ::testing::HasSubstr;
 
 TEST(MainFrameTest, FirstStartIsCentredWithDefaultsAndScansNothing) {
     TWindowFixture fixture;
@@ -66,7 +68,7 @@ TEST(MainFrameTest, FirstStartIsCentredWithDefaultsAndScansNothing) {
           "LeftViewWidth=", "LeftColumnWidth1=", "RightColumnWidth5=", "[SVN]",
           "LastSVNPath=", "[Common]", "HideUnversionedDir=0", "HideUnversionedFile=0",
           "NewFilesMask=", "ShowCommitForm=1", "AllowEmptyComments=0", "SvnExe=svn"}) {
-        EXPECT_NE(file.find(key), std::string::npos) << key << "\n" << file;
+        EXPECT_THAT(file, HasSubstr(key)) << key << "\n" << file;
     }
 }
 

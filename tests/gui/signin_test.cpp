@@ -1,6 +1,7 @@
 // The window signs in through its dialogs: on the worker (refresh, Do It!) and
 // on the main thread (history), with "Remember" in a keyring and server
 // certificates decided by the user.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -27,6 +28,8 @@ namespace {
 
 using test::ServerPassword;
 using test::ServerUser;
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 // A keyring in memory that outlives the windows, as the desktop's does.
 class TMemoryVault : public TPasswordVault {
@@ -110,10 +113,6 @@ std::string Text(QPlainTextEdit* memo) {
     return memo->toPlainText().toStdString();
 }
 
-bool Has(const std::string& text, const std::string& piece) {
-    return text.find(piece) != std::string::npos;
-}
-
 class WindowSignInTest : public testing::Test {
 protected:
     void SetUp() override { TSvnAccessSession::Instance().Clear(); }
@@ -143,8 +142,8 @@ TEST_F(WindowSignInTest, RefreshSignsInThroughTheDialogAndTheSessionKeepsIt) {
         EXPECT_EQ(answerer.Refusals, (std::vector<QString>{"", "Sign-in refused"}));
     }
     std::string log = Text(form.Memo1);
-    EXPECT_TRUE(Has(log, "Svn reading list. done")) << log;
-    EXPECT_FALSE(Has(log, "not reachable")) << log;
+    EXPECT_THAT(log, HasSubstr("Svn reading list. done"));
+    EXPECT_THAT(log, Not(HasSubstr("not reachable")));
     {
         TDialogAnswerer answerer({});
         form.RefreshHistory();  // on the main thread, signed in already
@@ -154,10 +153,10 @@ TEST_F(WindowSignInTest, RefreshSignsInThroughTheDialogAndTheSessionKeepsIt) {
     std::string console = Text(form.Memo2);
     Window.Close();
     std::string settings = test::ReadFile(Window.SettingsFile());
-    EXPECT_TRUE(Has(settings, "[SignIn]")) << settings;
-    EXPECT_TRUE(Has(settings, std::string("=") + ServerUser)) << settings;
+    EXPECT_THAT(settings, HasSubstr("[SignIn]"));
+    EXPECT_THAT(settings, HasSubstr(std::string("=") + ServerUser));
     for (const std::string& text : {log, console, settings}) {
-        EXPECT_FALSE(Has(text, ServerPassword));
+        EXPECT_THAT(text, Not(HasSubstr(ServerPassword)));
     }
     EXPECT_TRUE(Keyring.empty());
 }
@@ -170,8 +169,8 @@ TEST_F(WindowSignInTest, CancelEndsTheRefreshWithALogLine) {
     ASSERT_TRUE(test::RefreshAndWait(*Window.Form, wc));
     EXPECT_EQ(answerer.Shown, 1);
     std::string log = Text(Window.Form->Memo1);
-    EXPECT_TRUE(Has(log, "sign-in to " + server.Server + " cancelled")) << log;
-    EXPECT_FALSE(Has(log, "not reachable")) << log;
+    EXPECT_THAT(log, HasSubstr("sign-in to " + server.Server + " cancelled"));
+    EXPECT_THAT(log, Not(HasSubstr("not reachable")));
 }
 
 TEST_F(WindowSignInTest, RememberDecidesWhetherARestartAsksAgain) {
@@ -189,7 +188,7 @@ TEST_F(WindowSignInTest, RememberDecidesWhetherARestartAsksAgain) {
         ASSERT_TRUE(test::RefreshAndWait(*Window.Form, wc));
         EXPECT_EQ(answerer.Shown, 0);
     }
-    EXPECT_TRUE(Has(Text(Window.Form->Memo1), "Svn reading list. done"));
+    EXPECT_THAT(Text(Window.Form->Memo1), HasSubstr("Svn reading list. done"));
 
     Restart();
     TSvnAccessSession::Instance().Clear();
@@ -223,13 +222,13 @@ TEST_F(WindowSignInTest, CertificateRejectedOrAcceptedInTheDialog) {
         ASSERT_TRUE(test::RefreshAndWait(*Window.Form, wc));
         EXPECT_EQ(answerer.Shown, 1);
     }
-    EXPECT_TRUE(Has(Text(Window.Form->Memo1), "was rejected"));
+    EXPECT_THAT(Text(Window.Form->Memo1), HasSubstr("was rejected"));
     {
         TDialogAnswerer answerer({Press("btnAcceptOnce"), SignIn(ServerPassword, false)});
         ASSERT_TRUE(test::RefreshAndWait(*Window.Form, wc));
         EXPECT_EQ(answerer.Shown, 2);
     }
-    EXPECT_TRUE(Has(Text(Window.Form->Memo1), "Svn reading list. done"));
+    EXPECT_THAT(Text(Window.Form->Memo1), HasSubstr("Svn reading list. done"));
 }
 
 }  // namespace

@@ -111,16 +111,6 @@ void TSvnSandbox::CommitAll(const std::string& wc, const std::string& message) {
     Svn(wc, {"commit", "-q", "-m", message});
 }
 
-bool WaitUntilTrue(const std::function<bool()>& done, int seconds) {
-    for (int i = 0; i < seconds * 50; ++i) {
-        if (done()) {
-            return true;
-        }
-        ::usleep(20000);
-    }
-    return done();
-}
-
 std::string WriteScript(const std::string& dir, const std::string& name, const std::string& body) {
     std::string path = dir + "/" + name;
     WriteFile(path, "#!/bin/sh\n" + body);

@@ -3,7 +3,6 @@
 // and fake svn scripts for what the real client cannot produce.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,9 +48,6 @@ public:
 private:
     TTempDir Dir;
 };
-
-// Polls `done` (every 20 ms) until it holds; false after `seconds`.
-bool WaitUntilTrue(const std::function<bool()>& done, int seconds = 30);
 
 // Writes an executable shell script `name` into `dir` and returns its path.
 std::string WriteScript(const std::string& dir, const std::string& name, const std::string& body);

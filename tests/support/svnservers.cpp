@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "support/waituntil.h"
 #include "svn/processrunner.h"
 
 namespace brimlow::test {
@@ -74,10 +75,7 @@ int FreePort() {
 TProtectedServer::TProtectedServer() {
     Home = Dir.Path() + "/home";
     std::filesystem::create_directories(Home);
-    if (const char* home = std::getenv("HOME")) {
-        OldHome = home;
-    }
-    ::setenv("HOME", Home.c_str(), 1);
+    HomeEnv.emplace("HOME", Home);
     RunTool(Dir.Path(), {"create", "repo"}, "svnadmin");
 }
 
@@ -86,11 +84,6 @@ TProtectedServer::~TProtectedServer() {
         ::kill(Pid, SIGTERM);
         int status = 0;
         ::waitpid(Pid, &status, 0);
-    }
-    if (OldHome) {
-        ::setenv("HOME", OldHome->c_str(), 1);
-    } else {
-        ::unsetenv("HOME");
     }
 }
 
@@ -116,7 +109,7 @@ void TProtectedServer::Start(const std::vector<std::string>& argv, int port) {
         ::execv(pointers[0], pointers.data());
         ::_exit(127);
     }
-    if (!WaitUntilTrue([port] { return Connects(port); }, 30)) {
+    if (!WaitUntil([port] { return Connects(port); })) {
         throw std::runtime_error("the server did not start: " + argv[0]);
     }
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/scopedenv.h"
 #include "support/svnsandbox.h"
 
 namespace brimlow::test {
@@ -44,7 +45,7 @@ protected:
 private:
     TTempDir Dir;
     int Pid = -1;
-    std::optional<std::string> OldHome;
+    std::optional<TScopedEnv> HomeEnv;  // HOME while the object lives
 };
 
 class TSvnServeServer : public TProtectedServer {

@@ -2,6 +2,7 @@
 // document reader, however svn's output is cut into pieces.
 #include "svn/elementstream.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
@@ -14,6 +15,8 @@ namespace brimlow {
 namespace {
 
 using Lines = std::vector<std::string>;
+using ::testing::HasSubstr;
+using ::testing::ThrowsMessage;
 
 std::string Line(const TLogEntry& entry) {
     std::string line =
@@ -125,13 +128,8 @@ TEST(ElementStreamTest, AnElementThatNeverClosesIsRefusedAtTheBound) {
     EXPECT_TRUE(stream.Failed());
     EXPECT_LE(fed, 4096u);
     EXPECT_EQ(entries, 1u);
-    try {
-        stream.Finish();
-        FAIL() << "no error";
-    } catch (const ESvnXmlError& error) {
-        EXPECT_NE(std::string(error.what()).find("longer than 4096 bytes"), std::string::npos)
-            << error.what();
-    }
+    EXPECT_THAT([&] { stream.Finish(); },
+                ThrowsMessage<ESvnXmlError>(HasSubstr("longer than 4096 bytes")));
 }
 
 // Many complete items never count against the bound, however much is fed.

@@ -1,5 +1,6 @@
 #include "svn/processrunner.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -9,7 +10,9 @@
 #include <string>
 #include <thread>
 
+#include "support/scopedenv.h"
 #include "support/svnsandbox.h"
+#include "support/waituntil.h"
 #include "svn/svnversioncontrol.h"
 
 namespace brimlow {
@@ -18,6 +21,8 @@ namespace {
 using test::ReadFile;
 using test::TTempDir;
 using test::WriteScript;
+using ::testing::HasSubstr;
+using ::testing::ThrowsMessage;
 
 class ProcessRunnerTest : public ::testing::Test {
 protected:
@@ -57,28 +62,24 @@ TEST_F(ProcessRunnerTest, OutputIsReturnedWholeAndExitStatusReported) {
 }
 
 TEST_F(ProcessRunnerTest, MissingProgramOrFolderRaisesAClearError) {
-    try {
-        Run(Dir.Path() + "/no-such-svn");
-        FAIL() << "no error raised";
-    } catch (const EProcessError& error) {
-        EXPECT_NE(std::string(error.what()).find("no-such-svn"), std::string::npos);
-    }
+    EXPECT_THAT([this] { Run(Dir.Path() + "/no-such-svn"); },
+                ThrowsMessage<EProcessError>(HasSubstr("no-such-svn")));
     EXPECT_THROW(RunProcess(Dir.Path() + "/gone", {}, nullptr, nullptr, "sh"), EProcessError);
 }
 
 TEST_F(ProcessRunnerTest, ChildRunsInItsOwnSessionWithUtf8Characters) {
     std::string fake =
         Script("echo \"$$ $(cut -d' ' -f6 /proc/$$/stat)\"; echo \"LC_ALL=$LC_ALL\"\n");
-    const char* saved = getenv("LC_ALL");
-    std::string savedText = saved ? saved : "";
-    setenv("LC_ALL", "C", 1);
-    std::string output = Run(fake);
-    saved ? setenv("LC_ALL", savedText.c_str(), 1) : unsetenv("LC_ALL");
+    std::string output;
+    {
+        test::TScopedEnv locale("LC_ALL", "C");
+        output = Run(fake);
+    }
 
     std::string pid = output.substr(0, output.find(' '));
     std::string session = output.substr(output.find(' ') + 1, output.find('\n') - pid.size() - 1);
     EXPECT_EQ(pid, session) << "the child must lead its own session: " << output;
-    EXPECT_NE(output.find("LC_ALL=C.UTF-8\n"), std::string::npos) << output;
+    EXPECT_THAT(output, HasSubstr("LC_ALL=C.UTF-8\n"));
 }
 
 TEST(ProcessRunnerLocaleTest, Utf8IsTakenFromTheFirstSetVariable) {
@@ -201,9 +202,7 @@ TEST_F(ProcessRunnerTest, CancelStopsTheChildAndWhatItStartedFromAnotherThread) 
         started = true;
     };
     std::thread canceller([&] {
-        while (!started) {
-            std::this_thread::yield();
-        }
+        test::WaitUntil([&] { return started.load(); });
         token.Cancel();
     });
     EXPECT_THROW(RunProcess({.WorkDir = Dir.Path(),
@@ -214,7 +213,7 @@ TEST_F(ProcessRunnerTest, CancelStopsTheChildAndWhatItStartedFromAnotherThread) 
                  EProcessCancelled);
     canceller.join();
     int grandchild = std::stoi(ReadFile(pidFile));
-    EXPECT_TRUE(test::WaitUntilTrue([&] { return ProcessGone(grandchild); }))
+    EXPECT_TRUE(test::WaitUntil([&] { return ProcessGone(grandchild); }))
         << "the child's own children are stopped too";
 }
 

@@ -3,6 +3,7 @@
 // what that reader refuses.
 #include "svn/statusstream.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -169,7 +170,7 @@ TEST(StatusStreamTest, RefusesWhatIsNotAWholeStatusDocument) {
         "<status><target><entry path='a' item=></entry></target></status>",
         "<status><target></target x></status>",
         "<status><target><entry path='a'><!-- open",
-        // found by fuzzing: what was read depended on where the pieces were cut
+        // a NUL byte between entries: refused however the pieces are cut
         std::string("<status><target><entry/>\0<entry/></target></status>", 51),
     };
     for (const std::string& document : documents) {
@@ -197,16 +198,12 @@ TEST(StatusStreamTest, AnErrorEndsTheReadingAndIsReportedAtTheEnd) {
     stream.Feed("<entry path='b'/></target></status>");
     EXPECT_FALSE(stream.Empty());
     EXPECT_EQ(entries, Entries{"a"});
-    try {
-        stream.Finish();
-        FAIL() << "no error";
-    } catch (const ESvnXmlError& error) {
-        EXPECT_EQ(std::string(error.what()), "Start-end tags mismatch at offset 33");
-    }
+    EXPECT_THAT([&] { stream.Finish(); }, ::testing::ThrowsMessage<ESvnXmlError>(::testing::StrEq(
+                                              "Start-end tags mismatch at offset 33")));
 }
 
-// Found by fuzzing: read in one piece, the two halves of such an entry were
-// parsed together and the cut went unnoticed.
+// An end tag inside other markup cuts an entry in two: refused whether the
+// document comes in one piece or in many.
 TEST(StatusStreamTest, AnEntryEndInsideOtherMarkupIsRefusedInAnyPieces) {
     const std::string documents[] = {
         "<status><target><entry><?pi </entry><entry?></entry></target></status>",

@@ -2,10 +2,14 @@
 // question records a back end asks with.
 #include "svn/svnaccess.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace brimlow {
 namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 struct TClassifyCase {
     const char* Name;
@@ -113,9 +117,9 @@ TEST(SvnAccessQuestionTest, CertificateDetailsAreSvnsDescriptionWithoutTheQuesti
         "(R)eject, accept (t)emporarily or accept (p)ermanently? svn: E170013: ...";
     std::string details = CertificateDetails("svn: noise\n" + prompt);
     EXPECT_EQ(details.rfind("Error validating", 0), 0u);
-    EXPECT_NE(details.find("Fingerprint: D0:45"), std::string::npos);
-    EXPECT_NE(details.find("Valid: from"), std::string::npos);
-    EXPECT_EQ(details.find("(R)eject"), std::string::npos);
+    EXPECT_THAT(details, HasSubstr("Fingerprint: D0:45"));
+    EXPECT_THAT(details, HasSubstr("Valid: from"));
+    EXPECT_THAT(details, Not(HasSubstr("(R)eject")));
     EXPECT_EQ(CertificateDetails("svn: E230001: failed\n"), "");
     EXPECT_EQ(CertificateQuestion("https://h", details).DefaultButton, 0u);
     EXPECT_EQ(CertificateButtons(),

@@ -1,4 +1,5 @@
 // The back end's command runner: console echo, line counting, prompt answers.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "support/svnsandbox.h"
@@ -6,6 +7,8 @@
 
 namespace brimlow {
 namespace {
+
+using ::testing::HasSubstr;
 
 // Records everything a back end reports.
 struct TRecorder {
@@ -115,7 +118,7 @@ TEST_F(ProcessRunnerSvnTest, NoCountingWhenOffOrWithoutWeight) {
     Run("printf 'a\\nb\\n'\n", TSvnArgs("update"));
     EXPECT_EQ(Vc.LineCount, 0);
     EXPECT_TRUE(Rec.Progress.empty());
-    EXPECT_NE(Rec.Console.find("a\nb\n"), std::string::npos);
+    EXPECT_THAT(Rec.Console, HasSubstr("a\nb\n"));
 }
 
 TEST_F(ProcessRunnerSvnTest, ProgressIsNotClamped) {

@@ -8,14 +8,17 @@
 #include <filesystem>
 #include <regex>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "app/scopedenv.h"
+#include "support/scopedenv.h"
 #include "support/svnsandbox.h"
 #include "svn/localdeletion.h"
 
 namespace brimlow {
 namespace {
+
+using ::testing::HasSubstr;
 
 namespace fs = std::filesystem;
 using test::ReadFile;
@@ -66,7 +69,7 @@ TEST_F(TrashTest, ADeletedFileLiesInTheTrashWithItsOriginAndCanBeMovedBack) {
                          "\\d\\d:\\d\\d\n")))
         << info;
     const std::string original = fs::canonical(Project).string() + "/a file%.txt";
-    EXPECT_NE(info.find("/a%20file%25.txt\n"), std::string::npos) << info;
+    EXPECT_THAT(info, HasSubstr("/a%20file%25.txt\n"));
     EXPECT_EQ(OriginalPath(info), original);
     // what a file manager does to restore it
     fs::rename(Trash() + "/files/a file%.txt", OriginalPath(info));

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "support/svnsandbox.h"
+#include "support/waituntil.h"
 
 namespace brimlow {
 namespace {
@@ -50,7 +51,7 @@ TEST(WorkingCopyCheckTest, InUseWhileAnotherProcessHoldsTheDatabase) {
         ::execl("/bin/sh", "sh", "-c", script.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
-    ASSERT_TRUE(test::WaitUntilTrue([&] { return std::filesystem::exists(ready); }));
+    ASSERT_TRUE(test::WaitUntil([&] { return std::filesystem::exists(ready); }));
     EXPECT_TRUE(WorkingCopyInUse(dir.Path() + "/wc"));
     EXPECT_TRUE(WorkingCopyInUse(dir.Path() + "/wc/sub"));
     ::kill(holder, SIGKILL);

@@ -1,5 +1,6 @@
 // The batch of changes against real repositories: every row of the operations
 // table, the order of passes, reverse merges, comments and awkward names.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +23,8 @@ using test::TSvnSandbox;
 using S = TFileState;
 using A = TFileAction;
 using TActions = std::vector<std::pair<std::string, A>>;
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 // The lines the batch writes to the console before each of its commands.
 std::vector<std::string> BatchEchoes(const std::string& console) {
@@ -218,7 +221,7 @@ TEST_F(BatchApplyTest, EveryRowOfTheOperationsTable) {
         SCOPED_TRACE(row.Path);
         row.Check(*this, row.Path);
     }
-    EXPECT_EQ(backEnd->Console.find("merge --non-interactive -r0"), std::string::npos);
+    EXPECT_THAT(backEnd->Console, Not(HasSubstr("merge --non-interactive -r0")));
 }
 
 TEST_F(BatchApplyTest, PassesFollowTheFirstQueuedItem) {
@@ -337,9 +340,9 @@ TEST_F(BatchApplyTest, NamesWithBlanksAtSignsAndLeadingDashes) {
         upload.emplace_back(name, A::faUpload);
     }
     auto added = Apply(Records(upload));
-    EXPECT_NE(added->Console.find("*** svn add --non-interactive --auto-props --depth empty "
-                                  "\"my file.txt\" \"a@2x.png\" \"-dash.txt\" ***"),
-              std::string::npos);
+    EXPECT_THAT(added->Console,
+                HasSubstr("*** svn add --non-interactive --auto-props --depth empty "
+                          "\"my file.txt\" \"a@2x.png\" \"-dash.txt\" ***"));
     for (const std::string& name : names) {
         EXPECT_EQ(RepoText(name), "mine\n") << name;
     }
@@ -418,8 +421,7 @@ TEST_F(BatchApplyTest, LocalDeletionNeverReachesOutsideTheProject) {
     EXPECT_TRUE(fs::is_symlink(Box.Local + "/linked-dir"));
     for (std::size_t i = 1; i < records.size(); ++i) {
         // refused by the deletion, or left out of the batch for its link
-        EXPECT_NE(backEnd->Log.find("Svn: \"" + records[i].Path + "\" is "), std::string::npos)
-            << backEnd->Log;
+        EXPECT_THAT(backEnd->Log, HasSubstr("Svn: \"" + records[i].Path + "\" is "));
     }
 }
 
@@ -434,10 +436,8 @@ TEST_F(BatchApplyTest, ACommandThatCannotStartIsReportedInTheOperationLog) {
     bool ok = true;
     EXPECT_NO_THROW(ok = backEnd.Vc.ApplyChanges("x"));
     EXPECT_FALSE(ok);
-    EXPECT_NE(
-        backEnd.Log.find("Svn: the batch stopped: Cannot run \"" + Box.Temp() + "/no-such-svn\""),
-        std::string::npos)
-        << backEnd.Log;
+    EXPECT_THAT(backEnd.Log,
+                HasSubstr("Svn: the batch stopped: Cannot run \"" + Box.Temp() + "/no-such-svn\""));
 }
 
 // The local deletion moves a file to the trash and the operation log says where.
@@ -447,9 +447,8 @@ TEST_F(BatchApplyTest, LocalDeletionMovesTheFileToTheTrash) {
     EXPECT_FALSE(fs::exists(Box.Local + "/draft.txt"));
     const std::string where = std::string(std::getenv("XDG_DATA_HOME")) + "/Trash/files/draft.txt";
     EXPECT_EQ(test::ReadFile(where), "my draft\n");
-    EXPECT_NE(backEnd->Log.find("Svn: \"draft.txt\" moved to the trash: " + where + "\r\n"),
-              std::string::npos)
-        << backEnd->Log;
+    EXPECT_THAT(backEnd->Log,
+                HasSubstr("Svn: \"draft.txt\" moved to the trash: " + where + "\r\n"));
     fs::remove(where);
 }
 
@@ -463,8 +462,7 @@ TEST_F(BatchApplyTest, LocalDeletionLeavesSvnRecordsAlone) {
     auto backEnd = Apply({record});
     // svn's own update may rewrite it; it must still be there and usable
     EXPECT_TRUE(fs::is_regular_file(database));
-    EXPECT_NE(backEnd->Log.find("\".svn/wc.db\" is not deleted"), std::string::npos)
-        << backEnd->Log;
+    EXPECT_THAT(backEnd->Log, HasSubstr("\".svn/wc.db\" is not deleted"));
     EXPECT_EQ(SvnOutput(Box.Local, {"info", "--show-item", "kind", "readme.txt"}), "file\n");
 }
 
@@ -482,10 +480,9 @@ TEST_F(BatchApplyTest, AnUnknownRevisionSkipsTheReverseMergeAndItsCommit) {
     std::string before = HeadRevision();
 
     auto backEnd = Apply(records);
-    EXPECT_NE(backEnd->Log.find("Svn: the revision of \"ghost.txt\" is unknown; its merge and "
-                                "commit are skipped.\r\n"),
-              std::string::npos)
-        << backEnd->Log;
+    EXPECT_THAT(backEnd->Log,
+                HasSubstr("Svn: the revision of \"ghost.txt\" is unknown; its merge and "
+                          "commit are skipped.\r\n"));
     // Its update ran; no merge and no commit named it.
     for (const std::string& echo : BatchEchoes(backEnd->Console)) {
         if (echo.find("\"ghost.txt\"") != std::string::npos) {

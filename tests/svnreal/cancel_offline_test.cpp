@@ -1,14 +1,19 @@
 // A scan without the repository, and operations the user cancels.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <thread>
 
 #include "support/svnsandbox.h"
+#include "support/waituntil.h"
 #include "svn/svnversioncontrol.h"
 
 namespace brimlow {
 namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 class CancelOfflineTest : public ::testing::Test {
 protected:
@@ -36,7 +41,7 @@ protected:
     // Cancels the back end from another thread once the hanging command waits.
     std::thread CancelWhenWaiting() {
         return std::thread([this] {
-            test::WaitUntilTrue([this] { return std::filesystem::exists(Marker); });
+            test::WaitUntil([this] { return std::filesystem::exists(Marker); });
             Vc.Cancel();
         });
     }
@@ -54,10 +59,8 @@ TEST_F(CancelOfflineTest, WithoutTheRepositoryTheLocalChangesStillShow) {
     std::filesystem::rename(Box.Temp() + "/repo", Box.Temp() + "/repo-unreachable");
     TFileStatusList list;
     ASSERT_TRUE(Vc.GetStatus(list)) << Log;
-    EXPECT_NE(Log.find("Svn: repository not reachable, showing local changes only\r\n"),
-              std::string::npos)
-        << Log;
-    EXPECT_NE(Log.find("E170013"), std::string::npos) << "svn's own reason is shown";
+    EXPECT_THAT(Log, HasSubstr("Svn: repository not reachable, showing local changes only\r\n"));
+    EXPECT_THAT(Log, HasSubstr("E170013")) << "svn's own reason is shown";
     std::map<std::string, TFileState> states;
     for (const auto& item : list) {
         states[item->Path] = item->State;
@@ -74,8 +77,8 @@ TEST_F(CancelOfflineTest, ACancelledScanEndsWithItsMessage) {
     EXPECT_FALSE(Vc.GetStatus(list));
     canceller.join();
     EXPECT_TRUE(list.empty());
-    EXPECT_NE(Log.find("Svn: operation cancelled by the user\r\n"), std::string::npos) << Log;
-    EXPECT_EQ(Log.find("repository not reachable"), std::string::npos) << Log;
+    EXPECT_THAT(Log, HasSubstr("Svn: operation cancelled by the user\r\n"));
+    EXPECT_THAT(Log, Not(HasSubstr("repository not reachable")));
 }
 
 TEST_F(CancelOfflineTest, ACancelledLogEndsWithItsMessageAndAddsNothing) {
@@ -85,7 +88,7 @@ TEST_F(CancelOfflineTest, ACancelledLogEndsWithItsMessageAndAddsNothing) {
     EXPECT_FALSE(Vc.GetLog(list));
     canceller.join();
     EXPECT_TRUE(list.empty());
-    EXPECT_NE(Log.find("Svn: operation cancelled by the user\r\n"), std::string::npos) << Log;
+    EXPECT_THAT(Log, HasSubstr("Svn: operation cancelled by the user\r\n"));
 }
 
 TEST_F(CancelOfflineTest, ACancelledApplyRunsNoFurtherCommand) {
@@ -100,8 +103,8 @@ TEST_F(CancelOfflineTest, ACancelledApplyRunsNoFurtherCommand) {
     Vc.AddChange(item);
     EXPECT_FALSE(Vc.ApplyChanges("must not be committed"));
     canceller.join();
-    EXPECT_NE(Log.find("Svn: operation cancelled by the user\r\n"), std::string::npos) << Log;
-    EXPECT_EQ(Log.find("Svn operations complete."), std::string::npos) << Log;
+    EXPECT_THAT(Log, HasSubstr("Svn: operation cancelled by the user\r\n"));
+    EXPECT_THAT(Log, Not(HasSubstr("Svn operations complete.")));
     EXPECT_EQ(Box.Svn(Box.Other, {"info", "--show-item", "revision", Box.RepoUrl}), "1\n")
         << "nothing was committed";
     EXPECT_TRUE(std::filesystem::exists(Box.Local + "/new.txt")) << "the local file stays";

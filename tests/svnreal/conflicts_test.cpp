@@ -1,6 +1,7 @@
 // Conflicts svn itself recorded (an update that left a text, a property and a
 // tree conflict behind) settled by the batch: either side wins, svn holds
 // nothing conflicted afterwards and the leftovers are gone.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,6 +19,8 @@ using test::TRecordingBackEnd;
 using test::TSvnSandbox;
 using S = TFileState;
 using A = TFileAction;
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 // Standard output of svn, whatever its exit status.
 std::string SvnOutput(const std::string& dir, const std::vector<std::string>& args) {
@@ -138,7 +141,7 @@ TEST_F(ConflictBatchTest, ResolvingAnUnconflictedItemIsHarmless) {
     backEnd->Vc.AddChange(record);
     EXPECT_TRUE(backEnd->Vc.ApplyChanges("plain"));
     EXPECT_EQ(RepoText("readme.txt"), "edited\n");
-    EXPECT_EQ(backEnd->Log.find("E155"), std::string::npos) << backEnd->Log;
+    EXPECT_THAT(backEnd->Log, Not(HasSubstr("E155")));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // The change log against real repositories, and its failures.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "recordingbackend.h"
@@ -10,6 +11,7 @@ namespace {
 
 using test::TRecordingBackEnd;
 using test::TSvnSandbox;
+using ::testing::HasSubstr;
 
 const TChangeLog* FindRevision(const TChangeLogList& list, const std::string& revision) {
     for (const auto& record : list) {
@@ -30,7 +32,7 @@ TEST(LogRetrievalTest, ReachesHeadWhenTheFolderRevisionIsOld) {
     box.Svn(box.Local, {"update", "-q", "--depth", "empty", "mine.txt"});  // the folder stays at r1
     box.Write(box.Other, "readme.txt", "theirs\n");
     box.CommitAll(box.Other, "theirs");  // r3
-    ASSERT_NE(box.Svn(box.Local, {"info", "--show-item", "revision"}).find('1'), std::string::npos);
+    ASSERT_THAT(box.Svn(box.Local, {"info", "--show-item", "revision"}), HasSubstr("1"));
 
     TRecordingBackEnd backEnd(box.Local);
     TChangeLogList list;
@@ -75,7 +77,7 @@ TEST(LogRetrievalTest, MarksAuthorsAndMessages) {
     EXPECT_EQ(r3.Paths, "+ /a.txt\r- /d.txt\r* /m.txt\r? /r.txt\r");
     EXPECT_EQ(list[2]->Paths, "+ /d.txt\r+ /m.txt\r+ /r.txt\r");
     std::string raw = box.Svn(box.Local, {"log", "--xml", "-r", "3"});
-    EXPECT_NE(raw.find("<date>" + r3.Date + "</date>"), std::string::npos) << r3.Date;
+    EXPECT_THAT(raw, HasSubstr("<date>" + r3.Date + "</date>")) << r3.Date;
     EXPECT_EQ(backEnd.Console, box.Local + " svn log -v --xml -r HEAD:0\n\r");
 }
 

@@ -1,4 +1,5 @@
 // Properties, file content and info against real repositories.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,8 @@ namespace {
 
 using test::TRecordingBackEnd;
 using test::TSvnSandbox;
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 std::size_t Occurrences(const std::string& text, const std::string& piece) {
     std::size_t count = 0;
@@ -79,8 +82,8 @@ TEST_F(SvnPropertiesTest, AnIgnoreListOfTwoMasksIsOnePropset) {
     EXPECT_EQ(Occurrences(BackEnd.Console, " svn propset "), 1u);
     EXPECT_EQ(GetPropertyValue(Vc, "sub", "svn:ignore"), "*.o\n*.tmp\n");
     std::string status = Box.Svn(Box.Local, {"status"});
-    EXPECT_EQ(status.find("a.o"), std::string::npos) << status;
-    EXPECT_EQ(status.find("b.tmp"), std::string::npos) << status;
+    EXPECT_THAT(status, Not(HasSubstr("a.o")));
+    EXPECT_THAT(status, Not(HasSubstr("b.tmp")));
 }
 
 TEST_F(SvnPropertiesTest, AwkwardPathsTakePropertiesAndGiveTheirContent) {
@@ -147,10 +150,8 @@ TEST_F(SvnPropertiesTest, FileContentAtHeadAndAtARevision) {
         Vc.GetFileContent(name, "2", content);
         EXPECT_EQ(content, "first " + name);
     }
-    EXPECT_NE(BackEnd.Console.find(" svn cat -r HEAD " + Box.RepoUrl + "/plain.txt\n\r"),
-              std::string::npos);
-    EXPECT_NE(BackEnd.Console.find(" svn cat -r 2 " + Box.RepoUrl + "/plain.txt\n\r"),
-              std::string::npos);
+    EXPECT_THAT(BackEnd.Console, HasSubstr(" svn cat -r HEAD " + Box.RepoUrl + "/plain.txt\n\r"));
+    EXPECT_THAT(BackEnd.Console, HasSubstr(" svn cat -r 2 " + Box.RepoUrl + "/plain.txt\n\r"));
 }
 
 TEST_F(SvnPropertiesTest, RepositoryUrlAndInfo) {

@@ -1,5 +1,6 @@
 // Sign-in and server certificates against real servers: svnserve with a
 // password file and Apache with mod_dav_svn over HTTPS.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,10 +15,8 @@ namespace {
 
 using test::ServerPassword;
 using test::ServerUser;
-
-bool Has(const std::string& text, const std::string& piece) {
-    return text.find(piece) != std::string::npos;
-}
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 TDialogResult Button(int index) {
     TDialogResult result;
@@ -65,7 +64,7 @@ TEST_F(SignInTest, ScanAsksOnceThenEveryCommandOfTheSessionIsSignedIn) {
     EXPECT_EQ(scan.Questions[0].Kind, SignInQuestionKind);
     EXPECT_EQ(scan.Questions[0].Title, server.Server);
     EXPECT_EQ(scan.Questions[0].Message, "");
-    EXPECT_FALSE(Has(scan.Log, "not reachable")) << scan.Log;
+    EXPECT_THAT(scan.Log, Not(HasSubstr("not reachable")));
     bool incoming = false;
     for (const auto& item : list) {
         incoming |= item->Path == "readme.txt" && item->State == TFileState::fsChangedRemotely;
@@ -100,8 +99,8 @@ TEST_F(SignInTest, CancelEndsTheOperationAndSaysSo) {
     TFileStatusList list;
     EXPECT_FALSE(backEnd.Vc.GetStatus(list));
     EXPECT_EQ(backEnd.Questions.size(), 1u);
-    EXPECT_TRUE(Has(backEnd.Log, "Svn: sign-in to " + server.Server + " cancelled")) << backEnd.Log;
-    EXPECT_FALSE(Has(backEnd.Log, "not reachable")) << backEnd.Log;
+    EXPECT_THAT(backEnd.Log, HasSubstr("Svn: sign-in to " + server.Server + " cancelled"));
+    EXPECT_THAT(backEnd.Log, Not(HasSubstr("not reachable")));
     EXPECT_TRUE(list.empty());
 }
 
@@ -111,8 +110,8 @@ TEST_F(SignInTest, WithoutAnAnswerTheScanSaysSignInIsNeeded) {
     test::TRecordingBackEnd backEnd(wc);  // nobody answers
     TFileStatusList list;
     EXPECT_FALSE(backEnd.Vc.GetStatus(list));
-    EXPECT_TRUE(Has(backEnd.Log, "sign-in needed for " + server.Server)) << backEnd.Log;
-    EXPECT_FALSE(Has(backEnd.Log, "not reachable")) << backEnd.Log;
+    EXPECT_THAT(backEnd.Log, HasSubstr("sign-in needed for " + server.Server));
+    EXPECT_THAT(backEnd.Log, Not(HasSubstr("not reachable")));
 }
 
 TFileStatus* Find(TFileStatusList& list, const std::string& path) {
@@ -135,7 +134,7 @@ void ApplySignedIn(const std::string& wc, const std::string& path, TFileAction a
     backEnd.Vc.BeginChanges();
     backEnd.Vc.AddChange(*item);
     EXPECT_TRUE(backEnd.Vc.ApplyChanges("signed in")) << backEnd.Log;
-    EXPECT_FALSE(Has(backEnd.Log, "E170001")) << backEnd.Log;
+    EXPECT_THAT(backEnd.Log, Not(HasSubstr("E170001")));
 }
 
 TEST_F(SignInTest, CommitAndUpdateAfterSignIn) {
@@ -169,10 +168,10 @@ TEST_F(SignInTest, PasswordIsInNoArgumentListLogConsoleOrDebugOutput) {
     SetProcessDebugSink({});
     EXPECT_TRUE(scanned && logged) << backEnd.Log;
     std::string arguments = test::ReadFile(argsLog);
-    EXPECT_TRUE(Has(arguments, "--password-from-stdin")) << arguments;
-    EXPECT_TRUE(Has(arguments, "--no-auth-cache")) << arguments;
+    EXPECT_THAT(arguments, HasSubstr("--password-from-stdin"));
+    EXPECT_THAT(arguments, HasSubstr("--no-auth-cache"));
     for (const std::string* text : {&arguments, &backEnd.Log, &backEnd.Console, &debug}) {
-        EXPECT_FALSE(Has(*text, ServerPassword)) << *text;
+        EXPECT_THAT(*text, Not(HasSubstr(ServerPassword)));
     }
     // svn was told not to keep it: its credential store stays empty.
     EXPECT_TRUE(std::filesystem::is_empty(server.Home + "/.subversion/auth/svn.simple") ||
@@ -197,12 +196,12 @@ TEST_F(CertificateTest, RejectRunsNothingFurther) {
     EXPECT_FALSE(backEnd.Vc.GetLog(log));
     ASSERT_EQ(backEnd.Questions.size(), 1u);
     EXPECT_EQ(backEnd.Questions[0].Kind, CertificateQuestionKind);
-    EXPECT_TRUE(Has(backEnd.Questions[0].Message, "Fingerprint")) << backEnd.Questions[0].Message;
-    EXPECT_TRUE(Has(backEnd.Questions[0].Message, "Valid: from"));
-    EXPECT_TRUE(Has(backEnd.Log, "was rejected")) << backEnd.Log;
+    EXPECT_THAT(backEnd.Questions[0].Message, HasSubstr("Fingerprint"));
+    EXPECT_THAT(backEnd.Questions[0].Message, HasSubstr("Valid: from"));
+    EXPECT_THAT(backEnd.Log, HasSubstr("was rejected"));
     // The last command run is the one that showed the certificate.
     std::size_t lastEcho = backEnd.Console.rfind(wc + " svn ");
-    EXPECT_TRUE(Has(backEnd.Console.substr(lastEcho), "info --force-interactive"))
+    EXPECT_THAT(backEnd.Console.substr(lastEcho), HasSubstr("info --force-interactive"))
         << backEnd.Console;
 }
 
@@ -215,7 +214,7 @@ TEST_F(CertificateTest, AcceptOnceHoldsForTheSessionOnly) {
     ASSERT_EQ(first.Questions.size(), 2u);
     EXPECT_EQ(first.Questions[0].Kind, CertificateQuestionKind);
     EXPECT_EQ(first.Questions[1].Kind, SignInQuestionKind);
-    EXPECT_TRUE(Has(first.Console, "--trust-server-cert-failures=unknown-ca,cn-mismatch"));
+    EXPECT_THAT(first.Console, HasSubstr("--trust-server-cert-failures=unknown-ca,cn-mismatch"));
 
     TAnsweredBackEnd sameSession(wc, {});
     TFileStatusList list;
@@ -242,7 +241,7 @@ TEST_F(CertificateTest, AcceptPermanentlySurvivesARestart) {
     ASSERT_TRUE(restarted.Vc.GetStatus(list)) << restarted.Log;
     ASSERT_EQ(restarted.Questions.size(), 1u);
     EXPECT_EQ(restarted.Questions[0].Kind, SignInQuestionKind);
-    EXPECT_FALSE(Has(restarted.Console, "--trust-server-cert-failures"));
+    EXPECT_THAT(restarted.Console, Not(HasSubstr("--trust-server-cert-failures")));
 }
 
 TEST_F(CertificateTest, UnattendedAcceptanceSignsInWithoutACertificateQuestion) {

@@ -1,11 +1,12 @@
 // The status scan against real repositories, and its failures.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
 
 #include "support/scenarios.h"
+#include "support/scopedenv.h"
 #include "support/svnsandbox.h"
 #include "svn/svnversioncontrol.h"
 
@@ -13,6 +14,8 @@ namespace brimlow {
 namespace {
 
 using test::TSvnSandbox;
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 class StatusScanTest : public ::testing::Test {
 protected:
@@ -66,8 +69,7 @@ TEST_F(StatusScanTest, EveryStateFromARealWorkingCopy) {
     EXPECT_EQ(List.size(), expected.size());
     // The count covers the dropped entries as well.
     std::string count = std::to_string(expected.size() + std::size(test::DroppedPaths));
-    EXPECT_NE(Log.find("Svn list read, parsing. Items found " + count + "\r\n"), std::string::npos)
-        << Log;
+    EXPECT_THAT(Log, HasSubstr("Svn list read, parsing. Items found " + count + "\r\n"));
 }
 
 TEST_F(StatusScanTest, LogsEachStepAndEchoesTheDocument) {
@@ -78,10 +80,9 @@ TEST_F(StatusScanTest, LogsEachStepAndEchoesTheDocument) {
               "Svn reading list\r\n"
               "Svn list read, parsing. Items found 2\r\n"
               "Svn reading list. done\r\n");
-    EXPECT_EQ(Console.find(" svn cleanup"), std::string::npos);  // the copy needs none
-    EXPECT_NE(Console.find(Box.Local + " svn st --depth=infinity -uv --xml\n\r<?xml"),
-              std::string::npos);
-    EXPECT_NE(Console.find("</status>"), std::string::npos);
+    EXPECT_THAT(Console, Not(HasSubstr(" svn cleanup")));  // the copy needs none
+    EXPECT_THAT(Console, HasSubstr(Box.Local + " svn st --depth=infinity -uv --xml\n\r<?xml"));
+    EXPECT_THAT(Console, HasSubstr("</status>"));
 }
 
 TEST_F(StatusScanTest, AppendsToTheListAndAcceptsATrailingSeparator) {
@@ -95,9 +96,11 @@ TEST_F(StatusScanTest, AppendsToTheListAndAcceptsATrailingSeparator) {
 
 TEST_F(StatusScanTest, NonAsciiNamesWorkUnderAPlainCLocale) {
     Box.Write(Box.Local, "\xC3\xA4rger.txt", "x");
-    setenv("LC_ALL", "C", 1);
-    bool ok = Scan(Box.Local);
-    unsetenv("LC_ALL");
+    bool ok = false;
+    {
+        test::TScopedEnv locale("LC_ALL", "C");
+        ok = Scan(Box.Local);
+    }
     ASSERT_TRUE(ok) << Log;
     ASSERT_NE(Find("\xC3\xA4rger.txt"), nullptr) << Log;
     EXPECT_EQ(Find("\xC3\xA4rger.txt")->State, TFileState::fsAddedLocally);
@@ -132,7 +135,7 @@ TEST_F(StatusScanTest, FailuresEndWithTheirMessageAndFalse) {
         Log.clear();
         Vc.SvnExe = c.Program;
         EXPECT_FALSE(Scan(c.Folder)) << c.Name;
-        EXPECT_NE(Log.find(c.Message), std::string::npos) << c.Name << ":\n" << Log;
+        EXPECT_THAT(Log, HasSubstr(c.Message)) << c.Name << ":\n" << Log;
         EXPECT_TRUE(List.empty()) << c.Name;
     }
 }
@@ -192,7 +195,7 @@ TEST_F(StatusScanTest, SvnConflictsAreConflictsAndTheirLeftoversAreNoItems) {
     ASSERT_NE(Find("new.txt"), nullptr);
     EXPECT_EQ(Find("new.txt")->State, TFileState::fsAddedLocally);
     EXPECT_NE(Find("d/f.c.r1"), nullptr);
-    EXPECT_NE(Console.find(" svn info --xml --depth empty"), std::string::npos) << Console;
+    EXPECT_THAT(Console, HasSubstr(" svn info --xml --depth empty"));
 }
 
 // Paths that lead outside the working copy or into svn's own folder are
@@ -214,9 +217,9 @@ TEST_F(StatusScanTest, PathsOutsideTheCopyAreLeftOut) {
     EXPECT_EQ(List[0]->Path, "inside.txt");
     for (const char* path : paths) {
         if (std::string(path) != "inside.txt") {
-            EXPECT_NE(Log.find("Svn: \"" + std::string(path) +
-                               "\" is left out: it does not lead into the working copy.\r\n"),
-                      std::string::npos)
+            EXPECT_THAT(Log,
+                        HasSubstr("Svn: \"" + std::string(path) +
+                                  "\" is left out: it does not lead into the working copy.\r\n"))
                 << path << "\n"
                 << Log;
         }

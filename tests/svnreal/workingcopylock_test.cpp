@@ -1,6 +1,7 @@
 // A refresh or a batch while another svn works on the same copy, and copies
 // left locked by an svn that was killed: svn's cleanup runs only where svn says
 // the copy needs it, and never under another svn.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -9,6 +10,7 @@
 
 #include "recordingbackend.h"
 #include "support/svnsandbox.h"
+#include "support/waituntil.h"
 #include "svn/processrunner.h"
 
 namespace brimlow {
@@ -16,6 +18,8 @@ namespace {
 
 using test::TRecordingBackEnd;
 using test::TSvnSandbox;
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 class WorkingCopyLockTest : public ::testing::Test {
 protected:
@@ -38,7 +42,7 @@ protected:
                                        .Program = "svn"})
                                .ExitStatus;
         });
-        ASSERT_TRUE(test::WaitUntilTrue([this] { return std::filesystem::exists(Marker); }));
+        ASSERT_TRUE(test::WaitUntil([this] { return std::filesystem::exists(Marker); }));
     }
     void FinishCommit() { Committer.join(); }
     // Kills the waiting commit's svn, which leaves its locks behind.
@@ -49,7 +53,7 @@ protected:
     // The copy works for svn: a change of `name` shows in svn diff and commits.
     void ExpectCopyWorks(const std::string& name) {
         Box.Write(Box.Local, name, "changed afterwards\n");
-        EXPECT_NE(Box.Svn(Box.Local, {"diff"}).find("+changed afterwards"), std::string::npos);
+        EXPECT_THAT(Box.Svn(Box.Local, {"diff"}), HasSubstr("+changed afterwards"));
         EXPECT_NO_THROW(Box.Svn(Box.Local, {"commit", "-q", "-m", "afterwards"}));
     }
     TFileStatusList Scan(TRecordingBackEnd& backEnd, bool expected = true) {
@@ -70,8 +74,8 @@ TEST_F(WorkingCopyLockTest, ARefreshDuringAnotherSvnsCommitLeavesItAlone) {
     Scan(backEnd);
     FinishCommit();
     EXPECT_EQ(CommitStatus, 0);
-    EXPECT_NE(backEnd.Log.find(BusyMessage), std::string::npos) << backEnd.Log;
-    EXPECT_EQ(backEnd.Console.find(" svn cleanup"), std::string::npos) << backEnd.Console;
+    EXPECT_THAT(backEnd.Log, HasSubstr(BusyMessage));
+    EXPECT_THAT(backEnd.Console, Not(HasSubstr(" svn cleanup")));
     ExpectCopyWorks("new.txt");
 }
 
@@ -88,8 +92,8 @@ TEST_F(WorkingCopyLockTest, ABatchDuringAnotherSvnsCommitRunsNothing) {
     EXPECT_FALSE(backEnd.Vc.ApplyChanges("c"));
     FinishCommit();
     EXPECT_EQ(CommitStatus, 0);
-    EXPECT_NE(backEnd.Log.find(BusyMessage), std::string::npos) << backEnd.Log;
-    EXPECT_EQ(backEnd.Console.find("*** svn"), std::string::npos) << backEnd.Console;
+    EXPECT_THAT(backEnd.Log, HasSubstr(BusyMessage));
+    EXPECT_THAT(backEnd.Console, Not(HasSubstr("*** svn")));
     EXPECT_EQ(Box.Svn(Box.Local, {"status", "mine.txt"}), "?       mine.txt\n");
     ExpectCopyWorks("new.txt");
 }
@@ -100,8 +104,8 @@ TEST_F(WorkingCopyLockTest, ACopyLeftLockedIsCleanedUpByTheScan) {
     EXPECT_THROW(Box.Update(Box.Local), std::exception);  // svn: E155004
     TRecordingBackEnd backEnd(Box.Local);
     TFileStatusList list = Scan(backEnd);
-    EXPECT_NE(backEnd.Log.find("Svn cleaning up\r\n"), std::string::npos) << backEnd.Log;
-    EXPECT_EQ(backEnd.Log.find(BusyMessage), std::string::npos) << backEnd.Log;
+    EXPECT_THAT(backEnd.Log, HasSubstr("Svn cleaning up\r\n"));
+    EXPECT_THAT(backEnd.Log, Not(HasSubstr(BusyMessage)));
     EXPECT_FALSE(list.empty());
     EXPECT_NO_THROW(Box.Update(Box.Local));
 }
@@ -118,8 +122,7 @@ TEST_F(WorkingCopyLockTest, ACopyLeftLockedIsCleanedUpBeforeABatch) {
     backEnd.Vc.BeginChanges();
     backEnd.Vc.AddChange(file);
     EXPECT_TRUE(backEnd.Vc.ApplyChanges("c"));
-    EXPECT_NE(backEnd.Log.find("Cleaning up old svn operations.\r\n"), std::string::npos)
-        << backEnd.Log;
+    EXPECT_THAT(backEnd.Log, HasSubstr("Cleaning up old svn operations.\r\n"));
     EXPECT_EQ(test::RunSvnOk(Box.Temp(), {"cat", Box.RepoUrl + "/readme.txt"}), "mine\n");
 }
 

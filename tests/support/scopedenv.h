@@ -1,9 +1,11 @@
-// Test helper: sets an environment variable for the life of the object.
+// Sets an environment variable for the life of the object and gives it back its
+// earlier value (or none) at the end; Set changes it again within that scope.
 #pragma once
 
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace brimlow::test {
 
@@ -13,7 +15,7 @@ public:
         if (const char* old = std::getenv(Name.c_str())) {
             Old = old;
         }
-        ::setenv(Name.c_str(), value.c_str(), 1);
+        Set(value);
     }
     ~TScopedEnv() {
         if (Old) {
@@ -24,6 +26,8 @@ public:
     }
     TScopedEnv(const TScopedEnv&) = delete;
     TScopedEnv& operator=(const TScopedEnv&) = delete;
+
+    void Set(const std::string& value) { ::setenv(Name.c_str(), value.c_str(), 1); }
 
 private:
     std::string Name;
