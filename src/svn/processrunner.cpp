@@ -405,23 +405,4 @@ std::string RunProcess(const std::string& workDir, const std::vector<std::string
         .Output;
 }
 
-std::string RunProcess(const std::string& workDir, const std::vector<std::string>& args,
-                       const TProcessTextEvent& onOutput, const TProcessTextEvent& onPrompt,
-                       const std::string& program, int* exitStatus, const TCancelToken* cancel,
-                       bool keepOutput, const std::string* input) {
-    TProcessResult result =
-        RunProcess({.WorkDir = workDir,
-                    .Args = args,
-                    .Program = program,
-                    .OnOutput = onOutput,
-                    .OnPrompt = onPrompt,
-                    .Cancel = cancel,
-                    .KeepOutput = keepOutput,
-                    .Input = input ? std::optional<std::string_view>(*input) : std::nullopt});
-    if (exitStatus) {
-        *exitStatus = result.ExitStatus;
-    }
-    return std::move(result.Output);
-}
-
 }  // namespace brimlow

@@ -98,13 +98,6 @@ std::string RunProcess(const std::string& workDir, const std::vector<std::string
                        const TProcessTextEvent& onOutput, const TProcessTextEvent& onPrompt,
                        const std::string& program);
 
-// The same run with the further fields given in TProcessRun's order.
-[[deprecated("describe the run with TProcessRun")]] std::string RunProcess(
-    const std::string& workDir, const std::vector<std::string>& args,
-    const TProcessTextEvent& onOutput, const TProcessTextEvent& onPrompt,
-    const std::string& program, int* exitStatus, const TCancelToken* cancel = nullptr,
-    bool keepOutput = true, const std::string* input = nullptr);
-
 // Whether the given locale settings (LC_ALL, LC_CTYPE, LANG; empty = unset) select
 // a UTF-8 character type.
 bool LocaleIsUtf8(std::string_view lcAll, std::string_view lcCtype, std::string_view lang);

@@ -33,10 +33,15 @@ TEST(CliLargeBatch, LongNamesBeyondTheArgumentLimitGoInOneCommit) {
     TProcessTextEvent collect = [&run](std::string_view text, bool&, bool&, std::string&) {
         run.Err.append(text);
     };
-    RunProcess(box.Temp(),
-               {"-c", "export TMPDIR=\"$1\"; ulimit -s 512 && exec \"$0\" apply -m many \"$2\"",
-                BRIMLOW_CLI_PATH, temp, box.Local},
-               nullptr, collect, "/bin/sh", &run.Status);
+    run.Status =
+        RunProcess(
+            {.WorkDir = box.Temp(),
+             .Args = {"-c",
+                      "export TMPDIR=\"$1\"; ulimit -s 512 && exec \"$0\" apply -m many \"$2\"",
+                      BRIMLOW_CLI_PATH, temp, box.Local},
+             .Program = "/bin/sh",
+             .OnPrompt = collect})
+            .ExitStatus;
     ASSERT_EQ(run.Status, 0) << run.Err.substr(run.Err.size() > 2000 ? run.Err.size() - 2000 : 0);
     EXPECT_EQ(std::stoi(box.Svn(box.Temp(), {"info", "--show-item", "revision", box.RepoUrl})),
               std::stoi(before) + 1);

@@ -19,7 +19,10 @@ inline TCliRun RunBrimlowCli(const std::string& dir, const std::vector<std::stri
     TProcessTextEvent collect = [&run](std::string_view text, bool&, bool&, std::string&) {
         run.Err.append(text);
     };
-    run.Out = RunProcess(dir, args, nullptr, collect, BRIMLOW_CLI_PATH, &run.Status);
+    TProcessResult result = RunProcess(
+        {.WorkDir = dir, .Args = args, .Program = BRIMLOW_CLI_PATH, .OnPrompt = collect});
+    run.Out = std::move(result.Output);
+    run.Status = result.ExitStatus;
     return run;
 }
 

@@ -22,8 +22,13 @@ test::TCliRun RunWithInput(const std::string& dir, const std::vector<std::string
     TProcessTextEvent collect = [&run](std::string_view text, bool&, bool&, std::string&) {
         run.Err.append(text);
     };
-    run.Out = RunProcess(dir, args, nullptr, collect, BRIMLOW_CLI_PATH, &run.Status, nullptr, true,
-                         &input);
+    TProcessResult result = RunProcess({.WorkDir = dir,
+                                        .Args = args,
+                                        .Program = BRIMLOW_CLI_PATH,
+                                        .OnPrompt = collect,
+                                        .Input = input});
+    run.Out = std::move(result.Output);
+    run.Status = result.ExitStatus;
     return run;
 }
 
@@ -93,9 +98,11 @@ TEST(CliSignInTest, AsksOnTheTerminalWithoutEcho) {
             reply = PasswordLine;
         }
     };
-    int status = -1;
-    RunProcess(wc, {"-c", "exec script -qec \"$0\" /dev/null 1>&2", command}, nullptr, terminal,
-               "sh", &status);
+    int status = RunProcess({.WorkDir = wc,
+                             .Args = {"-c", "exec script -qec \"$0\" /dev/null 1>&2", command},
+                             .Program = "sh",
+                             .OnPrompt = terminal})
+                     .ExitStatus;
     EXPECT_EQ(status, 0) << shown;
     EXPECT_TRUE(typed) << shown;
     EXPECT_THAT(shown, HasSubstr("first"));

@@ -34,10 +34,10 @@ void LoadEmptyRevision(TSvnSandbox& sandbox, const std::string& author, const st
                     "SVN-fs-dump-format-version: 2\n\nRevision-number: 1\n"
                     "Prop-content-length: " +
                         length + "\nContent-length: " + length + "\n\n" + props + "\n");
-    int status = -1;
-    RunProcess(sandbox.Temp(), {"load", "-q", sandbox.Temp() + "/repo", "-F", dump}, nullptr,
-               nullptr, "svnadmin", &status);
-    ASSERT_EQ(status, 0);
+    TProcessResult load = RunProcess({.WorkDir = sandbox.Temp(),
+                                      .Args = {"load", "-q", sandbox.Temp() + "/repo", "-F", dump},
+                                      .Program = "svnadmin"});
+    ASSERT_EQ(load.ExitStatus, 0);
 }
 
 // r1 "first" adds readme.txt; r2 has a two-line message and adds src/a.pas; r3

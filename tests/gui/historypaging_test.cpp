@@ -37,10 +37,11 @@ void LoadEmptyRevisions(test::TSvnSandbox& box, int count) {
                 "\nContent-length: " + length + "\n\n" + props + "\n";
     }
     test::WriteFile(box.Temp() + "/empty.dump", dump);
-    int status = -1;
-    RunProcess(box.Temp(), {"load", "-q", box.Temp() + "/repo", "-F", box.Temp() + "/empty.dump"},
-               nullptr, nullptr, "svnadmin", &status);
-    ASSERT_EQ(status, 0);
+    TProcessResult load =
+        RunProcess({.WorkDir = box.Temp(),
+                    .Args = {"load", "-q", box.Temp() + "/repo", "-F", box.Temp() + "/empty.dump"},
+                    .Program = "svnadmin"});
+    ASSERT_EQ(load.ExitStatus, 0);
 }
 
 class HistoryPagingTest : public ::testing::Test {

@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 
 #include "support/waituntil.h"
@@ -28,9 +29,12 @@ std::string RunTool(const std::string& dir, const std::vector<std::string>& args
     TProcessTextEvent collect = [&errors](std::string_view text, bool&, bool&, std::string&) {
         errors.append(text);
     };
-    int status = -1;
-    std::string output =
-        RunProcess(dir, args, nullptr, collect, program, &status, nullptr, true, input);
+    std::optional<std::string_view> given;
+    if (input != nullptr) {
+        given = *input;
+    }
+    auto [output, status] = RunProcess(
+        {.WorkDir = dir, .Args = args, .Program = program, .OnPrompt = collect, .Input = given});
     if (status != 0) {
         throw std::runtime_error(program + " failed: " + errors);
     }
