@@ -8,8 +8,9 @@ class QPlainTextEdit;
 
 namespace brimlow {
 
-// How many lines the main window's operation log keeps.
-inline constexpr int OperationLogLines = 10000;
+// How many lines the main window's operation log keeps: about 1,000 refreshes
+// or apply batches. Each line costs its text document up to about 1 KB.
+inline constexpr int OperationLogLines = 3000;
 
 // The first line of a log that has dropped its oldest lines.
 extern const QString DroppedLinesNote;
