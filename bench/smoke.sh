@@ -25,4 +25,4 @@ run "$build/bench/changelists_bench" 1
 run "$build/bench/projecttree_bench" 1
 run "$here/comparer.sh" "$tmp" 2000 1 "$build" 1
 run "$here/startup.sh" 1 "$build"
-run "$build/bench/endurance_bench" --wc "$tmp/copy/wc" --cycles 3 --report 1
+run "$build/bench/endurance_bench" --wc "$tmp/copy/wc" --cycles 3 --applies 2 --report 1

@@ -6,7 +6,11 @@
 //
 // --records (default 100000,1000000): record counts for the fill, 100 to a
 // folder, every record a change so that all of them reach a list. The fill is
-// timed alone and with the first draw of the window, median of --runs (default 5).
+// timed alone (and split into the change lists and the project tree) and with
+// the first draw of the window, median of --runs (default 5). The first run of
+// each count also reports the window's resident memory with the records, lists
+// and tree against the size of the status document svn would print for the
+// same records (run one count at a time for a clean memory figure).
 // --scan: press Refresh on that working copy and report the longest gap between
 // two ticks of the window's 100 ms timer and of a 10 ms probe timer, from the
 // press until the lists are filled.
@@ -21,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -62,21 +67,69 @@ void MakeRecords(TFileStatusList& records, int count) {
     }
 }
 
+// Resident memory of the process, in bytes.
+double Resident() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            return std::atof(line.c_str() + 6) * 1024.0;
+        }
+    }
+    return 0;
+}
+
+// The size of the status document svn prints for `records`: an entry each with
+// its working-copy status and last commit, and a repository status for items
+// changed there.
+double StatusDocumentSize(const TFileStatusList& records) {
+    const std::size_t entry = std::strlen(
+        "<entry\n   path=\"\">\n<wc-status\n   item=\"modified\"\n   revision=\"17\"\n   "
+        "props=\"none\">\n<commit\n   revision=\"12\">\n<author>bench</author>\n"
+        "<date>2024-01-01T00:00:00.000000Z</date>\n</commit>\n</wc-status>\n</entry>\n");
+    const std::size_t repository =
+        std::strlen("<repos-status\n   item=\"modified\"\n   props=\"none\">\n</repos-status>\n");
+    double size = 0;
+    for (const auto& record : records) {
+        size += double(entry + record->Path.size());
+        if (record->State == S::fsChangedRemotely || record->State == S::fsConflict ||
+            record->State == S::fsRemovedRemotely || record->State == S::fsAddedRemotely ||
+            record->State == S::fsPropsChangedRemotely || record->State == S::fsPropsConflict) {
+            size += double(repository);
+        }
+    }
+    return size;
+}
+
 void ReportFill(const QString& settingsFile, int count, int runs) {
-    std::vector<double> fill, draw;
+    std::vector<double> fill, lists, tree, draw;
     for (int run = 0; run < runs; ++run) {
         TSettingsIni settings(settingsFile.toStdString());
         TBrimlowMainForm form(settings);
         form.show();
+        form.grab();
+        const double empty = Resident();
         MakeRecords(form.StatusList, count);
-        fill.push_back(Milliseconds([&form] {
-            form.FillChangeLists();
-            form.BuildProjectTree();
+        const double withRecords = Resident();
+        fill.push_back(Milliseconds([&form, &lists, &tree] {
+            lists.push_back(Milliseconds([&form] { form.FillChangeLists(); }));
+            tree.push_back(Milliseconds([&form] { form.BuildProjectTree(); }));
         }));
         draw.push_back(Milliseconds([&form] { form.grab(); }));
+        if (run == 0) {
+            const double window = Resident() - empty,
+                         document = StatusDocumentSize(form.StatusList);
+            std::printf(
+                "  %9d records: window memory %.1f MB (records %.1f MB, lists and tree %.1f MB) "
+                "/ status document %.1f MB = %.2f\n",
+                count, window / 1e6, (withRecords - empty) / 1e6,
+                (window - withRecords + empty) / 1e6, document / 1e6, window / document);
+        }
     }
-    std::printf("  %9d records: fill %8.1f ms, first draw %7.1f ms (median of %d)\n", count,
-                Median(fill), Median(draw), runs);
+    std::printf(
+        "  %9d records: fill %8.1f ms (change lists %.1f, project tree %.1f), first draw %7.1f ms "
+        "(median of %d)\n",
+        count, Median(fill), Median(lists), Median(tree), Median(draw), runs);
 }
 
 // Longest gaps between ticks while a refresh of `workingCopy` runs to its end.

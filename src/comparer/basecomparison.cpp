@@ -1,7 +1,5 @@
 #include "comparer/basecomparison.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -11,6 +9,7 @@
 #include <iterator>
 #include <utility>
 
+#include "core/hugepages.h"
 #include "core/linebreaks.h"
 #include "svn/fileversion.h"
 
@@ -34,20 +33,12 @@ struct TWorkingFile {
     std::ifstream Rest;  // binary only: the bytes after Content
 };
 
-// Reserves room for `capacity` bytes in `text`, asking the system to back a
-// large buffer with huge pages: where a page fault costs microseconds (as in
-// virtual machines), faulting in 4 KiB pages costs more than reading the file.
+// Reserves room for `capacity` bytes in `text`, backed by huge pages where the
+// system has them: faulting in a whole file 4 KiB at a time can cost more than
+// reading it.
 void ReserveLarge(std::string& text, std::size_t capacity) {
     text.reserve(capacity);
-#ifdef MADV_HUGEPAGE
-    constexpr std::uintptr_t HugePage = 2 << 20;
-    auto start = reinterpret_cast<std::uintptr_t>(text.data());
-    std::uintptr_t begin = (start + HugePage - 1) & ~(HugePage - 1);
-    std::uintptr_t end = (start + capacity) & ~(HugePage - 1);
-    if (end > begin) {
-        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-    }
-#endif
+    AdviseHugePages(text.data(), capacity);
 }
 
 // Appends up to `count` bytes of `in` to `text`; false on a read error.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "core/hugepages.h"
 #include "core/pathtext.h"
 #include "desktop/desktopsupport.h"
 #include "ui/images.h"
@@ -31,6 +32,13 @@ std::array<QString, N> Translated(const std::array<std::string_view, N>& texts) 
 }
 
 }  // namespace
+
+void TChangeRows::Reserve(std::size_t rows, std::size_t pathBytes) {
+    Rows.reserve(rows);
+    Paths.reserve(pathBytes);
+    AdviseHugePages(Rows.data(), Rows.capacity() * sizeof(TRow));
+    AdviseHugePages(Paths.data(), Paths.capacity());
+}
 
 void TChangeRows::Add(TFileStatus* record, int image) {
     Rows.push_back({record, Paths.size(), record->Path.size(), record->State, record->Action,

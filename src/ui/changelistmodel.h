@@ -30,6 +30,9 @@ public:
         std::uint8_t Image;
     };
 
+    // Makes room for `rows` rows whose paths take `pathBytes` bytes, so that
+    // adding them copies nothing.
+    void Reserve(std::size_t rows, std::size_t pathBytes);
     // Appends a row for `record` showing image `image` (an index of BrimlowImage).
     void Add(TFileStatus* record, int image);
 

@@ -2,6 +2,7 @@
 #include "ui/mainform.h"
 
 #include "ui/accessquestions.h"
+#include "ui/boundedlog.h"
 #include "ui/passwordvault.h"
 
 #include <QApplication>
@@ -127,6 +128,7 @@ void TBrimlowMainForm::BuildFrame() {
     // A scan echoes svn's whole status document, about 215 bytes per item: the
     // console keeps its end, so the window stays quick and small.
     Memo2->setMaximumBlockCount(ConsoleLines);
+    KeepLastLines(*Memo1, OperationLogLines);
     Notebook1->addTab(Page1, "Operation Log");
     Notebook1->addTab(Page2, "Console");
     Splitter3->setStretchFactor(0, 1);
@@ -499,6 +501,7 @@ void TBrimlowMainForm::ShowAbout() {
 void TBrimlowMainForm::OnWindowLog(const std::string& text) {
     Memo1->moveCursor(QTextCursor::End);
     Memo1->insertPlainText(WindowLogStream.Decode(text));
+    KeepLastLines(*Memo1, OperationLogLines);
     Memo1->moveCursor(QTextCursor::End);
     QApplication::processEvents();
 }

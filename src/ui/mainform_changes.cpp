@@ -294,6 +294,26 @@ void TChangesPage::Connect() {
     }
 }
 
+namespace {
+
+// Makes room in each list for every record that may reach it: with a million
+// records, growing the rows and paths step by step copies them again and again.
+void ReserveChangeRows(const TFileStatusList& records, TChangeRows& remote, TChangeRows& local) {
+    std::size_t rows[2] = {0, 0}, bytes[2] = {0, 0};
+    for (const std::unique_ptr<TFileStatus>& record : records) {
+        const TChangeListSide side = ChangePlacement(record->State).Side;
+        if (side != TChangeListSide::clNone) {
+            const int list = side == TChangeListSide::clLocal ? 1 : 0;
+            ++rows[list];
+            bytes[list] += record->Path.size();
+        }
+    }
+    remote.Reserve(rows[0], bytes[0]);
+    local.Reserve(rows[1], bytes[1]);
+}
+
+}  // namespace
+
 void TBrimlowMainForm::FillChangeLists() {
     TDetachedLists detached(*Changes);
     const TFileMaskList masks(editMasks->text());
@@ -301,6 +321,7 @@ void TBrimlowMainForm::FillChangeLists() {
     const bool hideFiles = chkHideNewFiles->isChecked();
     TChangeRows remote;
     TChangeRows local;
+    ReserveChangeRows(StatusList, remote, local);
     for (const std::unique_ptr<TFileStatus>& record : StatusList) {
         const TChangePlacement& placement = ChangePlacement(record->State);
         if (placement.Side == TChangeListSide::clNone) {

@@ -18,6 +18,7 @@
 #endif
 
 #include "desktop/desktopsupport.h"
+#include "ui/boundedlog.h"
 #include "ui/mainform.h"
 #include "ui/utf8stream.h"
 
@@ -170,6 +171,7 @@ void TBrimlowMainForm::Timer1Timer() {
 
 void TBrimlowMainForm::FreeWork() {
     AppendDecoded(Memo1, WorkLogStream.Finish());
+    KeepLastLines(*Memo1, OperationLogLines);
     AppendDecoded(Memo2, WorkConsoleStream.Finish());
     WorkLog.clear();
     WorkThread.reset();
@@ -193,6 +195,7 @@ void TBrimlowMainForm::PumpCallback(TThreadSafeCallback& callback) {
     std::string log = callback.TakeLog(true);
     WorkLog += log;
     AppendText(Memo1, WorkLogStream, log);
+    KeepLastLines(*Memo1, OperationLogLines);
     AppendText(Memo2, WorkConsoleStream, callback.TakeConsole(true));
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "core/hugepages.h"
 #include "core/pathtext.h"
 #include "ui/images.h"
 
@@ -39,29 +40,92 @@ TProjectTreeModel::TProjectTreeModel(QObject* parent)
 
 TProjectTreeModel::~TProjectTreeModel() = default;
 
+namespace {
+
+// Whether the tree shows `record` at all.
+bool Shown(const TFileStatus& record) {
+    return record.State != TFileState::fsAddedLocally &&
+           record.State != TFileState::fsRemovedRemotely;
+}
+
+}  // namespace
+
+// Nodes are made folders first, and the children of each node are put in
+// ProjectTreeOrder's order afterwards: siblings share their folder's path, so
+// sorting each folder's children gives the order of sorting all records, at the
+// cost of many small sorts instead of one large one (and none for a folder that
+// svn already listed in that order).
 void TProjectTreeModel::Build(const TFileStatusList& records) {
     beginResetModel();
     TopLevel.clear();
     Nodes.clear();
-    TFileStatusRefs order = ProjectTreeOrder(records);
-    Nodes.reserve(order.size());
-    std::unordered_map<std::string_view, TNode*> folders;
-    for (TFileStatus* record : order) {
-        std::string_view path = record->Path;
+    Captions.clear();
+    Nodes.reserve(records.size());
+    AdviseHugePages(Nodes.data(), Nodes.capacity() * sizeof(TNode));
+    AddNodes(records, true);
+    AddNodes(records, false);
+    LinkNodes();
+    endResetModel();
+}
+
+void TProjectTreeModel::AddNodes(const TFileStatusList& records, bool folders) {
+    for (const auto& record : records) {
+        if (record->IsDirectory != folders || !Shown(*record)) {
+            continue;
+        }
         TNode& node = Nodes.emplace_back();
-        node.Record = record;
-        node.IsFolder = record->IsDirectory;
-        node.Caption = QString::fromUtf8(LastPathPart(path));
-        auto parent = folders.find(ParentPath(path));
-        node.Parent = parent == folders.end() ? nullptr : parent->second;
-        std::vector<TNode*>& siblings = node.Parent ? node.Parent->Children : TopLevel;
-        node.Row = static_cast<int>(siblings.size());
-        siblings.push_back(&node);
+        node.Record = record.get();
+        node.IsFolder = folders;
+        std::string_view caption = LastPathPart(record->Path);
+        node.CaptionStart = Captions.size();
+        node.CaptionSize = static_cast<std::uint32_t>(caption.size());
+        Captions += caption;
+    }
+}
+
+// Puts every node below the node of the folder its path names (at the top when
+// there is none) and orders each node's children. Reads the records' paths.
+void TProjectTreeModel::LinkNodes() {
+    std::unordered_map<std::string_view, TNode*> folders;
+    for (TNode& node : Nodes) {
+        const std::string& path = node.Record->Path;
         if (node.IsFolder && !path.empty() && path != ".") {
             folders[path] = &node;
         }
     }
-    endResetModel();
+    // Consecutive records mostly share their folder.
+    std::string_view lastFolder;
+    TNode* lastParent = nullptr;
+    bool known = false;
+    for (TNode& node : Nodes) {
+        std::string_view folder = ParentPath(node.Record->Path);
+        if (!known || folder != lastFolder) {
+            auto found = folders.find(folder);
+            lastParent = found == folders.end() ? nullptr : found->second;
+            lastFolder = folder;
+            known = true;
+        }
+        node.Parent = lastParent;
+        (lastParent ? lastParent->Children : TopLevel).push_back(&node);
+    }
+    auto before = [](const TNode* a, const TNode* b) {
+        if (a->IsFolder != b->IsFolder) {
+            return a->IsFolder;
+        }
+        return a->Record->Path < b->Record->Path;
+    };
+    auto order = [&before](std::vector<TNode*>& siblings) {
+        if (!std::is_sorted(siblings.begin(), siblings.end(), before)) {
+            std::sort(siblings.begin(), siblings.end(), before);
+        }
+        for (std::size_t row = 0; row < siblings.size(); ++row) {
+            siblings[row]->Row = static_cast<int>(row);
+        }
+    };
+    order(TopLevel);
+    for (TNode& node : Nodes) {
+        order(node.Children);
+    }
 }
 
 TFileStatus* TProjectTreeModel::Record(const QModelIndex& index) const {
@@ -108,7 +172,8 @@ QVariant TProjectTreeModel::data(const QModelIndex& index, int role) const {
     switch (role) {
         case Qt::DisplayRole:
         case Qt::ToolTipRole:
-            return node.Caption;
+            return QString::fromUtf8(Captions.data() + node.CaptionStart,
+                                     qsizetype(node.CaptionSize));
         case Qt::DecorationRole:
             return node.IsFolder ? FolderIcon : FileIcon;
         default:

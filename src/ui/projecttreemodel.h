@@ -4,6 +4,8 @@
 
 #include <QAbstractItemModel>
 #include <QIcon>
+#include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -46,15 +48,19 @@ private:
     struct TNode {
         TFileStatus* Record = nullptr;
         TNode* Parent = nullptr;
+        std::size_t CaptionStart = 0;  // the caption in Captions
+        std::uint32_t CaptionSize = 0;
         int Row = 0;
         bool IsFolder = false;
-        QString Caption;
         std::vector<TNode*> Children;
     };
     const std::vector<TNode*>& ChildrenOf(const QModelIndex& parent) const;
+    void AddNodes(const TFileStatusList& records, bool folders);
+    void LinkNodes();
 
     std::vector<TNode> Nodes;  // reserved once per build, so node addresses hold
     std::vector<TNode*> TopLevel;
+    std::string Captions;  // every node's caption, one after another: no allocation per node
     QIcon FileIcon;
     QIcon FolderIcon;
 };

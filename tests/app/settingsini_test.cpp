@@ -292,6 +292,61 @@ TEST_F(TSettingsIniTest, KilledWriterNeverLeavesATruncatedFile) {
     }
 }
 
+// Two windows writing at once: every file a reader finds parses and holds the
+// values of one writer alone (its store is the file it found plus its own writes).
+TEST_F(TSettingsIniTest, TwoWritersAtOnceLeaveOneWritersWholeValues) {
+    constexpr int Keys = 8;
+    constexpr int Rounds = 150;
+    {
+        TSettingsIni settings = Open();
+        for (int key = 0; key < Keys; ++key) {
+            settings.WriteString("Window", "Key" + std::to_string(key), "start");
+        }
+    }
+    std::vector<pid_t> writers;
+    for (const char* name : {"first", "second"}) {
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            TSettingsIni settings(Path, Messages);
+            for (int round = 0; round < Rounds; ++round) {
+                for (int key = 0; key < Keys; ++key) {
+                    settings.WriteString("Window", "Key" + std::to_string(key),
+                                         std::string(name) + " " + std::to_string(round));
+                }
+            }
+            ::_exit(0);
+        }
+        writers.push_back(child);
+    }
+    int reads = 0, running = 2;
+    while (running > 0) {
+        running = 0;
+        for (pid_t writer : writers) {
+            running += ::waitpid(writer, nullptr, WNOHANG) == 0;
+        }
+        TSettingsIni settings = Open();
+        std::string writer;
+        for (int key = 0; key < Keys; ++key) {
+            std::string value = settings.ReadString("Window", "Key" + std::to_string(key), "");
+            ASSERT_FALSE(value.empty()) << "read " << reads << ": Key" << key << " is missing";
+            std::string by = value.substr(0, value.find(' '));
+            if (by != "start") {
+                ASSERT_TRUE(writer.empty() || writer == by)
+                    << "read " << reads << ": values of both writers in one file";
+                writer = by;
+            }
+        }
+        ++reads;
+    }
+    EXPECT_THAT(Leftovers(), ::testing::IsEmpty());
+    TSettingsIni last = Open();
+    const std::string lastValue = last.ReadString("Window", "Key0", "");
+    EXPECT_TRUE(lastValue == "first " + std::to_string(Rounds - 1) ||
+                lastValue == "second " + std::to_string(Rounds - 1))
+        << lastValue;
+}
+
 TEST_F(TSettingsIniTest, SymbolicLinkStaysALink) {
     fs::create_directory(Dir.Path() + "/real");
     WriteFile(Dir.Path() + "/real/brimlow.cfg", "[A]\nk=old\n");

@@ -1,5 +1,6 @@
 // The console keeps the end of what the back end echoes: a scan echoes svn's
-// whole status document.
+// whole status document. The operation log keeps its last lines through a long
+// session.
 #include <gtest/gtest.h>
 
 #include <QPlainTextEdit>
@@ -8,6 +9,7 @@
 
 #include "core/threadsafecallback.h"
 #include "support/guitest.h"
+#include "ui/boundedlog.h"
 
 namespace brimlow {
 namespace {
@@ -29,6 +31,12 @@ protected:
         Form->PumpCallback(callback);
     }
     QStringList Shown() const { return Form->Memo2->toPlainText().split('\n'); }
+    // Hands `text` to the window as the worker's operation log.
+    void Log(const std::string& text) {
+        TThreadSafeCallback callback;
+        callback.Log(text, false);
+        Form->PumpCallback(callback);
+    }
 };
 
 TEST_F(ConsoleTest, KeepsEverythingUpToItsLimit) {
@@ -54,6 +62,34 @@ TEST_F(ConsoleTest, KeepsTheLastLinesOfALongEcho) {
     int first = shown.front().section(' ', 1).toInt();
     EXPECT_EQ(shown.front(), QString("entry %1").arg(first));
     EXPECT_EQ(shown.size() - 1, (3 * limit - first + 1) + 10);
+}
+
+TEST_F(ConsoleTest, TheOperationLogKeepsItsLastLinesAndSaysSo) {
+    const int limit = OperationLogLines;
+    Log("Svn getting status list\n");
+    EXPECT_EQ(Form->Memo1->toPlainText(), "Svn getting status list\n");
+    for (int piece = 0; piece < 30; ++piece) {  // a day of refreshes, a few lines each
+        Log(Lines("refresh", piece * limit / 10 + 1, (piece + 1) * limit / 10));
+    }
+    QStringList shown = Form->Memo1->toPlainText().split('\n');
+    EXPECT_EQ(shown.front(), DroppedLinesNote);
+    EXPECT_EQ(shown.count(DroppedLinesNote), 1);
+    EXPECT_GE(shown.size() - 2, limit);
+    EXPECT_LE(shown.size() - 2, limit + limit / 10 + 1);
+    EXPECT_EQ(shown.at(shown.size() - 2), QString("refresh %1").arg(3 * limit));
+    // The lines kept follow one another to the end.
+    const int first = shown.at(1).section(' ', 1).toInt();
+    for (int i = 1; i < shown.size() - 1; ++i) {
+        ASSERT_EQ(shown.at(i), QString("refresh %1").arg(first + i - 1));
+    }
+    EXPECT_FALSE(Form->Memo1->document()->isUndoRedoEnabled());
+}
+
+TEST_F(ConsoleTest, AShortOperationLogIsKeptWhole) {
+    Log(Lines("line", 1, 100));
+    QStringList shown = Form->Memo1->toPlainText().split('\n');
+    EXPECT_EQ(shown.front(), "line 1");
+    EXPECT_EQ(shown.size(), 101);
 }
 
 }  // namespace

@@ -13,6 +13,10 @@
 #include <QTimer>
 #include <QTreeView>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <random>
+#include <set>
 
 #include "support/guitest.h"
 #include "ui/images.h"
@@ -354,6 +358,76 @@ TEST(ProjectTreeOrderTest, FoldersFirstThenPathsByCharacterCode) {
     EXPECT_EQ(Captions(model), QStringList({".", "src", "src-x", "Zeta.txt", "readme.txt"}));
     EXPECT_EQ(Captions(model, NodeOf(model, "src")), QStringList({"sub", "a.pas"}));
     EXPECT_EQ(model.Record(NodeOf(model, "src/sub")), records[1].get());
+}
+
+// The tree as text: each node's record path, its children in brackets.
+std::string Shape(const TProjectTreeModel& model, const QModelIndex& parent = {}) {
+    std::string shape;
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        QModelIndex node = model.index(row, 0, parent);
+        shape += model.Record(node)->Path + "[" + Shape(model, node) + "] ";
+    }
+    return shape;
+}
+
+// The same text made the plain way: a node per record in ProjectTreeOrder, each
+// below the node made before it for the folder its path names.
+std::string ExpectedShape(const TFileStatusList& records) {
+    std::map<std::string, std::vector<std::string>> children;  // by parent path, "" the top
+    std::set<std::string> folders;
+    for (const TFileStatus* record : ProjectTreeOrder(records)) {
+        std::size_t slash = record->Path.rfind('/');
+        std::string folder = slash == std::string::npos ? "" : record->Path.substr(0, slash);
+        children[folders.count(folder) ? folder : ""].push_back(record->Path);
+        if (record->IsDirectory && record->Path != ".") {
+            folders.insert(record->Path);
+        }
+    }
+    std::function<std::string(const std::string&)> shape = [&](const std::string& parent) {
+        std::string text;
+        for (const std::string& path : children[parent]) {
+            text += path + "[" + (folders.count(path) ? shape(path) : "") + "] ";
+        }
+        return text;
+    };
+    return shape("");
+}
+
+TEST(ProjectTreeOrderTest, TheTreeIsTheSameWhateverOrderSvnListsItemsIn) {
+    const std::vector<std::pair<const char*, bool>> items = {{".", true},
+                                                             {"a", true},
+                                                             {"a.txt", false},
+                                                             {"a/b", true},
+                                                             {"a-b", true},
+                                                             {"a/b/c.txt", false},
+                                                             {"a/b.txt", false},
+                                                             {"A", true},
+                                                             {"a/b/B.txt", false},
+                                                             {"orphan/x.txt", false},
+                                                             {"a b/c", false},
+                                                             {"a b", true},
+                                                             {"a/b/\xC3\xBC.txt", false},
+                                                             {"a/b/z.txt", false},
+                                                             {"Zeta.txt", false}};
+    TFileStatusList records;
+    for (const auto& [path, folder] : items) {
+        records.push_back(std::make_unique<TFileStatus>());
+        records.back()->Path = path;
+        records.back()->IsDirectory = folder;
+    }
+    records.push_back(std::make_unique<TFileStatus>());
+    records.back()->Path = "new";
+    records.back()->IsDirectory = true;
+    records.back()->State = TFileState::fsAddedLocally;  // not shown: "new/kept.txt" goes on top
+    records.push_back(std::make_unique<TFileStatus>());
+    records.back()->Path = "new/kept.txt";
+    std::mt19937 random(17);
+    for (int round = 0; round < 20; ++round) {
+        TProjectTreeModel model;
+        model.Build(records);
+        ASSERT_EQ(Shape(model), ExpectedShape(records)) << "round " << round;
+        std::shuffle(records.begin(), records.end(), random);
+    }
 }
 
 }  // namespace

@@ -137,5 +137,58 @@ TEST_F(WorkingCopyLockTest, AScanNeverLeavesALockBehind) {
     EXPECT_EQ(Box.Svn(Box.Local, {"status"}), "");
 }
 
+// A terminal `svn update` of the copy, started as Brimlow's scan starts its
+// svn: both end, the update brings every incoming change, the local change
+// survives, and a scan that had to stop says so with svn's own words.
+TEST_F(WorkingCopyLockTest, ATerminalUpdateDuringARefreshLosesNothing) {
+    Box.Update(Box.Other);
+    for (int i = 0; i < 40; ++i) {
+        Box.Write(Box.Other, "incoming/f" + std::to_string(i) + ".txt", "from the other copy\n");
+    }
+    Box.Svn(Box.Other, {"add", "-q", "incoming"});
+    Box.CommitAll(Box.Other, "files from the other copy");
+    Box.Write(Box.Local, "readme.txt", "my own edit\n");
+    TRecordingBackEnd backEnd(Box.Local);
+    std::thread updater;
+    int updateStatus = -1;
+    std::string updateErrors;
+    auto record = backEnd.Callback.OnLog;
+    backEnd.Callback.OnLog = [&](TPlainCallback* callback, const std::string& text, bool console) {
+        record(callback, text, console);
+        if (console && !updater.joinable() && text.find(" svn st") != std::string::npos) {
+            updater = std::thread([&] {
+                RunProcess(
+                    Box.Local, {"update", "-q"}, nullptr,
+                    [&](std::string_view text, bool&, bool&, std::string&) {
+                        updateErrors += text;
+                    },
+                    "svn", &updateStatus);
+            });
+        }
+    };
+    TFileStatusList list;
+    const bool scanned = backEnd.Vc.GetStatus(list);
+    ASSERT_TRUE(updater.joinable()) << backEnd.Console;
+    updater.join();
+    EXPECT_EQ(updateStatus, 0) << updateErrors;
+    if (!scanned) {
+        EXPECT_TRUE(backEnd.Log.find(BusyMessage) != std::string::npos ||
+                    backEnd.Log.find("svn: E") != std::string::npos)
+            << backEnd.Log;
+    }
+    EXPECT_EQ(backEnd.Console.find(" svn cleanup"), std::string::npos) << backEnd.Console;
+    EXPECT_EQ(test::ReadFile(Box.Local + "/readme.txt"), "my own edit\n");
+    EXPECT_EQ(test::ReadFile(Box.Local + "/incoming/f39.txt"), "from the other copy\n");
+    EXPECT_EQ(Box.Svn(Box.Local, {"status"}), "M       readme.txt\n");
+    TRecordingBackEnd after(Box.Local);
+    TFileStatusList now = Scan(after);
+    for (const auto& record : now) {
+        EXPECT_TRUE(record->Path == "readme.txt" ? record->State == TFileState::fsChangedLocally
+                                                 : record->State == TFileState::fsNoChanges)
+            << record->Path;
+    }
+    ExpectCopyWorks("incoming/f0.txt");
+}
+
 }  // namespace
 }  // namespace brimlow
