@@ -18,7 +18,9 @@ packages=(g++ cmake ninja-build pkg-config subversion libpugixml-dev
           clang-format)
 # The benchmarks time programs with GNU time and start the window under Xvfb
 # with a window manager, waiting for it with xdotool.
-packages+=(time xvfb openbox xdotool)
+packages+=(time bc xvfb openbox xdotool)
+# cpack's Debian generator needs file; the format check lists files with git.
+packages+=(file git)
 
 missing=()
 for package in "${packages[@]}"; do
