@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "scopedenv.h"
+#include "support/scopedenv.h"
 
 namespace brimlow {
 namespace {

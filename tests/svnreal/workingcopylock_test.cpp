@@ -157,12 +157,12 @@ TEST_F(WorkingCopyLockTest, ATerminalUpdateDuringARefreshLosesNothing) {
         record(callback, text, console);
         if (console && !updater.joinable() && text.find(" svn st") != std::string::npos) {
             updater = std::thread([&] {
-                RunProcess(
-                    Box.Local, {"update", "-q"}, nullptr,
-                    [&](std::string_view text, bool&, bool&, std::string&) {
-                        updateErrors += text;
-                    },
-                    "svn", &updateStatus);
+                updateStatus = RunProcess({.WorkDir = Box.Local,
+                                           .Args = {"update", "-q"},
+                                           .Program = "svn",
+                                           .OnPrompt = [&](std::string_view text, bool&, bool&,
+                                                           std::string&) { updateErrors += text; }})
+                                   .ExitStatus;
             });
         }
     };
