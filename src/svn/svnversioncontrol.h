@@ -17,6 +17,9 @@
 
 namespace brimlow {
 
+// The property that holds a folder's ignore masks, one mask a line.
+inline constexpr const char* IgnoreMasksProperty = "svn:ignore";
+
 class TSvnInfo;
 class TStatusReader;
 class TStatusStream;

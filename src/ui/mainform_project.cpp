@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "desktop/named.h"
+#include "svn/svnversioncontrol.h"
 #include "ui/ignorequestion.h"
 #include "ui/mainform.h"
 #include "ui/projecttreemodel.h"
@@ -23,15 +24,14 @@ namespace brimlow {
 
 namespace {
 
-constexpr const char* IgnoreProperty = "svn:ignore";
 constexpr const char* ChangePropertyTitle = "Change property";
 
 QStringList IgnoreMasks(TVersionControl& vc, const std::string& path) {
-    return TextLines(QString::fromStdString(GetPropertyValue(vc, path, IgnoreProperty)));
+    return TextLines(QString::fromStdString(GetPropertyValue(vc, path, IgnoreMasksProperty)));
 }
 
 void SetIgnoreMasks(TVersionControl& vc, const std::string& path, const QStringList& masks) {
-    SetPropertyValue(vc, path, IgnoreProperty, JoinLines(masks).toStdString());
+    SetPropertyValue(vc, path, IgnoreMasksProperty, JoinLines(masks).toStdString());
 }
 
 // The question before any change of a property; true on Yes.
@@ -210,7 +210,7 @@ void TProjectPage::btnPropChangeRecClick() {
     if (record == nullptr || name.empty()) {
         return;
     }
-    if (name != IgnoreProperty) {
+    if (name != IgnoreMasksProperty) {
         QMessageBox::information(&Form, ChangePropertyTitle,
                                  "Only \"svn:ignore\" can be changed recursevily");
         return;
