@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds Brimlow and runs every test: the whole suite, the whole suite again
-# under AddressSanitizer + UndefinedBehaviorSanitizer, the threaded parts under
-# ThreadSanitizer, and each fuzz target for a few seconds. It fails first when
+# under AddressSanitizer + UndefinedBehaviorSanitizer, the executor and its
+# callback under ThreadSanitizer, and each fuzz target for a few seconds. It fails first when
 # a tracked C++ file differs from the repository's .clang-format.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,13 +29,15 @@ cmake --build build-asan
 ASAN_OPTIONS="detect_leaks=1" UBSAN_OPTIONS="print_stacktrace=1" \
   ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout "$timeout"
 
-# The executor, the window's refresh cycle around it and the debug log's writers.
+# The executor, the thread-safe callback and the debug log's writers. The
+# window's refresh cycle under ThreadSanitizer takes a sanitized UI build of its
+# own: `scripts/tsan-window.sh`.
 phase "ThreadSanitizer"
 cmake -S . -B build-tsan -G Ninja "${light[@]}" -DBRIMLOW_TSAN=ON >/dev/null
-cmake --build build-tsan --target brimlow_core_tests brimlow_app_tests brimlow_gui_tests
-TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/tsan.supp" ctest --test-dir build-tsan --output-on-failure -j "$jobs" \
-  --timeout "$timeout" \
-  -R '^(TThreadSafeCallback|TVCExecuteThread|BackgroundTest|TDebugLogTest\.TwoThreadsWriteWholeEntries)'
+cmake --build build-tsan --target brimlow_core_tests brimlow_app_tests
+TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/tsan.supp" \
+  ctest --test-dir build-tsan --output-on-failure -j "$jobs" --timeout "$timeout" \
+  -R '^(TThreadSafeCallback|TVCExecuteThread|TDebugLogTest\.TwoThreadsWriteWholeEntries)'
 
 phase "fuzz targets"
 scripts/fuzz.sh 5
