@@ -116,9 +116,16 @@ TEST_F(CheckoutTest, TheBrowseButtonPutsTheChosenFolderIntoTheField) {
             auto* chooser = qobject_cast<QFileDialog*>(modal);
             ASSERT_NE(chooser, nullptr);
             EXPECT_EQ(chooser->objectName(), "SelectFolderDialog");
-            chooser->setDirectory(QString::fromStdString(Box.Temp()));
-            chooser->selectFile(QString::fromStdString(Box.Temp() + "/local"));
-            QMetaObject::invokeMethod(chooser, "accept", Qt::QueuedConnection);
+            // The user types the folder into the dialog's name field (selectFile
+            // leaves a focused field alone) and the dialog closes accepted;
+            // accept() would check the folder against a file system model that
+            // fills in a thread of its own and might answer with a message box.
+            auto* name = chooser->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(name, nullptr);
+            name->setText(QString::fromStdString(Box.Temp() + "/local"));
+            QMetaObject::invokeMethod(
+                chooser, [chooser] { static_cast<QDialog*>(chooser)->done(QDialog::Accepted); },
+                Qt::QueuedConnection);
         },
         [this] { Dialog().btnBrowse->click(); });
     EXPECT_EQ(Dialog().Edit2->text().toStdString(), Box.Temp() + "/local");
