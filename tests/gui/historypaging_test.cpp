@@ -105,7 +105,7 @@ TEST_F(HistoryPagingTest, AHistoryOfExactlyOnePageHasNothingMoreToLoad) {
     EXPECT_EQ(Revisions().first(), "200");
     EXPECT_EQ(Revisions().last(), "1");
     EXPECT_FALSE(Form().btnLogMore->isEnabled());
-    EXPECT_EQ(Form().lblLogStatus->text(), "200 revisions loaded");
+    EXPECT_EQ(Form().lblLogStatus->text().toStdString(), "200 revisions loaded");
 }
 
 TEST_F(HistoryPagingTest, DatesAreLocalWithTheLogsTextAsTooltip) {

@@ -194,6 +194,10 @@ struct TSharedTrashCase {
     const char* Expected;
 };
 
+void PrintTo(const TSharedTrashCase& trashCase, std::ostream* out) {
+    *out << trashCase.Name;
+}
+
 class SharedTrashTest : public ::testing::TestWithParam<TSharedTrashCase> {};
 
 // A shared .Trash is used only when it is a folder with the sticky bit (no
