@@ -118,26 +118,19 @@ TEST_F(SignInTest, AfterARefusalAndCancelTheNextOperationAsksAfresh) {
 // E230001. Each command is noted in `calls`; after 20 the script stops
 // refusing, so that a loop fails the test instead of hanging it.
 std::string StubbornCertificateSvn(const std::string& dir, const std::string& calls) {
-    return test::WriteScript(
-        dir, "svn",
-        "echo \"$*\" >>'" + calls +
-            "'\n"
-            "case \"$*\" in *--force-interactive*)\n"
-            "  printf \"Error validating server certificate for 'https://127.0.0.1:1':\\n"
-            " - The certificate is not issued by a trusted authority.\\n"
-            "Certificate information:\\n - Fingerprint: D0:45\\n"
-            "(R)eject, accept (t)emporarily or accept (p)ermanently? \" >&2\n"
-            "  exit 1;;\n"
-            "esac\n"
-            "if [ $(wc -l <'" +
-            calls +
-            "') -gt 20 ]; then echo 'svn: E000001: given up' >&2; exit 1; fi\n"
-            "echo \"svn: E170013: Unable to connect to a repository at URL "
-            "'https://127.0.0.1:1/svn/repo'\" >&2\n"
-            "echo 'svn: E230001: Server SSL certificate verification failed: issuer is not "
-            "trusted' "
-            ">&2\n"
-            "exit 1\n");
+    return test::WriteScript(dir, "svn", "calls='" + calls + "'\n" + R"sh(echo "$*" >>"$calls"
+case "$*" in *--force-interactive*)
+  printf "Error validating server certificate for 'https://127.0.0.1:1':\n" >&2
+  printf " - The certificate is not issued by a trusted authority.\n" >&2
+  printf "Certificate information:\n - Fingerprint: D0:45\n" >&2
+  printf "(R)eject, accept (t)emporarily or accept (p)ermanently? " >&2
+  exit 1;;
+esac
+if [ "$(wc -l <"$calls")" -gt 20 ]; then echo 'svn: E000001: given up' >&2; exit 1; fi
+echo "svn: E170013: Unable to connect to a repository at URL 'https://127.0.0.1:1/svn/repo'" >&2
+echo 'svn: E230001: Server SSL certificate verification failed: issuer is not trusted' >&2
+exit 1
+)sh");
 }
 
 // Accepting a certificate svn goes on refusing ends the operation after the
