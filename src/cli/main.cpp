@@ -26,16 +26,23 @@ const char* Usage =
     "       brimlow-cli apply [--svn PROGRAM] [--json] [--side remote|local]\n"
     "                         [--action upload|update-local|remove-remote|delete-local]\n"
     "                         [-m COMMENT] [--yes] [DIR] [PATH...]\n"
+    "       brimlow-cli branches [--svn PROGRAM] [--json] [DIR]\n"
+    "       brimlow-cli branch [--svn PROGRAM] [-m COMMENT] [DIR] NAME\n"
+    "       brimlow-cli tag [--svn PROGRAM] [-m COMMENT] [DIR] NAME\n"
+    "       brimlow-cli switch [--svn PROGRAM] [DIR] trunk|NAME|^/PATH|URL\n"
+    "       brimlow-cli merge [--svn PROGRAM] [--yes] [-c REV[,REV...]] [DIR] SOURCE\n"
     "       brimlow-cli --help | --version\n"
     "sign-in options of every command: [--username NAME] [--password-from-stdin]\n"
     "                                  [--trust-server-cert-failures=LIST]\n"
     "apply refuses a batch that would discard local changes, replace a newer\n"
-    "repository version or delete files from disk, unless --yes is given.\n";
+    "repository version or delete files from disk, unless --yes is given;\n"
+    "merge refuses a copy with local changes unless --yes is given.\n";
 
 const std::string Help = std::string(Usage) +
                          "\n"
                          "The svn back end of Brimlow without windows: scan a working copy,\n"
-                         "read its history or the properties of an item, and apply changes.\n"
+                         "read its history or the properties of an item, apply changes, and\n"
+                         "list, make, switch to and merge branches and tags.\n"
                          "The operation log goes to standard error. Exit status: 0 done,\n"
                          "1 failed, 2 usage error. See brimlow-cli(1).\n";
 
@@ -55,6 +62,9 @@ std::string* ValueOption(const std::string& arg, TOptions& options) {
     if (arg == "-m") {
         return &options.Comment;
     }
+    if (arg == "-c") {
+        return &options.Revisions;
+    }
     if (arg == "--username") {
         return &options.SignIn.UserName;
     }
@@ -62,6 +72,19 @@ std::string* ValueOption(const std::string& arg, TOptions& options) {
         return &options.SignIn.TrustServerCertFailures;
     }
     return nullptr;
+}
+
+// Whether -m, --yes and -c come with a command that takes them.
+bool CheckLineOptions(const TOptions& options, std::string& error) {
+    const std::string& command = options.Command;
+    if (!options.Comment.empty() && command != "apply" && command != "branch" && command != "tag") {
+        error = "-m belongs to apply, branch and tag";
+    } else if (options.Yes && command != "apply" && command != "merge") {
+        error = "--yes belongs to apply and merge";
+    } else if (!options.Revisions.empty() && command != "merge") {
+        error = "-c belongs to merge";
+    }
+    return error.empty();
 }
 
 // Parses the command line; false (with `error` set) on a usage error.
@@ -96,13 +119,12 @@ bool ParseOptions(int argc, char** argv, TOptions& options, std::string& error) 
             return false;
         }
     }
-    bool applyOptions =
-        !options.Side.empty() || !options.Action.empty() || !options.Comment.empty() || options.Yes;
+    bool applyOptions = !options.Side.empty() || !options.Action.empty();
     if (applyOptions && options.Command != "apply") {
-        error = "--side, --action, -m and --yes belong to apply";
+        error = "--side and --action belong to apply";
         return false;
     }
-    return true;
+    return CheckLineOptions(options, error);
 }
 
 void PrintStatus(const TFileStatusList& list, bool json) {
@@ -197,6 +219,18 @@ int RunCommand(const TOptions& options) {
     }
     if (options.Command == "apply") {
         return RunApply(options);
+    }
+    if (options.Command == "branches") {
+        return RunBranches(options);
+    }
+    if (options.Command == "branch" || options.Command == "tag") {
+        return RunMakeLine(options);
+    }
+    if (options.Command == "switch") {
+        return RunSwitch(options);
+    }
+    if (options.Command == "merge") {
+        return RunMerge(options);
     }
     return UsageError("unknown command " + options.Command);
 }

@@ -120,6 +120,14 @@ std::optional<std::string> RefusalMeaning(std::string_view errorOutput) {
 }
 
 TLineWorkResult TSvnBranches::Run(const TSvnArgs& args, bool showOutput, std::string& output) {
+    TLineWorkResult result = Attempt(args, showOutput, output);
+    if (!result.SvnReason.empty()) {
+        Vc.LogLine(result.SvnReason);
+    }
+    return result;
+}
+
+TLineWorkResult TSvnBranches::Attempt(const TSvnArgs& args, bool showOutput, std::string& output) {
     TLineWorkResult result;
     try {
         Vc.RunSvn(args, showOutput, output);
@@ -138,7 +146,6 @@ TLineWorkResult TSvnBranches::Run(const TSvnArgs& args, bool showOutput, std::st
         return result;
     }
     result.SvnReason = StripTrailingLineBreaks(Vc.ErrorOutput);
-    Vc.LogLine(result.SvnReason);
     std::optional<std::string> meaning = RefusalMeaning(result.SvnReason);
     result.Outcome = meaning ? TLineWorkOutcome::Refused : TLineWorkOutcome::Failed;
     result.Message = meaning ? *meaning : "svn could not do it.";
@@ -160,7 +167,7 @@ std::optional<TCopyPlace> TSvnBranches::Locate() {
 
 std::optional<bool> TSvnBranches::Exists(const std::string& url, TLineWorkResult& failure) {
     std::string output;
-    failure = Run(TSvnArgs("info --xml").Path(url), false, output);
+    failure = Attempt(TSvnArgs("info --xml").Path(url), false, output);
     if (failure.Ok()) {
         return true;
     }
@@ -190,6 +197,7 @@ std::optional<std::string> TSvnBranches::ResolveLine(const std::string& word,
         }
     }
     failure.Outcome = TLineWorkOutcome::Refused;
+    failure.SvnReason.clear();  // what svn said of the last candidate only
     failure.Message = candidates.empty()
                           ? "This copy is not on trunk, a branch or a tag: name the line as "
                             "^/path or as a URL."

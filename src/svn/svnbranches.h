@@ -106,8 +106,11 @@ public:
 
 private:
     TSVNVersionControl& Vc;
-    // Runs one command; a non-zero exit becomes Refused or Failed with svn's reason.
+    // Runs one command; a non-zero exit becomes Refused or Failed with svn's
+    // reason, which goes to the operation log too.
     TLineWorkResult Run(const TSvnArgs& args, bool showOutput, std::string& output);
+    // The same without the operation-log line: for questions whose "no" is an answer.
+    TLineWorkResult Attempt(const TSvnArgs& args, bool showOutput, std::string& output);
     // Whether `url` exists in the repository: true, false, or none when svn
     // could not say (then `failure` holds why).
     std::optional<bool> Exists(const std::string& url, TLineWorkResult& failure);
