@@ -26,6 +26,7 @@ const char* Usage =
     "       brimlow-cli apply [--svn PROGRAM] [--json] [--side remote|local]\n"
     "                         [--action upload|update-local|remove-remote|delete-local]\n"
     "                         [-m COMMENT] [--yes] [DIR] [PATH...]\n"
+    "       brimlow-cli blame [--svn PROGRAM] [--json] [-r REV] [--force] [DIR] PATH\n"
     "       brimlow-cli --help | --version\n"
     "sign-in options of every command: [--username NAME] [--password-from-stdin]\n"
     "                                  [--trust-server-cert-failures=LIST]\n"
@@ -35,7 +36,8 @@ const char* Usage =
 const std::string Help = std::string(Usage) +
                          "\n"
                          "The svn back end of Brimlow without windows: scan a working copy,\n"
-                         "read its history or the properties of an item, and apply changes.\n"
+                         "read its history or the properties of an item, apply changes, and\n"
+                         "show who last changed each line of a file (blame).\n"
                          "The operation log goes to standard error. Exit status: 0 done,\n"
                          "1 failed, 2 usage error. See brimlow-cli(1).\n";
 
@@ -54,6 +56,9 @@ std::string* ValueOption(const std::string& arg, TOptions& options) {
     }
     if (arg == "-m") {
         return &options.Comment;
+    }
+    if (arg == "-r") {
+        return &options.Revision;
     }
     if (arg == "--username") {
         return &options.SignIn.UserName;
@@ -83,6 +88,8 @@ bool ParseOptions(int argc, char** argv, TOptions& options, std::string& error) 
             options.Json = true;
         } else if (arg == "--times") {
             options.Times = true;
+        } else if (arg == "--force") {
+            options.Force = true;
         } else if (arg == "--yes") {
             options.Yes = true;
         } else if (arg == "--password-from-stdin") {
@@ -100,6 +107,10 @@ bool ParseOptions(int argc, char** argv, TOptions& options, std::string& error) 
         !options.Side.empty() || !options.Action.empty() || !options.Comment.empty() || options.Yes;
     if (applyOptions && options.Command != "apply") {
         error = "--side, --action, -m and --yes belong to apply";
+        return false;
+    }
+    if ((!options.Revision.empty() || options.Force) && options.Command != "blame") {
+        error = "-r and --force belong to blame";
         return false;
     }
     return true;
@@ -197,6 +208,9 @@ int RunCommand(const TOptions& options) {
     }
     if (options.Command == "apply") {
         return RunApply(options);
+    }
+    if (options.Command == "blame") {
+        return RunBlame(options);
     }
     return UsageError("unknown command " + options.Command);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/versioncontrol.h"
+#include "svn/blameresult.h"
 #include "svn/processrunner.h"
 #include "svn/svnaccess.h"
 #include "svn/svnaccesssession.h"
@@ -165,6 +166,11 @@ public:
     void SetProperties(const std::string& path, const TStringList& list) override;
     void GetFileContent(const std::string& path, const std::string& revision,
                         std::string& content) override;
+    // Who last changed each line of one file, with the text of the lines and
+    // the log entries of the revisions named: one svn blame, one read of the
+    // text (the working file from disk, or one svn cat) and one svn log.
+    // Never throws; a failure or cancel is in the result's outcome.
+    TBlameResult Blame(const TBlameQuery& query);
 
     // Removes property `name` from the item `path`; svn's messages go to the console.
     void RemoveProperty(const std::string& path, const std::string& name);
@@ -204,6 +210,12 @@ private:
     bool ScanStatus(TFileStatusList& list);
     // Runs the log command `args` and appends its entries; false like GetLog.
     bool ReadLog(const TSvnArgs& args, TChangeLogList& list);
+    // The three steps of Blame; each false when the blame cannot go on.
+    bool ReadBlameLines(TBlameResult& result);
+    bool ReadBlameText(TBlameResult& result);
+    bool ReadBlameRevisions(TBlameResult& result);
+    // Appends the file a blame is about, as svn names it.
+    void AddBlameTarget(const TBlameQuery& query, TSvnArgs& args);
     // What svn is given for the history of `path`: the path when it is here,
     // its repository URL otherwise.
     std::string HistoryTarget(const std::string& path);

@@ -259,6 +259,8 @@ void TChangesPage::BuildMenu() {
     menu->addSeparator();
     Form.mnuPopHistory = Named(menu->addAction("Show history"), "mnuPopHistory");
     connect(Form.mnuPopHistory, &QAction::triggered, this, [this] { Form.ShowSelectedHistory(); });
+    Form.mnuPopBlame = Named(menu->addAction("Blame"), "mnuPopBlame");
+    connect(Form.mnuPopBlame, &QAction::triggered, this, [this] { Form.BlameSelected(); });
 }
 
 void TChangesPage::Connect() {
@@ -454,6 +456,13 @@ void TBrimlowMainForm::ShowSelectedHistory() {
     int row = CurrentView == nullptr ? -1 : SelectedRow(CurrentView);
     if (row >= 0) {
         ShowHistoryOf(Changes->ModelOf(CurrentView).Path(row));
+    }
+}
+
+void TBrimlowMainForm::BlameSelected() {
+    int row = CurrentView == nullptr ? -1 : SelectedRow(CurrentView);
+    if (row >= 0 && !Changes->ModelOf(CurrentView).IsDirectory(row)) {
+        OpenBlame({.Path = Changes->ModelOf(CurrentView).Path(row).toStdString()});
     }
 }
 

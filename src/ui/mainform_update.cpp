@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <memory>
 
+#include "ui/blameform.h"
 #include "ui/mainform.h"
 #include "ui/smallforms.h"
 
@@ -54,6 +55,20 @@ void TBrimlowMainForm::LaunchUpdate() {
     }
     LaunchOperation(*this, "Updating, please wait", CreateVersionControl(),
                     [](TSVNVersionControl& vc) { vc.UpdateProject(); });
+}
+
+bool TBrimlowMainForm::LaunchBlame(const TBlameQuery& query, TBlameForm* window) {
+    auto result = std::make_shared<TBlameResult>();
+    if (!LaunchOperation(*this, "Reading the blame, please wait", CreateVersionControl(),
+                         [result, query](TSVNVersionControl& vc) { *result = vc.Blame(query); })) {
+        return false;
+    }
+    AfterWork = [result, target = QPointer<TBlameForm>(window)] {
+        if (target) {
+            target->ShowResult(std::move(*result));
+        }
+    };
+    return true;
 }
 
 bool TBrimlowMainForm::LaunchCheckout(
