@@ -69,6 +69,21 @@ std::string* ValueOption(const std::string& arg, TOptions& options) {
     return nullptr;
 }
 
+// Refuses the options of one command given to another; false with `error` set.
+bool CheckCommandOptions(const TOptions& options, std::string& error) {
+    bool applyOptions =
+        !options.Side.empty() || !options.Action.empty() || !options.Comment.empty() || options.Yes;
+    if (applyOptions && options.Command != "apply") {
+        error = "--side, --action, -m and --yes belong to apply";
+        return false;
+    }
+    if ((!options.Revision.empty() || options.Force) && options.Command != "blame") {
+        error = "-r and --force belong to blame";
+        return false;
+    }
+    return true;
+}
+
 // Parses the command line; false (with `error` set) on a usage error.
 bool ParseOptions(int argc, char** argv, TOptions& options, std::string& error) {
     if (argc < 2) {
@@ -103,17 +118,7 @@ bool ParseOptions(int argc, char** argv, TOptions& options, std::string& error) 
             return false;
         }
     }
-    bool applyOptions =
-        !options.Side.empty() || !options.Action.empty() || !options.Comment.empty() || options.Yes;
-    if (applyOptions && options.Command != "apply") {
-        error = "--side, --action, -m and --yes belong to apply";
-        return false;
-    }
-    if ((!options.Revision.empty() || options.Force) && options.Command != "blame") {
-        error = "-r and --force belong to blame";
-        return false;
-    }
-    return true;
+    return CheckCommandOptions(options, error);
 }
 
 void PrintStatus(const TFileStatusList& list, bool json) {

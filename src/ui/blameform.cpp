@@ -145,6 +145,8 @@ void TBlameForm::Connect() {
 bool TBlameForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == viewBlame->viewport() && event->type() == QEvent::Leave) {
         Model->SetHoverRevision(0);
+    } else if (watched == viewBlame->viewport() && event->type() == QEvent::Resize) {
+        FitTextColumn();
     } else if (watched == editBlameSearch && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
@@ -259,6 +261,15 @@ void TBlameForm::SizeColumns() {
             3 * advance;
         header->resizeSection(column, std::max(title, (chars[column] + ColumnPadding) * advance));
     }
+    TextWidth = header->sectionSize(TBlameModel::bcText);
+    FitTextColumn();
+}
+
+// The text column reaches at least the right edge, so every row's shade does.
+void TBlameForm::FitTextColumn() {
+    QHeaderView* header = viewBlame->header();
+    const int room = viewBlame->viewport()->width() - header->sectionPosition(TBlameModel::bcText);
+    header->resizeSection(TBlameModel::bcText, std::max(TextWidth, room));
 }
 
 void TBlameForm::ShowSelected() {

@@ -74,9 +74,11 @@ private:
     void ShowFailure(const TBlameResult& result);
     void ShowSelected();
     void SizeColumns();
+    void FitTextColumn();
     void SetReading(bool reading);
     QString QueryCaption(const TBlameQuery& query) const;
     bool Reading = false;
+    int TextWidth = 0;  // what the widest line needs
 };
 
 }  // namespace brimlow

@@ -135,6 +135,9 @@ QVariant TBlameModel::data(const QModelIndex& index, int role) const {
         return QBrush(Background(index.row()));
     }
     const TRevisionLook* look = Look(index.row());
+    if (role == Qt::TextAlignmentRole && index.column() <= bcRevision) {
+        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    }
     if (role == Qt::ToolTipRole && index.column() == bcDate && look) {
         return QString::fromStdString(line->Date);
     }

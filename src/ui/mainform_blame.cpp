@@ -1,6 +1,7 @@
 // Blame windows opened from the main window's lists, tree and history.
 #include <QScreen>
 #include <QTreeView>
+#include <algorithm>
 
 #include "ui/blameform.h"
 #include "ui/mainform.h"

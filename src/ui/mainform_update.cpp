@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <memory>
 
+#include "desktop/desktopsupport.h"
 #include "ui/blameform.h"
 #include "ui/mainform.h"
 #include "ui/smallforms.h"
@@ -63,7 +64,10 @@ bool TBrimlowMainForm::LaunchBlame(const TBlameQuery& query, TBlameForm* window)
                          [result, query](TSVNVersionControl& vc) { *result = vc.Blame(query); })) {
         return false;
     }
-    AfterWork = [result, target = QPointer<TBlameForm>(window)] {
+    AfterWork = [this, result, target = QPointer<TBlameForm>(window)] {
+        const bool done = result->Outcome == TBlameOutcome::boDone;
+        const std::string path = result->Query.Path;
+        ShowStatus(Tr((done ? "Blame of " : "No blame of ") + path), !done);
         if (target) {
             target->ShowResult(std::move(*result));
         }
