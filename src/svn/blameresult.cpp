@@ -1,7 +1,6 @@
 #include "svn/blameresult.h"
 
 #include <algorithm>
-#include <charconv>
 
 namespace brimlow {
 
@@ -20,32 +19,16 @@ std::string_view BlameEndRevision(std::string_view revision) {
     return colon == std::string_view::npos ? revision : revision.substr(colon + 1);
 }
 
-namespace {
-
-// The first line break of `text`: "\r\n", "\n" or "\r"; "\n" when it has none.
-std::string_view FirstLineBreak(std::string_view text) {
-    std::size_t at = text.find_first_of("\r\n");
-    if (at == std::string_view::npos || text[at] == '\n') {
-        return "\n";
-    }
-    return at + 1 < text.size() && text[at + 1] == '\n' ? "\r\n" : "\r";
-}
-
-}  // namespace
-
 void AssignBlameText(std::string_view text, std::vector<TBlameLine>& lines) {
-    const std::string_view lineBreak = FirstLineBreak(text);
     std::size_t at = 0;
     for (TBlameLine& line : lines) {
         if (at >= text.size()) {
             break;
         }
-        std::size_t end = text.find(lineBreak, at);
-        if (end == std::string_view::npos) {
-            end = text.size();
-        }
+        std::size_t end = std::min(text.find_first_of("\r\n", at), text.size());
         line.Text.assign(text.substr(at, end - at));
-        at = end + lineBreak.size();
+        bool crlf = end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n';
+        at = end + (crlf ? 2 : 1);
     }
 }
 

@@ -53,10 +53,9 @@ struct TBlameResult {
 // the end of a range ("10:41" gives "41"), or the revision itself.
 std::string_view BlameEndRevision(std::string_view revision);
 
-// Gives the lines of `result` the lines of `text`, one per line in order. Lines
-// end at the first line break the text holds (LF, CR LF or CR), as svn's blame
-// splits them. A text with fewer lines leaves the rest empty; extra text lines
-// are dropped.
+// Gives `lines` the lines of `text`, one per line in order. A line ends at
+// each LF, CR LF or CR, mixed as they come, as svn's blame counts lines. A
+// text with fewer lines leaves the rest empty; extra text lines are dropped.
 void AssignBlameText(std::string_view text, std::vector<TBlameLine>& lines);
 
 // The revisions named in `lines` as one "-c" value of svn log: sorted, each

@@ -161,8 +161,10 @@ TEST_F(BlameWindowTest, BinaryFilesAndFailuresSayWhy) {
     EXPECT_EQ(window->lblBlameStatus->text(), "Binary file");
     EXPECT_EQ(window->Model->rowCount(), 0);
     test::WithModal([](QWidget* box) { test::PressButton(box, "&Yes"); },
-                    [&] { window->Request({.Path = "image.bin"}); });
-    ASSERT_TRUE(test::WaitFor([&] { return !Window.Form->IsBusy(); }));
+                    [&] {
+                        window->Request({.Path = "image.bin"});
+                        ASSERT_TRUE(test::WaitFor([&] { return !Window.Form->IsBusy(); }));
+                    });
     EXPECT_EQ(window->Model->rowCount(), 2);  // blamed as text on request
     window->Request({.Path = "gone.txt"});
     ASSERT_TRUE(test::WaitFor([&] { return !Window.Form->IsBusy(); }));

@@ -17,7 +17,7 @@ std::vector<std::string> Texts(std::string_view text, std::size_t lines) {
     return texts;
 }
 
-TEST(BlameTextTest, SplitsAtTheFirstKindOfLineBreak) {
+TEST(BlameTextTest, SplitsAtEveryLineBreakAsSvnCountsLines) {
     struct TCase {
         std::string_view Text;
         std::size_t Lines;
@@ -27,7 +27,8 @@ TEST(BlameTextTest, SplitsAtTheFirstKindOfLineBreak) {
         {"a\nb", 2, {"a", "b"}},  // no break after the last line
         {"a\r\nb\r\n", 2, {"a", "b"}},
         {"a\rb\r", 2, {"a", "b"}},
-        {"a\r\nb\nc\r\n", 2, {"a", "b\nc"}},  // LF alone is no break in a CR LF file
+        {"a\r\nb\nc\rd", 4, {"a", "b", "c", "d"}},  // mixed breaks
+        {"a\n\rb", 3, {"a", "", "b"}},              // LF CR is two breaks
         {"\n\n", 2, {"", ""}},
         {"a\n", 3, {"a", "", ""}},  // svn named more lines than the text holds
         {"a\nb\nc\n", 2, {"a", "b"}},

@@ -143,9 +143,12 @@ TEST_F(BlameTest, ABinaryFileIsRefusedUnlessForced) {
     EXPECT_TRUE(refused.Lines.empty());
     TBlameResult forced = backEnd.Vc.Blame({.Path = "image.bin", .Force = true});
     ASSERT_EQ(forced.Outcome, TBlameOutcome::boDone) << forced.Message;
-    ASSERT_FALSE(forced.Lines.empty());
+    // Lines end at LF, CR LF and CR alike, as svn counts them.
+    ASSERT_EQ(forced.Lines.size(), 4u);
     EXPECT_EQ(forced.Lines[0].Author, "erin");
-    EXPECT_EQ(forced.Lines[0].Text, "\x89PNG\r");  // LF is the first line break
+    EXPECT_EQ(forced.Lines[0].Text, "\x89PNG");
+    EXPECT_EQ(forced.Lines[2].Text, std::string("\0\0\0", 3));
+    EXPECT_EQ(forced.Lines[3].Text, "IHDR" + std::string("\0\xff", 2));
 }
 
 TEST_F(BlameTest, FailuresAndCancelSayWhy) {
