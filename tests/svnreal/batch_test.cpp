@@ -221,7 +221,7 @@ TEST_F(BatchApplyTest, EveryRowOfTheOperationsTable) {
         SCOPED_TRACE(row.Path);
         row.Check(*this, row.Path);
     }
-    EXPECT_THAT(backEnd->Console, Not(HasSubstr("merge --non-interactive -r0")));
+    EXPECT_THAT(backEnd->Console, Not(HasSubstr("merge --non-interactive --depth empty -r0")));
 }
 
 TEST_F(BatchApplyTest, PassesFollowTheFirstQueuedItem) {
@@ -240,7 +240,7 @@ TEST_F(BatchApplyTest, PassesFollowTheFirstQueuedItem) {
         "*** svn commit --non-interactive --force-log --depth empty -m \"c\" \"a.txt\" ***",
         "*** svn update --non-interactive --accept mine-full --force --depth empty \"b.txt\" ***",
         // the commit of a.txt made r4, to which b.txt was updated
-        "*** svn merge --non-interactive -r4:2 \"b.txt\" ***",
+        "*** svn merge --non-interactive --depth empty -r4:2 \"b.txt\" ***",
         "*** svn commit --non-interactive --force-log --depth empty -m \"c\" \"b.txt\" ***",
         "*** svn add --non-interactive --auto-props --depth empty \"c.txt\" ***",
         "*** svn commit --non-interactive --force-log --depth empty -m \"c\" \"c.txt\" ***",
@@ -288,10 +288,10 @@ TEST_F(BatchApplyTest, SameOperationsShareOneCommandButMergesRunOneFileEach) {
     const std::vector<std::string> expected = {
         "*** svn update --non-interactive --accept mine-full --force --depth empty \"b1.txt\" "
         "\"b2.txt\" ***",
-        "*** svn merge --non-interactive -r4:3 \"b1.txt\" ***",
+        "*** svn merge --non-interactive --depth empty -r4:3 \"b1.txt\" ***",
         // b1.txt leads again, and b2.txt still waits for its merge
         "*** svn commit --non-interactive --force-log --depth empty -m \"two\" \"b1.txt\" ***",
-        "*** svn merge --non-interactive -r4:2 \"b2.txt\" ***",
+        "*** svn merge --non-interactive --depth empty -r4:2 \"b2.txt\" ***",
         "*** svn commit --non-interactive --force-log --depth empty -m \"two\" \"b2.txt\" ***",
         "*** svn add --non-interactive --auto-props --depth empty \"n1.txt\" \"n2.txt\" ***",
         "*** svn commit --non-interactive --force-log --depth empty -m \"two\" \"n1.txt\" "
