@@ -161,7 +161,7 @@ void PrintStatus(const TFileStatusList& list, bool json) {
     for (int state = 0; state < FileStateCount; ++state) {
         auto value = static_cast<TFileState>(state);
         stateFields[state] = ",\"state\":" + JsonString(FileStateName(value)) +
-                             ",\"stateText\":" + JsonString(FileStateText(value)) + "}";
+                             ",\"stateText\":" + JsonString(FileStateText(value));
     }
     std::string out = "[";
     const char* separator = "\n";
@@ -171,8 +171,9 @@ void PrintStatus(const TFileStatusList& list, bool json) {
         out.append(",\"fullPath\":");
         AppendJsonString(out, item->FullPath);
         out.append(",\"isDirectory\":").append(JsonBool(item->IsDirectory));
-        AppendFacts(out, item->Facts);
         out.append(stateFields[static_cast<int>(item->State)]);
+        AppendFacts(out, item->Facts);
+        out.append("}");
         separator = ",\n";
         WriteBlock(out, std::cout);
     }

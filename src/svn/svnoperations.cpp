@@ -106,8 +106,10 @@ constexpr std::array<TOperationCommand, 16> Commands = {{
     {Op::UpdateMine, "update --non-interactive --accept mine-full --force --depth empty", false,
      false},
     // The revisions follow "-r" without a blank. Only the item itself: the
-    // reverse merge of a folder's properties leaves what is inside it alone.
-    {Op::MergeReverse, "merge --non-interactive --depth empty -r", false, true},
+    // reverse merge of a folder's properties leaves what is inside it alone,
+    // and a folder whose content is at other revisions is no obstacle to it.
+    {Op::MergeReverse, "merge --non-interactive --depth empty --allow-mixed-revisions -r", false,
+     true},
     {Op::Revert, "revert --non-interactive", false, false, true},
     {Op::DeleteRemote, "delete --keep-local --non-interactive", false, false},
     {Op::Rm, "", false, false},

@@ -19,17 +19,20 @@ using ::testing::Not;
 std::string RecordLine(const std::string& out, const std::string& path) {
     std::string start = "{\"path\":" + JsonString(path) + ",";
     std::size_t at = out.find(start);
-    return at == std::string::npos ? std::string() : out.substr(at, out.find('\n', at) - at);
+    if (at == std::string::npos) {
+        return {};
+    }
+    std::string line = out.substr(at, out.find('\n', at) - at);
+    return line.ends_with(',') ? line.substr(0, line.size() - 1) : line;
 }
 
-// A record line: its own members first, svn's facts between, its state last.
-std::string JsonLine(const std::string& path, const std::string& fullPath, bool isDirectory) {
+// The start of a record line: its own members and its state; svn's facts follow.
+std::string JsonLine(const std::string& path, const std::string& fullPath, bool isDirectory,
+                     TFileState state) {
     return "{\"path\":" + JsonString(path) + ",\"fullPath\":" + JsonString(fullPath) +
-           ",\"isDirectory\":" + (isDirectory ? "true" : "false") + ",\"item\":";
-}
-std::string JsonStateEnd(TFileState state) {
-    return ",\"state\":\"" + std::string(FileStateName(state)) + "\",\"stateText\":\"" +
-           std::string(FileStateText(state)) + "\"}";
+           ",\"isDirectory\":" + (isDirectory ? "true" : "false") + ",\"state\":\"" +
+           std::string(FileStateName(state)) + "\",\"stateText\":\"" +
+           std::string(FileStateText(state)) + "\",\"item\":";
 }
 
 // A name with a line break cannot forge a record line, and one with an escape
@@ -55,9 +58,8 @@ TEST(CliStatusTest, JsonAgreesWithTheScanForEveryState) {
     EXPECT_EQ(result.Out.substr(result.Out.size() - 3), "\n]\n");
     for (const auto& [path, item] : expected) {
         std::string line = RecordLine(result.Out, path);
-        EXPECT_THAT(
-            line, ::testing::StartsWith(JsonLine(path, box.Local + "/" + path, item.IsDirectory)));
-        EXPECT_THAT(line, ::testing::EndsWith(JsonStateEnd(item.State)));
+        EXPECT_THAT(line, ::testing::StartsWith(JsonLine(path, box.Local + "/" + path,
+                                                         item.IsDirectory, item.State)));
     }
     EXPECT_THAT(result.Err, HasSubstr("Svn reading list. done\r\n"));
 }

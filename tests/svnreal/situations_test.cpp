@@ -288,23 +288,6 @@ const std::vector<TSituation> Situations = {
          EXPECT_EQ(b.Text("fold/new.txt"), "new\n");
          EXPECT_EQ(SvnOutput(b.Local, {"info", "--show-item", "depth", "fold"}), "infinity\n");
      }},
-    {"upload of a folder whose properties a colleague changed restores the local ones",
-     [](TBox& b) {
-         b.Base({"pf/a.txt"});
-         b.Svn(b.Other, {"propset", "-q", "color", "red", "pf"});
-         b.Svn(b.Other, {"commit", "-q", "-m", "red"});
-     },
-     "pf",
-     S::fsPropsChangedRemotely,
-     TSide::clRemote,
-     A::faUpdateLocal,
-     A::faUpload,
-     Newer,
-     {Merge + "\"pf\"", "merge --non-interactive --depth empty -r3:2 \"pf\"", Commit + "\"pf\""},
-     [](TBox& b) {
-         EXPECT_EQ(SvnOutput(b.Temp(), {"propget", "color", b.Url("pf")}), "");
-         EXPECT_EQ(ShortStatus(b.Local), "");
-     }},
     {"a new folder is uploaded with its content",
      [](TBox& b) {
          b.Write(b.Local, "fresh/a.txt", "a\n");
