@@ -259,6 +259,9 @@ public:
     // --- changes page (mainform_changes.cpp) ---
     void FillChangeLists();
     void SetSelectedAction(TFileAction action);
+    // Says on the status bar when the chosen action does nothing for one of
+    // `records` (nothing to do, or the batch would leave it out), and why.
+    void SayWhatDoesNothing(const std::vector<TFileStatus*>& records);
     void UpdateDoItButton();
     bool ApplyView(QTreeView* view);
     void DoIt();
