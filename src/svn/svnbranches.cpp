@@ -176,6 +176,9 @@ std::optional<bool> TSvnBranches::Exists(const std::string& url, TLineWorkResult
             return false;
         }
     }
+    if (!failure.SvnReason.empty()) {
+        Vc.LogLine(failure.SvnReason);  // svn could not say: its reason is the operation's
+    }
     return std::nullopt;
 }
 

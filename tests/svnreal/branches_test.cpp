@@ -6,6 +6,7 @@
 
 #include "recordingbackend.h"
 #include "support/layoutrepository.h"
+#include "support/svnservers.h"
 #include "svn/svnbranches.h"
 
 namespace brimlow {
@@ -196,6 +197,28 @@ TEST_F(MergeTroubleTest, AMergeSvnRefusesSaysWhy) {
     EXPECT_THAT(merged.Message, HasSubstr("Update the project first"));
     EXPECT_THAT(BackEnd.Log, HasSubstr("E195020"));
     EXPECT_FALSE(std::filesystem::exists(Repo.Wc + "/b.txt"));
+}
+
+// Every command of line work runs through the sign-in: the first one that
+// reaches the server asks, the rest of the operation uses the answer.
+TEST(BranchesSignInTest, ACopyInTheRepositoryAsksForTheSignInOnce) {
+    TSvnAccessSession::Instance().Clear();
+    test::TSvnServeServer server;
+    std::string wc = server.CheckOut("wc");
+    TRecordingBackEnd backEnd(wc);
+    int asked = 0;
+    backEnd.Callback.OnAskDialog = [&asked](TPlainCallback*, const TDialogDescription&,
+                                            const std::vector<std::string>&,
+                                            TDialogResult& result) {
+        ++asked;
+        result = SignInAnswer(test::ServerUser, test::ServerPassword);
+    };
+    TSvnBranches branches(backEnd.Vc);
+    TLineWorkResult made = branches.MakeCopy(TLineKind::Branch, "^/b1", "signed in", false);
+    EXPECT_TRUE(made.Ok()) << made.Message << made.SvnReason << backEnd.Log;
+    EXPECT_EQ(asked, 1);
+    EXPECT_THAT(server.SignedInSvn(server.Temp(), {"ls", server.RepoUrl}), HasSubstr("b1/"));
+    TSvnAccessSession::Instance().Clear();
 }
 
 }  // namespace
