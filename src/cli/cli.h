@@ -23,6 +23,7 @@ struct TOptions {
     std::string Action;   // apply: one action for every item; empty for the proposals
     std::string Comment;  // apply: the comment of the commits
     bool Yes = false;     // apply: run a batch that would lose work
+    std::string Accept;   // resolve: "mine", "theirs" or "working"; empty for working
     TSignInOptions SignIn;
     std::vector<std::string> Operands;
 };
@@ -49,5 +50,6 @@ int Failure(const TSVNVersionControl& vc, const std::string& message);
 int RunLog(const TOptions& options);
 int RunProps(const TOptions& options);
 int RunApply(const TOptions& options);
+int RunResolve(const TOptions& options);
 
 }  // namespace brimlow::cli

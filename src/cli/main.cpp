@@ -26,16 +26,23 @@ const char* Usage =
     "       brimlow-cli apply [--svn PROGRAM] [--json] [--side remote|local]\n"
     "                         [--action upload|update-local|remove-remote|delete-local]\n"
     "                         [-m COMMENT] [--yes] [DIR] [PATH...]\n"
+    "       brimlow-cli resolve [--svn PROGRAM] [--accept mine|theirs|working]\n"
+    "                           [DIR] PATH...\n"
     "       brimlow-cli --help | --version\n"
     "sign-in options of every command: [--username NAME] [--password-from-stdin]\n"
     "                                  [--trust-server-cert-failures=LIST]\n"
     "apply refuses a batch that would discard local changes, replace a newer\n"
-    "repository version or delete files from disk, unless --yes is given.\n";
+    "repository version or delete files from disk, unless --yes is given.\n"
+    "resolve tells svn how the conflicts of PATH ended: working (the default) keeps\n"
+    "the file as it stands and is refused while it holds svn's conflict markers;\n"
+    "mine and theirs take one side whole. DIR is the first operand when it is a folder\n"
+    "and paths follow it.\n";
 
 const std::string Help = std::string(Usage) +
                          "\n"
                          "The svn back end of Brimlow without windows: scan a working copy,\n"
-                         "read its history or the properties of an item, and apply changes.\n"
+                         "read its history or the properties of an item, apply changes and\n"
+                         "mark conflicts resolved.\n"
                          "The operation log goes to standard error. Exit status: 0 done,\n"
                          "1 failed, 2 usage error. See brimlow-cli(1).\n";
 
@@ -51,6 +58,9 @@ std::string* ValueOption(const std::string& arg, TOptions& options) {
     }
     if (arg == "--action") {
         return &options.Action;
+    }
+    if (arg == "--accept") {
+        return &options.Accept;
     }
     if (arg == "-m") {
         return &options.Comment;
@@ -100,6 +110,10 @@ bool ParseOptions(int argc, char** argv, TOptions& options, std::string& error) 
         !options.Side.empty() || !options.Action.empty() || !options.Comment.empty() || options.Yes;
     if (applyOptions && options.Command != "apply") {
         error = "--side, --action, -m and --yes belong to apply";
+        return false;
+    }
+    if (!options.Accept.empty() && options.Command != "resolve") {
+        error = "--accept belongs to resolve";
         return false;
     }
     return true;
@@ -197,6 +211,9 @@ int RunCommand(const TOptions& options) {
     }
     if (options.Command == "apply") {
         return RunApply(options);
+    }
+    if (options.Command == "resolve") {
+        return RunResolve(options);
     }
     return UsageError("unknown command " + options.Command);
 }
