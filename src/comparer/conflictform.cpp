@@ -75,6 +75,7 @@ TConflictForm::TConflictForm(const QString& path, const QString& projectFolder,
     setWindowTitle(Tr("%1 - conflict").arg(path));
     QToolBar* toolBar = Named(addToolBar("Conflicts"), "ToolBar1");
     toolBar->setMovable(false);
+    toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     actPrevConflict =
         Named(toolBar->addAction(style()->standardIcon(QStyle::SP_ArrowUp), "Previous Conflict"),
               "actPrevConflict");
@@ -110,12 +111,12 @@ TConflictForm::TConflictForm(const QString& path, const QString& projectFolder,
         layout->addWidget(BuildTextView(), 1);
     }
     if (!Conflict.Properties.empty()) {
-        layout->addWidget(BuildPropertyBox(), Conflict.Text ? 0 : 1);
+        layout->addWidget(BuildPropertyBox());
     }
     if (Conflict.Record.Tree) {
         layout->addWidget(BuildTreeBox());
     }
-    if (!Conflict.Text && Conflict.Properties.empty()) {
+    if (!Conflict.Text) {
         layout->addStretch(1);
     }
     for (QAction* action : {actTakeMine, actTakeTheirs, actMineThenTheirs, actTheirsThenMine,
@@ -152,6 +153,7 @@ TConflictForm::TConflictForm(const QString& path, const QString& projectFolder,
         lblMessage->hide();
     }
     ShowCurrent();
+    GoToConflict(0);
 }
 
 TConflictForm::~TConflictForm() = default;

@@ -22,7 +22,9 @@ QPlainTextEdit* PropertyBox(const char* name, bool readOnly) {
     auto* box = Named(new QPlainTextEdit, name);
     box->setReadOnly(readOnly);
     box->setLineWrapMode(QPlainTextEdit::NoWrap);
-    box->setMinimumHeight(3 * box->fontMetrics().height());
+    // a few lines each: the text conflict above keeps the room
+    box->setMinimumHeight(3 * box->fontMetrics().lineSpacing());
+    box->setMaximumHeight(6 * box->fontMetrics().lineSpacing());
     return box;
 }
 
@@ -126,7 +128,7 @@ void TConflictForm::SetProperty() {
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     std::unique_ptr<TSVNVersionControl> vc = Svn();
-    const bool done = SetPropertyValue(*vc, Path.toStdString(), name, value);
+    const bool done = SetConflictedProperty(*vc, Path.toStdString(), name, value);
     QApplication::restoreOverrideCursor();
     Say(done ? Tr("Property %1 set. Mark the conflict resolved in Brimlow, then upload.")
                    .arg(QString::fromStdString(name))

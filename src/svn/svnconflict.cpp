@@ -285,8 +285,8 @@ TResolveOutcome ResolveConflict(TSVNVersionControl& vc, const std::string& path,
     return TResolveOutcome::roResolved;
 }
 
-bool SetPropertyValue(TSVNVersionControl& vc, const std::string& path, const std::string& name,
-                      const std::optional<std::string>& value) {
+bool SetConflictedProperty(TSVNVersionControl& vc, const std::string& path, const std::string& name,
+                           const std::optional<std::string>& value) {
     std::string output;
     TSvnArgs args(value ? "propset" : "propdel");
     args.Value(name, false);

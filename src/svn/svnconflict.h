@@ -118,7 +118,7 @@ TResolveOutcome ResolveConflict(TSVNVersionControl& vc, const std::string& path,
 
 // Sets property `name` of `path` to `value`, or removes it when there is none.
 // False when svn refused.
-bool SetPropertyValue(TSVNVersionControl& vc, const std::string& path, const std::string& name,
-                      const std::optional<std::string>& value);
+bool SetConflictedProperty(TSVNVersionControl& vc, const std::string& path, const std::string& name,
+                           const std::optional<std::string>& value);
 
 }  // namespace brimlow

@@ -42,7 +42,7 @@ protected:
 };
 
 TEST_F(ConflictViewTest, ShowsTheThreeVersionsWithTheConflictsMarked) {
-    test::MakeTextConflict(Box, "three.txt");
+    test::MakeTextConflict(Box, {"three.txt"});
     auto form = Open("three.txt");
     ASSERT_EQ(form->ConflictCount(), 3);
     EXPECT_EQ(form->lblPosition->text(), "Conflict 1 of 3, 3 not settled");
@@ -63,7 +63,7 @@ TEST_F(ConflictViewTest, ShowsTheThreeVersionsWithTheConflictsMarked) {
 }
 
 TEST_F(ConflictViewTest, EachWayOfSettlingLeavesItsFileWithoutMarkers) {
-    test::MakeTextConflict(Box, "three.txt");
+    test::MakeTextConflict(Box, {"three.txt"});
     const std::string withMarkers = Working("three.txt");
     ASSERT_TRUE(HoldsConflictMarkers(withMarkers));
     const C ways[] = {C::bcMine, C::bcTheirs, C::bcMineThenTheirs, C::bcTheirsThenMine};
@@ -90,7 +90,7 @@ TEST_F(ConflictViewTest, EachWayOfSettlingLeavesItsFileWithoutMarkers) {
 }
 
 TEST_F(ConflictViewTest, AHandEditIsSavedInTheFilesLineBreaks) {
-    test::MakeTextConflict(Box, "three.txt");
+    test::MakeTextConflict(Box, {"three.txt"});
     auto form = Open("three.txt");
     form->Choose(C::bcMine);
     form->GoToConflict(1);

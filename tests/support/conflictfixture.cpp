@@ -35,13 +35,17 @@ std::string TThreeBlocks::Theirs() {
     return Lines("theirs ", {2, 7, 12}, 10);
 }
 
-void MakeTextConflict(TSvnSandbox& box, const std::string& file) {
-    box.Write(box.Other, file, TThreeBlocks::Base());
+void MakeTextConflict(TSvnSandbox& box, const std::vector<std::string>& files) {
+    for (const std::string& file : files) {
+        box.Write(box.Other, file, TThreeBlocks::Base());
+    }
     box.CommitAll(box.Other, "base");
     box.Update(box.Local);
-    box.Write(box.Other, file, TThreeBlocks::Theirs());
+    for (const std::string& file : files) {
+        box.Write(box.Other, file, TThreeBlocks::Theirs());
+        box.Write(box.Local, file, TThreeBlocks::Mine());
+    }
     box.CommitAll(box.Other, "theirs");
-    box.Write(box.Local, file, TThreeBlocks::Mine());
     UpdatePostponing(box);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "support/svnsandbox.h"
 
@@ -40,8 +41,9 @@ struct TThreeBlocks {
     }
 };
 
-// `file` in the user's copy with a text conflict of three blocks (TThreeBlocks).
-void MakeTextConflict(TSvnSandbox& box, const std::string& file);
+// `files` in the user's copy, each with a text conflict of three blocks
+// (TThreeBlocks), from one update.
+void MakeTextConflict(TSvnSandbox& box, const std::vector<std::string>& files);
 // `file` whose property "color" was "base", is "red" in the repository and
 // "blue" here.
 void MakePropertyConflict(TSvnSandbox& box, const std::string& file);

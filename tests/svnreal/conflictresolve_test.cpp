@@ -31,7 +31,7 @@ public:
 };
 
 TEST_F(ConflictResolveTest, ReadsTheThreeVersionsOfATextConflict) {
-    test::MakeTextConflict(Box, "three.txt");
+    test::MakeTextConflict(Box, {"three.txt"});
     TItemConflict conflict = ReadItemConflict(BackEnd.Vc, "three.txt");
     ASSERT_EQ(conflict.Error, "");
     ASSERT_TRUE(conflict.Text.has_value());
@@ -55,7 +55,7 @@ TEST_F(ConflictResolveTest, ReadsTheThreeValuesOfAPropertyConflict) {
     EXPECT_EQ(color.Mine, "blue");
     EXPECT_EQ(color.Theirs, "red");
     // the value taken, then marked resolved: the item is changed locally
-    ASSERT_TRUE(SetPropertyValue(BackEnd.Vc, "prop.txt", "color", std::string("purple")));
+    ASSERT_TRUE(SetConflictedProperty(BackEnd.Vc, "prop.txt", "color", std::string("purple")));
     EXPECT_EQ(ResolveConflict(BackEnd.Vc, "prop.txt", TConflictAccept::caWorking),
               TResolveOutcome::roResolved);
     EXPECT_EQ(Status("prop.txt"), " M      prop.txt\n");
@@ -79,7 +79,7 @@ TEST_F(ConflictResolveTest, DescribesAnEditAgainstAnIncomingDelete) {
 }
 
 TEST_F(ConflictResolveTest, MarkResolvedIsRefusedWhileMarkersRemain) {
-    test::MakeTextConflict(Box, "three.txt");
+    test::MakeTextConflict(Box, {"three.txt"});
     EXPECT_EQ(ResolveConflict(BackEnd.Vc, "three.txt", TConflictAccept::caWorking),
               TResolveOutcome::roMarkersLeft);
     EXPECT_EQ(Status("three.txt").substr(0, 1), "C");
@@ -88,7 +88,7 @@ TEST_F(ConflictResolveTest, MarkResolvedIsRefusedWhileMarkersRemain) {
 }
 
 TEST_F(ConflictResolveTest, TheSettledFileIsWhatTheUploadCommits) {
-    test::MakeTextConflict(Box, "three.txt");
+    test::MakeTextConflict(Box, {"three.txt"});
     const std::string merged = TThreeBlocks::Merged(
         [](int, const std::string& mine, const std::string& theirs) { return mine + theirs; });
     test::WriteFile(Box.Local + "/three.txt", merged);
@@ -107,7 +107,7 @@ TEST_F(ConflictResolveTest, TheSettledFileIsWhatTheUploadCommits) {
 }
 
 TEST_F(ConflictResolveTest, TakingOneSideWholeLeavesThatVersion) {
-    test::MakeTextConflict(Box, "three.txt");
+    test::MakeTextConflict(Box, {"three.txt"});
     ASSERT_EQ(ResolveConflict(BackEnd.Vc, "three.txt", TConflictAccept::caTheirsFull),
               TResolveOutcome::roResolved);
     EXPECT_EQ(test::ReadFile(Box.Local + "/three.txt"), TThreeBlocks::Theirs());
