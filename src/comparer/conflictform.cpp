@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -75,7 +76,6 @@ TConflictForm::TConflictForm(const QString& path, const QString& projectFolder,
     setWindowTitle(Tr("%1 - conflict").arg(path));
     QToolBar* toolBar = Named(addToolBar("Conflicts"), "ToolBar1");
     toolBar->setMovable(false);
-    toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     actPrevConflict =
         Named(toolBar->addAction(style()->standardIcon(QStyle::SP_ArrowUp), "Previous Conflict"),
               "actPrevConflict");
@@ -92,11 +92,12 @@ TConflictForm::TConflictForm(const QString& path, const QString& projectFolder,
     actTakeTheirs = Named(toolBar->addAction("Take Theirs"), "actTakeTheirs");
     actMineThenTheirs = Named(toolBar->addAction("Both, Mine First"), "actMineThenTheirs");
     actTheirsThenMine = Named(toolBar->addAction("Both, Theirs First"), "actTheirsThenMine");
-    toolBar->addSeparator();
+    // below the result, where no narrow window hides it
     actSave =
-        Named(toolBar->addAction(style()->standardIcon(QStyle::SP_DialogSaveButton), "Save Result"),
+        Named(new QAction(style()->standardIcon(QStyle::SP_DialogSaveButton), "Save Result", this),
               "actSave");
     actSave->setShortcut(QKeySequence::Save);
+    addAction(actSave);
 
     auto* central = new QWidget(this);
     setCentralWidget(central);
@@ -186,7 +187,18 @@ QWidget* TConflictForm::BuildTextView() {
     connect(editResult, &QPlainTextEdit::textChanged, this, [this] { ResultEdited(); });
     auto* split = Named(new QSplitter(Qt::Vertical), "Splitter2");
     split->addWidget(panes);
-    split->addWidget(Captioned(editResult, Tr("Result of this conflict (you can edit it):")));
+    auto* save = Named(new QPushButton(actSave->icon(), actSave->text()), "btnSave");
+    connect(save, &QPushButton::clicked, actSave, &QAction::trigger);
+    connect(actSave, &QAction::changed, save,
+            [this, save] { save->setEnabled(actSave->isEnabled()); });
+    auto* result = new QWidget;
+    auto* resultLayout = new QGridLayout(result);
+    resultLayout->setContentsMargins(0, 0, 0, 0);
+    resultLayout->addWidget(new QLabel(Tr("Result of this conflict (you can edit it):")), 0, 0);
+    resultLayout->addWidget(save, 0, 1);
+    resultLayout->addWidget(editResult, 1, 0, 1, 2);
+    resultLayout->setColumnStretch(0, 1);
+    split->addWidget(result);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 1);
     LinkPanes();
