@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "recordingbackend.h"
 #include "support/conflictfixture.h"
 #include "svn/processrunner.h"
@@ -95,12 +97,16 @@ TEST_F(ConflictResolveTest, TheSettledFileIsWhatTheUploadCommits) {
     ASSERT_EQ(ResolveConflict(BackEnd.Vc, "three.txt", TConflictAccept::caWorking),
               TResolveOutcome::roResolved);
     EXPECT_EQ(Status("three.txt"), "M       three.txt\n");
-    TFileStatus record;
-    record.Path = "three.txt";
-    record.State = TFileState::fsChangedLocally;
-    record.Action = TFileAction::faUpload;
+    // the scan shows it changed locally, and the batch uploads it from there
+    TFileStatusList scanned;
+    ASSERT_TRUE(BackEnd.Vc.GetStatus(scanned));
+    auto record = std::find_if(scanned.begin(), scanned.end(),
+                               [](const auto& item) { return item->Path == "three.txt"; });
+    ASSERT_NE(record, scanned.end());
+    EXPECT_EQ((*record)->State, TFileState::fsChangedLocally);
+    (*record)->Action = TFileAction::faUpload;
     BackEnd.Vc.BeginChanges();
-    BackEnd.Vc.AddChange(record);
+    BackEnd.Vc.AddChange(**record);
     ASSERT_TRUE(BackEnd.Vc.ApplyChanges("merged")) << BackEnd.Log;
     EXPECT_EQ(SvnOutput(Box.Temp(), {"cat", "--", Box.RepoUrl + "/three.txt"}), merged);
     EXPECT_EQ(SvnOutput(Box.Local, {"status", "-q"}), "");
