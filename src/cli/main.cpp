@@ -27,6 +27,8 @@ const char* Usage =
     "       brimlow-cli apply [--svn PROGRAM] [--json] [--side remote|local]\n"
     "                         [--action upload|update-local|remove-remote|delete-local]\n"
     "                         [-m COMMENT] [--yes] [DIR] [PATH...]\n"
+    "       brimlow-cli resolve [--svn PROGRAM] [--accept mine|theirs|working]\n"
+    "                           [DIR] PATH...\n"
     "       brimlow-cli blame [--svn PROGRAM] [--json] [-r REV] [--force] [DIR] PATH\n"
     "       brimlow-cli branches [--svn PROGRAM] [--json] [DIR]\n"
     "       brimlow-cli branch [--svn PROGRAM] [-m COMMENT] [DIR] NAME\n"
@@ -38,14 +40,18 @@ const char* Usage =
     "                                  [--trust-server-cert-failures=LIST]\n"
     "apply refuses a batch that would discard local changes, replace a newer\n"
     "repository version or delete files from disk, unless --yes is given;\n"
-    "merge refuses a copy with local changes unless --yes is given.\n";
+    "merge refuses a copy with local changes unless --yes is given.\n"
+    "resolve tells svn how the conflicts of PATH ended: working (the default) keeps\n"
+    "the file as it stands and is refused while it holds svn's conflict markers;\n"
+    "mine and theirs take one side whole. DIR is the first operand when it is a folder\n"
+    "and paths follow it.\n";
 
 const std::string Help = std::string(Usage) +
                          "\n"
                          "The svn back end of Brimlow without windows: scan a working copy,\n"
                          "read its history or the properties of an item, apply changes,\n"
-                         "show who last changed each line of a file (blame), and list, make,\n"
-                         "switch to and merge branches and tags.\n"
+                         "show who last changed each line of a file (blame), mark conflicts\n"
+                         "resolved, and list, make, switch to and merge branches and tags.\n"
                          "The operation log goes to standard error. Exit status: 0 done,\n"
                          "1 failed, 2 usage error. See brimlow-cli(1).\n";
 
@@ -61,6 +67,9 @@ std::string* ValueOption(const std::string& arg, TOptions& options) {
     }
     if (arg == "--action") {
         return &options.Action;
+    }
+    if (arg == "--accept") {
+        return &options.Accept;
     }
     if (arg == "-m") {
         return &options.Comment;
@@ -94,6 +103,8 @@ bool CheckCommandOptions(const TOptions& options, std::string& error) {
         error = "-c belongs to merge";
     } else if ((!options.Revision.empty() || options.Force) && command != "blame") {
         error = "-r and --force belong to blame";
+    } else if (!options.Accept.empty() && command != "resolve") {
+        error = "--accept belongs to resolve";
     }
     return error.empty();
 }
@@ -271,6 +282,9 @@ int RunCommand(const TOptions& options) {
     }
     if (options.Command == "apply") {
         return RunApply(options);
+    }
+    if (options.Command == "resolve") {
+        return RunResolve(options);
     }
     if (options.Command == "blame") {
         return RunBlame(options);
