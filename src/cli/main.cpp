@@ -108,7 +108,7 @@ bool ParseOptions(int argc, char** argv, TOptions& options, std::string& error) 
 void PrintStatus(const TFileStatusList& list, bool json) {
     if (!json) {
         for (const auto& item : list) {
-            std::cout << FileStateText(item->State) << '\t' << EscapeForLine(item->Path) << '\n';
+            std::cout << FileStateText(item->State) << '\t' << ShownName(item->Path) << '\n';
         }
         return;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/showntext.h"
 #include "svn/localdeletion.h"
 #include "svn/svnversioncontrol.h"
 #include "svn/targetsfile.h"
@@ -21,6 +22,8 @@ std::optional<std::string> DeletionSaid(const TLocalDeletion& deletion) {
             return "deleted for good: " + deletion.Detail;
         case TDeletionResult::drRefused:
             return "is not deleted: " + deletion.Detail + ".";
+        case TDeletionResult::drNotTrashed:
+            return "is not deleted and stays where it is: " + deletion.Detail + ".";
         case TDeletionResult::drNotThere:
             break;
     }
@@ -33,7 +36,7 @@ std::optional<std::string> DeletionSaid(const TLocalDeletion& deletion) {
 void DeleteLocalFiles(TSVNVersionControl& vc, const std::vector<TSVNUpdateItem*>& group) {
     for (const TSVNUpdateItem* item : group) {
         if (auto said = DeletionSaid(DeleteLocalFile(vc.ProjectPath, item->FileName))) {
-            vc.LogLine("Svn: \"" + item->FileName + "\" " + *said);
+            vc.LogLine("Svn: \"" + ShownName(item->FileName) + "\" " + ShownName(*said));
         }
     }
 }
