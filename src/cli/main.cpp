@@ -206,7 +206,7 @@ int RunCommand(const TOptions& options) {
 namespace brimlow::cli {
 
 int UsageError(const std::string& message) {
-    std::cerr << "brimlow-cli: " << message << "\n" << Usage;
+    std::cerr << "brimlow-cli: " << ShownText(message) << "\n" << Usage;
     return ExitUsage;
 }
 

@@ -1,5 +1,7 @@
 #include "core/showntext.h"
 
+#include <algorithm>
+
 namespace brimlow {
 
 namespace {
@@ -115,6 +117,14 @@ bool IsValidUtf8(std::string_view text) {
 
 std::string ShownName(std::string_view name) {
     return Escape(name, true);
+}
+
+bool ShowsAsIs(std::string_view name) {
+    bool ascii = std::all_of(name.begin(), name.end(), [](char c) {
+        auto byte = static_cast<unsigned char>(c);
+        return byte >= 0x20 && byte < 0x7F && c != '\\';
+    });
+    return ascii || ShownName(name) == name;
 }
 
 std::string ShownText(std::string_view text) {

@@ -28,6 +28,10 @@ bool IsValidUtf8(std::string_view text);
 // terminal, nor reorder what is shown around it.
 std::string ShownName(std::string_view name);
 
+// Whether ShownName(name) is `name` itself; quick for plain ASCII names, so
+// long lists can skip the copy.
+bool ShowsAsIs(std::string_view name);
+
 // `text` (lines of a log or of svn's output, which may quote names) with its
 // line breaks ("\n", "\r") and tabs kept and, as ShownName does, every other
 // control character and bidirectional control escaped. Backslashes and bytes

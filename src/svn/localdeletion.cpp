@@ -113,6 +113,15 @@ bool DeletionGoesToTrash(const std::string& projectPath, const std::string& file
     return TrashCanTake(AbsolutePath(project, fileName), project);
 }
 
+const TDeletionWords& DeletionWords(const std::string& projectPath, const std::string& fileName) {
+    static const TDeletionWords toTrash{"These files will be moved to the trash",
+                                        "moved to the trash"};
+    static const TDeletionWords forGood{
+        "These files will be deleted for good: no trash can take them",
+        "deleted for good: no trash can take it"};
+    return DeletionGoesToTrash(projectPath, fileName) ? toTrash : forGood;
+}
+
 std::optional<std::string> LinkOnTheWay(const std::string& projectPath,
                                         const std::string& fileName) {
     const std::string root = projectPath.empty() ? "." : projectPath;

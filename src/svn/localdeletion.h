@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace brimlow {
 
@@ -37,6 +38,16 @@ TLocalDeletion DeleteLocalFile(const std::string& projectPath, const std::string
 // `projectPath`) to a trash; false when it would be deleted for good, because
 // no trash can take it. The question before a batch says which.
 bool DeletionGoesToTrash(const std::string& projectPath, const std::string& fileName);
+
+// The words the question before a batch uses for a local deletion: the heading
+// of its group and a short form for a line per item.
+struct TDeletionWords {
+    std::string_view Heading;
+    std::string_view Short;
+};
+// "moved to the trash" when DeletionGoesToTrash, else "deleted for good: no
+// trash can take it".
+const TDeletionWords& DeletionWords(const std::string& projectPath, const std::string& fileName);
 
 // The first part of `fileName` (relative to `projectPath`) that is a symbolic
 // link, as the prefix of `fileName` that names it: a folder on the way, or the

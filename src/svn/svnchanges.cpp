@@ -71,12 +71,12 @@ void TSVNVersionControl::AddChange(const TFileStatus& fileStatus) {
         return;
     }
     if (SvnRefusesName(fileStatus.Path) && fileStatus.Action != TFileAction::faDeleteLocal) {
-        LogLine("Svn: \"" + fileStatus.Path +
+        LogLine("Svn: \"" + ShownName(fileStatus.Path) +
                 "\" is left out: svn takes no name with a control character.");
         return;
     }
     if (std::optional<std::string> link = LinkOnTheWay(ProjectPath, fileStatus.Path)) {
-        LogLine("Svn: \"" + fileStatus.Path + "\" is left out: \"" + *link +
+        LogLine("Svn: \"" + ShownName(fileStatus.Path) + "\" is left out: \"" + ShownName(*link) +
                 "\" is a symbolic link, which could lead outside the working copy.");
         return;
     }
@@ -169,7 +169,7 @@ bool TSVNVersionControl::PrepareReverseMerge(TSVNUpdateItem& item) {
     }
     // Merging back to revision 0 would reverse the file's whole history, and the
     // commit would write that to the repository.
-    LogLine("Svn: the revision of \"" + item.FileName +
+    LogLine("Svn: the revision of \"" + ShownName(item.FileName) +
             "\" is unknown; its merge and commit are skipped.");
     if (item.Operations.size() > 1 && item.Operations[1] == SvnOp::Commit) {
         item.Operations.erase(item.Operations.begin() + 1);
@@ -188,13 +188,13 @@ void TSVNVersionControl::RunOperationCommand(const TOperationCommand& command,
     std::string echo = words;
     if (command.TakesComment) {
         args.OptionValue(CommitComment);
-        echo += " \"" + CommitComment + "\"";
+        echo += " \"" + ShownText(CommitComment) + "\"";
     }
     echo += ' ';
     std::vector<std::string> paths;
     for (const TSVNUpdateItem* item : group) {
         paths.push_back(item->FileName);
-        echo += "\"" + item->FileName + "\" ";
+        echo += "\"" + ShownName(item->FileName) + "\" ";
     }
     TTargetsFile targets;
     targets.AddPaths(args, paths);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "core/showntext.h"
 #include "svn/processrunner.h"
 #include "svn/statusclassifier.h"
 #include "svn/statusstream.h"
@@ -156,7 +157,8 @@ bool TSVNVersionControl::ScanOnce(TFileStatusList& list, bool& needsCleanup) {
         return false;
     }
     for (const std::string& path : reader.Refused()) {
-        LogLine("Svn: \"" + path + "\" is left out: it does not lead into the working copy.");
+        LogLine("Svn: \"" + ShownName(path) +
+                "\" is left out: it does not lead into the working copy.");
     }
     DropConflictLeftovers(reader);
     reader.MarkParents();

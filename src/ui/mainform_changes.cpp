@@ -398,7 +398,8 @@ bool TBrimlowMainForm::ApplyView(QTreeView* view) {
             names.push_back(record->Path);
         }
     }
-    if (items->empty() || !AgreedToLosses(this, *items)) {
+    if (items->empty() ||
+        !AgreedToLosses(this, editProjectPath->currentText().toStdString(), *items)) {
         return false;
     }
     std::string comment;

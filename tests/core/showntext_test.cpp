@@ -64,6 +64,7 @@ TEST(ShownTextTest, NamesCannotBreakALineReachTheTerminalOrReorderText) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ShownName(c.Name), c.Line) << c.Name;
+        EXPECT_EQ(ShowsAsIs(c.Name), c.Name == c.Line) << c.Name;
     }
 }
 
