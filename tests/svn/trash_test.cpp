@@ -322,21 +322,19 @@ TEST_F(MountedTrashTest, ACopyThatDoesNotFitLeavesTheFileInPlace) {
 }
 
 TEST_F(MountedTrashTest, AReadOnlyTrashLeavesTheFileInPlace) {
-    Data.Set(Top + "/data");
-    const std::string home = Top + "/data/Trash";
-    for (const std::string& readOnly : {home, home + "/files"}) {
-        SCOPED_TRACE(readOnly);
+    // the whole trash read-only (no info file can be written), or only its
+    // files folder (the info file is written, the move fails)
+    for (const std::string& readOnly : {"", "/files"}) {
+        SCOPED_TRACE("Trash" + readOnly);
         test::TScopedTmpfs inner(Top + "/inner", 1024);  // a fresh home trash each time
         Data.Set(Top + "/inner/data");
         const std::string trash = Top + "/inner/data/Trash";
-        const std::string folder = trash + readOnly.substr(home.size());
+        const std::string folder = trash + readOnly;
         fs::create_directories(trash + "/files");
         fs::create_directories(trash + "/info");
         WriteFile(Top + "/inner/wc/e.txt", "ee");
-        const bool made =
-            ::getuid() == 0
-                ? inner.MakeReadOnly(folder)
-                : (fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec), true);
+        // a read-only bind mount: root writes into a folder of mode 0500 all the same
+        const bool made = inner.MakeReadOnly(folder);
         ASSERT_TRUE(made) << "no read-only folder: " << std::strerror(errno);
         TLocalDeletion deletion = DeleteLocalFile(Top + "/inner/wc", "e.txt");
         EXPECT_EQ(deletion.Result, TDeletionResult::drNotTrashed) << deletion.Detail;
