@@ -48,10 +48,11 @@ protected:
 };
 
 TEST_F(MountedCopyTest, TheDeletedFileGoesToTheHomeTrashAndNothingOfItIsOffered) {
-    test::WriteFile(Copy + "/draft.txt", "my draft\n");
+    test::WriteFile(Copy + "/volume-draft.txt", "my draft\n");
     TFileStatusList list = Scan();
-    auto draft = std::find_if(list.begin(), list.end(),
-                              [](const auto& record) { return record->Path == "draft.txt"; });
+    auto draft = std::find_if(list.begin(), list.end(), [](const auto& record) {
+        return record->Path == "volume-draft.txt";
+    });
     ASSERT_NE(draft, list.end());
     TFileStatus record = **draft;
     record.Action = TFileAction::faDeleteLocal;
@@ -59,7 +60,8 @@ TEST_F(MountedCopyTest, TheDeletedFileGoesToTheHomeTrashAndNothingOfItIsOffered)
     backEnd.Vc.BeginChanges();
     backEnd.Vc.AddChange(record);
     EXPECT_TRUE(backEnd.Vc.ApplyChanges("x")) << backEnd.Log;
-    const std::string where = std::string(std::getenv("XDG_DATA_HOME")) + "/Trash/files/draft.txt";
+    const std::string where =
+        std::string(std::getenv("XDG_DATA_HOME")) + "/Trash/files/volume-draft.txt";
     EXPECT_EQ(test::ReadFile(where), "my draft\n");
     EXPECT_THAT(backEnd.Log, ::testing::HasSubstr("moved to the trash: " + where));
     fs::remove(where);
