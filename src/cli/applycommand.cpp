@@ -8,7 +8,9 @@
 #include "cli/cli.h"
 #include "cli/json.h"
 #include "core/changeplacement.h"
+#include "core/showntext.h"
 #include "svn/batchlosses.h"
+#include "svn/localdeletion.h"
 
 namespace brimlow::cli {
 
@@ -79,30 +81,15 @@ bool RunBatch(const TOptions& options, const TApplyRequest& request, const TFile
         }
         return vc.ApplyChanges(options.Comment);
     } catch (const std::exception& error) {
-        std::cerr << "brimlow-cli: " << error.what() << "\n";
+        std::cerr << "brimlow-cli: " << ShownText(error.what()) << "\n";
         return false;
     }
 }
 
-// `text` with control characters as \xNN, so that a name cannot break or
-// forge a line of the list.
-std::string Printable(const std::string& text) {
-    std::string shown;
-    for (char c : text) {
-        auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-            static const char* const Hex = "0123456789abcdef";
-            shown.append({'\\', 'x', Hex[byte >> 4], Hex[byte & 15]});
-        } else {
-            shown += c;
-        }
-    }
-    return shown;
-}
-
 // Without --yes a batch that would lose work is refused: each such item is
-// named on standard error with what it would lose. True when it may run.
-bool MayRun(const TOptions& options, const TFileStatusRefs& records) {
+// named on standard error with what it would lose (a local deletion: whether
+// to the trash or for good). True when it may run.
+bool MayRun(const TOptions& options, const std::string& dir, const TFileStatusRefs& records) {
     std::vector<TItemLoss> losses = BatchLosses(records);
     if (losses.empty() || options.Yes) {
         return true;
@@ -110,11 +97,14 @@ bool MayRun(const TOptions& options, const TFileStatusRefs& records) {
     std::cerr << "brimlow-cli: nothing was done; this batch would lose work "
                  "(run it with --yes to go ahead):\n";
     for (const TItemLoss& loss : losses) {
-        std::cerr << "  " << Printable(loss.Item->Path) << ":";
+        std::cerr << "  " << ShownName(loss.Item->Path) << ":";
         const char* separator = " ";
         for (const TLossKind& kind : LossKinds()) {
             if ((loss.Loss & kind.Loss) != 0) {
-                std::cerr << separator << kind.Short;
+                std::cerr << separator
+                          << (kind.Loss == lossDeletedFromDisk
+                                  ? DeletionWords(dir, loss.Item->Path).Short
+                                  : kind.Short);
                 separator = ", ";
             }
         }
@@ -155,11 +145,11 @@ int RunApply(const TOptions& options) {
     TFileStatusRefs records;
     std::string missing;
     if (!TakeRecords(scanned, request, records, missing)) {
-        std::cerr << "brimlow-cli: " << missing << " is not in the "
+        std::cerr << "brimlow-cli: " << ShownName(missing) << " is not in the "
                   << (options.Side.empty() ? "local" : options.Side) << " list\n";
         return ExitFailure;
     }
-    if (!MayRun(options, records)) {
+    if (!MayRun(options, request.Dir, records)) {
         return ExitFailure;
     }
     std::string console;

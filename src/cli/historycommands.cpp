@@ -4,6 +4,7 @@
 
 #include "cli/cli.h"
 #include "cli/json.h"
+#include "core/showntext.h"
 
 namespace brimlow::cli {
 
@@ -66,8 +67,10 @@ void PrintLogText(const TChangeLogList& list) {
 
 void PrintProperties(const TStringList& list, bool json) {
     if (!json) {
-        for (const std::string& line : list.Items()) {
-            std::cout << line << '\n';
+        // A value's line breaks are escaped, so it cannot forge a line of its own.
+        for (std::size_t i = 0; i < list.Count(); ++i) {
+            std::cout << ShownName(list.Name(i)) << '=' << ShownName(list.ValueFromIndex(i))
+                      << '\n';
         }
         return;
     }
@@ -119,7 +122,7 @@ int RunProps(const TOptions& options) {
     TStringList list;
     try {
         if (!vc.GetProperties(options.Operands[1], list)) {
-            return Failure(vc, "no properties read for " + options.Operands[1]);
+            return Failure(vc, "no properties read for " + ShownName(options.Operands[1]));
         }
     } catch (const std::exception& error) {
         return Failure(vc, error.what());

@@ -191,7 +191,7 @@ void AppendFacts(std::string& out, const TItemFacts& facts) {
 void PrintStatus(const TFileStatusList& list, bool json) {
     if (!json) {
         for (const auto& item : list) {
-            std::cout << FileStateText(item->State) << '\t' << EscapeForLine(item->Path) << '\n';
+            std::cout << FileStateText(item->State) << '\t' << ShownName(item->Path) << '\n';
         }
         return;
     }
@@ -309,7 +309,7 @@ int RunCommand(const TOptions& options) {
 namespace brimlow::cli {
 
 int UsageError(const std::string& message) {
-    std::cerr << "brimlow-cli: " << message << "\n" << Usage;
+    std::cerr << "brimlow-cli: " << ShownText(message) << "\n" << Usage;
     return ExitUsage;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/showntext.h"
 #include "svn/localdeletion.h"
 #include "svn/svnversioncontrol.h"
 #include "svn/targetsfile.h"
@@ -21,6 +22,8 @@ std::optional<std::string> DeletionSaid(const TLocalDeletion& deletion) {
             return "deleted for good: " + deletion.Detail;
         case TDeletionResult::drRefused:
             return "is not deleted: " + deletion.Detail + ".";
+        case TDeletionResult::drNotTrashed:
+            return "is not deleted and stays where it is: " + deletion.Detail + ".";
         case TDeletionResult::drNotThere:
             break;
     }
@@ -36,7 +39,7 @@ void DeleteLocalFiles(TSVNVersionControl& vc, const std::vector<TSVNUpdateItem*>
     for (const TSVNUpdateItem* item : group) {
         const std::string& path = leftBehind ? item->LeftBehind : item->FileName;
         if (auto said = DeletionSaid(DeleteLocalFile(vc.ProjectPath, path))) {
-            vc.LogLine("Svn: \"" + path + "\" " + *said);
+            vc.LogLine("Svn: \"" + ShownName(path) + "\" " + ShownName(*said));
         }
     }
 }
@@ -84,7 +87,8 @@ std::string LeftOutReason(const std::string& projectPath, const TFileStatus& ite
         return "svn takes no name with a control character";
     }
     if (std::optional<std::string> link = LinkOnTheWay(projectPath, item.Path)) {
-        return "\"" + *link + "\" is a symbolic link, which could lead outside the working copy";
+        return "\"" + ShownName(*link) +
+               "\" is a symbolic link, which could lead outside the working copy";
     }
     if (PlanCommits(plan)) {
         return CommitRefusal(item);
@@ -116,7 +120,7 @@ void TSVNVersionControl::BeginChanges() {
 }
 
 void TSVNVersionControl::LeaveOut(const std::string& path, const std::string& reason) {
-    LogLine("Svn: \"" + path + "\" is left out: " + reason + ".");
+    LogLine("Svn: \"" + ShownName(path) + "\" is left out: " + reason + ".");
     LeftOut.push_back({path, reason});
 }
 
@@ -229,7 +233,7 @@ bool TSVNVersionControl::PrepareReverseMerge(TSVNUpdateItem& item) {
     }
     // Merging back to revision 0 would reverse the file's whole history, and the
     // commit would write that to the repository.
-    LogLine("Svn: the revision of \"" + item.FileName +
+    LogLine("Svn: the revision of \"" + ShownName(item.FileName) +
             "\" is unknown; its merge and commit are skipped.");
     if (item.Operations.size() > 1 && item.Operations[1] == SvnOp::Commit) {
         item.Operations.erase(item.Operations.begin() + 1);
@@ -248,7 +252,7 @@ void TSVNVersionControl::RunOperationCommand(const TOperationCommand& command,
     std::string echo = words;
     if (command.TakesComment) {
         args.OptionValue(CommitComment);
-        echo += " \"" + CommitComment + "\"";
+        echo += " \"" + ShownText(CommitComment) + "\"";
     }
     echo += ' ';
     std::vector<std::string> paths;
@@ -260,7 +264,7 @@ void TSVNVersionControl::RunOperationCommand(const TOperationCommand& command,
     }
     paths = WithoutRepeats(std::move(paths));
     for (const std::string& path : paths) {
-        echo += "\"" + path + "\" ";
+        echo += "\"" + ShownName(path) + "\" ";
     }
     TTargetsFile targets;
     targets.AddPaths(args, paths);

@@ -4,19 +4,29 @@
 #include <cstdlib>
 #include <optional>
 
+#include "core/showntext.h"
 #include "svn/processrunner.h"
 #include "svn/statusclassifier.h"
 #include "svn/statusstream.h"
 #include "svn/svndocuments.h"
 #include "svn/svnversioncontrol.h"
+#include "svn/trash.h"
 #include "svn/workingcopylock.h"
 
 namespace brimlow {
 
 namespace {
 
+// The records of the entries, but for an unversioned trash folder at the
+// project's top: a working copy at the top of its own file system holds its
+// file system's trash, which is no part of the project and never offered for
+// upload.
 TStatusEntryVisitor RecordsOf(TStatusReader& reader) {
-    return [&reader](std::string_view path, const TStatusWords& words) { reader.Add(path, words); };
+    return [&reader](std::string_view path, const TStatusWords& words) {
+        if (words.WcItem != "unversioned" || !IsTopTrashFolderName(path)) {
+            reader.Add(path, words);
+        }
+    };
 }
 
 // Ends a document; false with the reader's message in `error`.
@@ -147,7 +157,8 @@ bool TSVNVersionControl::ScanOnce(TFileStatusList& list, bool& needsCleanup) {
         return false;
     }
     for (const std::string& path : reader.Refused()) {
-        LogLine("Svn: \"" + path + "\" is left out: it does not lead into the working copy.");
+        LogLine("Svn: \"" + ShownName(path) +
+                "\" is left out: it does not lead into the working copy.");
     }
     DropConflictLeftovers(reader);
     reader.MarkParents();

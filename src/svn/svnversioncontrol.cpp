@@ -60,7 +60,7 @@ TSVNVersionControl::~TSVNVersionControl() {
 
 void TSVNVersionControl::LogLine(const std::string& text) {
     if (Callback) {
-        Callback->Log(TranslateText(text) + "\r\n", false);
+        Callback->Log(ShownText(TranslateText(text)) + "\r\n", false);
     }
 }
 
@@ -100,8 +100,7 @@ void TSVNVersionControl::OutputReceived(std::string_view text, bool& /*abort*/, 
         lines = CountLineBreaks(text);
         LineCount += lines;
     }
-    EchoText.assign(text);  // keeps its memory from piece to piece
-    Callback->Log(EchoText, true);
+    Callback->Log(EchoStream.Feed(text), true);
     if (lines > 0) {
         Callback->Progress(std::string(),
                            static_cast<float>(LineCount) / static_cast<float>(TotalWeight));

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/showntext.h"
 #include "core/versioncontrol.h"
 #include "svn/blameresult.h"
 #include "svn/processrunner.h"
@@ -291,7 +292,7 @@ private:
     // Lets svn show its certificate prompt and asks the user; the answer goes
     // to svn, which keeps a permanent acceptance in its own store.
     TCertificateChoice AskCertificate(const TSvnAccessProblem& problem);
-    std::string EchoText;  // the piece of output being echoed to the console
+    TShownTextStream EchoStream;  // svn's output as the console shows it
     // One pass of the batch: the first pending operation of the first queued
     // item, run for every queued item whose next operation is the same.
     void RunPass();

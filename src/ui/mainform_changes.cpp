@@ -432,7 +432,8 @@ bool TBrimlowMainForm::ApplyView(QTreeView* view) {
     }
     // The comment is asked for exactly when the planned operations commit.
     const bool wantDialog = Options.ShowCommitForm && BatchCommits(*items);
-    if (items->empty() || !AgreedToLosses(this, *items)) {
+    if (items->empty() ||
+        !AgreedToLosses(this, editProjectPath->currentText().toStdString(), *items)) {
         return false;
     }
     std::string comment;

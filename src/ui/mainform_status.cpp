@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/changeplacement.h"
+#include "core/showntext.h"
 #include "desktop/named.h"
 #include "svn/svndocuments.h"
 #include "ui/mainform.h"
@@ -48,6 +49,7 @@ QString ChangeCount(int count, const char* side) {
 void TBrimlowMainForm::BuildStatusBar() {
     lblStatus = Named(new QLabel(this), "lblStatus");
     lblStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblStatus->setTextFormat(Qt::PlainText);  // a name in a reason is never markup
     statusBar()->addWidget(lblStatus, 1);
     lblIncomingUnknown =
         Named(new QLabel("Incoming changes are unknown: the repository could not be reached.",
@@ -65,7 +67,10 @@ void TBrimlowMainForm::BuildStatusBar() {
 }
 
 void TBrimlowMainForm::ShowStatus(const QString& text, bool failure) {
-    lblStatus->setText(text);
+    // Names in a reason come from the operation log, shown escaped already;
+    // this keeps any other text from reordering or breaking the bar.
+    const std::string shown = ShownText(text.toStdString());
+    lblStatus->setText(QString::fromUtf8(shown.data(), qsizetype(shown.size())));
     lblStatus->setProperty("failure", failure);
     lblStatus->setStyleSheet(failure ? "color: #b00020; font-weight: bold;" : QString());
     if (failure) {

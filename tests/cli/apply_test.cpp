@@ -166,7 +166,7 @@ TEST_F(CliApplyTest, ABatchThatWouldLoseWorkRunsOnlyWithYes) {
     test::TCliRun local = RunBrimlowCli(
         Box.Temp(), {"apply", "--action", "delete-local", Box.Local, "unversioned.txt"});
     EXPECT_EQ(local.Status, 1);
-    EXPECT_THAT(local.Err, HasSubstr("  unversioned.txt: deleted from disk\n"));
+    EXPECT_THAT(local.Err, HasSubstr("  unversioned.txt: moved to the trash\n"));
     EXPECT_EQ(WorkingFiles(Box.Local), before);
 
     std::vector<std::string> withYes = args;

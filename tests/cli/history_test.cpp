@@ -83,7 +83,8 @@ TEST(CliPropsTest, NameValuePairs) {
               "{\"name\":\"my:lines\",\"value\":\"one\\ntwo\"}\n]\n");
     test::TCliRun text = RunBrimlowCli(box.Temp(), {"props", "--", box.Local, "-odd@2x.txt"});
     ASSERT_EQ(text.Status, 0) << text.Err;
-    EXPECT_EQ(text.Out, "my:ctl=a\x01z\nmy:lines=one\ntwo\n");
+    // a value's line break cannot forge a line of its own
+    EXPECT_EQ(text.Out, "my:ctl=a\\x01z\nmy:lines=one\\ntwo\n");
 }
 
 TEST(CliPropsTest, FailuresAndUsageErrors) {

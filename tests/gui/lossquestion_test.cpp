@@ -101,7 +101,7 @@ protected:
 
 const std::string LocalChanges = "Your local changes to these files will be discarded";
 const std::string Newer = "The newer repository version of these files will be replaced by yours";
-const std::string Deleted = "These files will be deleted from disk";
+const std::string Deleted = "These files will be moved to the trash";
 
 TEST_F(LossQuestionTest, AMixedBatchIsListedByWhatItLosesAndCancelRunsNothing) {
     SetAction(Form().remoteView, "both.txt", Form().mnuRemToLocal);
