@@ -145,6 +145,11 @@ public:
     QAction* mnuPopBlame;        // "Blame" of the selected row
     QAction* mnuTreeBlame;       // "Blame" of the selected file node
 
+    // the conflict view of the selected conflict
+    QAction* mnuPopResolveConflict;
+    // tells svn the selected conflicts are settled
+    QAction* mnuPopMarkResolved;
+
     // --- project page ---
     QWidget* Panel4;
     QPushButton* btnViewRefresh;
@@ -224,6 +229,9 @@ public:
     // operation runs.
     bool LaunchCheckout(const QString& url, const QString& folder,
                         const std::function<void(bool ok, const QString& message)>& finished);
+    // Tells svn in the background that the working items `paths` settle
+    // their conflicts, then refreshes (mainform_update.cpp).
+    void LaunchMarkResolved(const std::vector<std::string>& paths);
     void ShowInfo(const QString& message);
     void ShowProgress(const QString& text, float fraction);
     void HideInfo();
@@ -274,6 +282,11 @@ public:
     void CompareSelectedWithHead();
     // "Show history" of the selected row of the current list.
     void ShowSelectedHistory();
+    // The conflict view of the selected row, when it is a conflict.
+    void ResolveSelectedConflict();
+    // Marks the selected conflicts resolved, unless a file of them still holds
+    // svn's conflict markers (then the user is told which, and nothing runs).
+    void MarkSelectedResolved();
 
     // --- project page (mainform_project.cpp) ---
     void BuildProjectTree();

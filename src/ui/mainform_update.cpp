@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "desktop/desktopsupport.h"
+#include "svn/svnconflict.h"
 #include "ui/blameform.h"
 #include "ui/mainform.h"
 #include "ui/smallforms.h"
@@ -56,6 +57,22 @@ void TBrimlowMainForm::LaunchUpdate() {
     }
     LaunchOperation(*this, "Updating, please wait", CreateVersionControl(),
                     [](TSVNVersionControl& vc) { vc.UpdateProject(); });
+}
+
+void TBrimlowMainForm::LaunchMarkResolved(const std::vector<std::string>& paths) {
+    if (LaunchOperation(*this, "Marking resolved, please wait", CreateVersionControl(),
+                        [paths](TSVNVersionControl& vc) {
+                            for (const std::string& path : paths) {
+                                if (ResolveConflict(vc, path, TConflictAccept::caWorking) ==
+                                    TResolveOutcome::roMarkersLeft) {
+                                    vc.LogLine("Svn: \"" + path +
+                                               "\" still holds svn's conflict markers; it "
+                                               "stays in conflict.");
+                                }
+                            }
+                        })) {
+        AfterWork = [this] { RefreshProject(); };
+    }
 }
 
 bool TBrimlowMainForm::LaunchBlame(const TBlameQuery& query, TBlameForm* window) {
