@@ -1,6 +1,7 @@
 // The batch of changes: queued items run in passes, one svn command per pass for
 // every item whose next operation is the same.
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 
 #include "core/showntext.h"
@@ -77,6 +78,19 @@ bool SvnRefusesName(std::string_view name) {
         auto byte = static_cast<unsigned char>(c);
         return byte < 0x20 || byte == 0x7F;
     });
+}
+
+// Turns each ResolveKeep next in line into the resolve the item's file calls
+// for now: svn's conflict markers still in it are never committed.
+void DecideKeepResolves(const std::string& projectPath, TSVNUpdateList& list) {
+    for (const auto& item : list) {
+        std::string& next = item->Operations.front();
+        if (next == SvnOp::ResolveKeep) {
+            next = KeepMineResolve(
+                (std::filesystem::path(projectPath.empty() ? "." : projectPath) / item->FileName)
+                    .string());
+        }
+    }
 }
 
 }  // namespace
@@ -199,6 +213,7 @@ bool TSVNVersionControl::RunChanges() {
 }
 
 void TSVNVersionControl::RunPass() {
+    DecideKeepResolves(ProjectPath, *ChangeList);
     const std::string op = ChangeList->front()->Operations.front();
     const TOperationCommand& command = OperationCommand(op);
     std::vector<TSVNUpdateItem*> group;
