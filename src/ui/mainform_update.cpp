@@ -10,28 +10,6 @@
 
 namespace brimlow {
 
-namespace {
-
-// Starts `operation` on a new worker with the busy state, like an apply.
-// False when an operation runs already.
-bool LaunchOperation(TBrimlowMainForm& form, const QString& message,
-                     std::unique_ptr<TSVNVersionControl> control,
-                     const std::function<void(TSVNVersionControl&)>& operation) {
-    if (form.WorkThread || form.IsBusy()) {
-        return false;
-    }
-    form.ShowInfo(message);
-    form.WorkControl = std::move(control);
-    form.WorkThread = std::make_unique<TVCExecuteThread>();
-    form.WorkIsRefresh = false;
-    TSVNVersionControl* vc = form.WorkControl.get();
-    form.WorkThread->StartOperation(vc, [vc, operation] { operation(*vc); });
-    form.DisableControls();
-    return true;
-}
-
-}  // namespace
-
 void TBrimlowMainForm::SetNewProjectDialog(TNewProjectDialog* dialog) {
     NewProjectDialog = dialog;
     if (dialog == nullptr) {
@@ -52,8 +30,12 @@ void TBrimlowMainForm::LaunchUpdate() {
     if (editProjectPath->currentText().isEmpty()) {
         return;
     }
-    LaunchOperation(*this, "Updating, please wait", CreateVersionControl(),
-                    [](TSVNVersionControl& vc) { vc.UpdateProject(); });
+    StartWork(
+        "Updating, please wait", [](TSVNVersionControl& vc) { vc.UpdateProject(); },
+        [this](const TOperationOutcome& outcome) {
+            ReportOutcome("Update Project", outcome, "Update Project done, refreshing", true);
+            RefreshProject();
+        });
 }
 
 bool TBrimlowMainForm::LaunchCheckout(
@@ -63,24 +45,22 @@ bool TBrimlowMainForm::LaunchCheckout(
         TCheckoutResult{TCheckoutOutcome::coFailed, "The checkout did not finish."});
     const std::string from = url.toStdString();
     const std::string into = QDir::cleanPath(folder).toStdString();
-    if (!LaunchOperation(
-            *this, "Checking out, please wait", CreateVersionControl(),
-            [result, from, into](TSVNVersionControl& vc) { *result = vc.Checkout(from, into); })) {
-        return false;
-    }
-    AfterWork = [this, result, folder, finished] {
-        const bool done = result->Outcome == TCheckoutOutcome::coDone;
-        finished(done, QString::fromStdString(result->Message));
-        if (!done) {
-            return;
-        }
-        editProjectPath->setEditText(QDir::cleanPath(folder));
-        show();
-        raise();
-        activateWindow();
-        RefreshProject();
-    };
-    return true;
+    return StartWork(
+        "Checking out, please wait",
+        [result, from, into](TSVNVersionControl& vc) { *result = vc.Checkout(from, into); },
+        [this, result, folder, finished](const TOperationOutcome& outcome) {
+            const bool done = outcome.Done() && result->Outcome == TCheckoutOutcome::coDone;
+            ReportOutcome("Checkout", outcome, "Checkout done, refreshing", done);
+            finished(done, QString::fromStdString(result->Message));
+            if (!done) {
+                return;
+            }
+            editProjectPath->setEditText(QDir::cleanPath(folder));
+            show();
+            raise();
+            activateWindow();
+            RefreshProject();
+        });
 }
 
 }  // namespace brimlow
