@@ -350,8 +350,6 @@ private:
     TUtf8Stream WorkLogStream;
     TUtf8Stream WorkConsoleStream;
     TUtf8Stream WindowLogStream;
-    // Appends one line to the operation log.
-    void LogToWindow(const QString& line);
 };
 
 // Marks the window busy while a question before an operation is open.

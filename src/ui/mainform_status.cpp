@@ -1,7 +1,6 @@
 // The main window's status bar: what the last operation found or why it failed.
 #include <QComboBox>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTreeView>
@@ -96,18 +95,12 @@ void TBrimlowMainForm::ReportOutcome(const QString& name, const TOperationOutcom
                (items == 0 ? QString()
                            : QString(" for %1 item%2").arg(items).arg(items == 1 ? "" : "s")) +
                ": " + QString::fromStdString(outcome.Reason);
-        LogToWindow(text);
+        OnWindowLog((text + "\r\n").toStdString());
         if (refreshFollows) {
             KeptFailure = text;
         }
     }
     ShowStatus(text, outcome.Failed());
-}
-
-void TBrimlowMainForm::LogToWindow(const QString& line) {
-    Memo1->moveCursor(QTextCursor::End);
-    Memo1->insertPlainText(line + "\n");
-    Memo1->moveCursor(QTextCursor::End);
 }
 
 QString TBrimlowMainForm::ScanSummary(const TScanFacts& facts) {

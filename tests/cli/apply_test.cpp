@@ -178,10 +178,12 @@ TEST_F(CliApplyTest, JsonReport) {
     Box.Write(Box.Local, "added.txt", "mine\n");
     test::TCliRun run = RunBrimlowCli(Box.Temp(), {"apply", "--json", Box.Local});
     ASSERT_EQ(run.Status, 0) << run.Err;
-    EXPECT_EQ(run.Out.rfind("{\"ok\":true,\"items\":[\n{\"path\":\"added.txt\",\"state\":"
-                            "\"fsAddedLocally\",\"action\":\"faUpload\"}\n],\"console\":\"",
-                            0),
-              0u)
+    EXPECT_EQ(
+        run.Out.rfind("{\"ok\":true,\"items\":[\n{\"path\":\"added.txt\",\"state\":"
+                      "\"fsAddedLocally\",\"action\":\"faUpload\"}\n],\"failed\":[],\"leftOut\":[],"
+                      "\"console\":\"",
+                      0),
+        0u)
         << run.Out;
     EXPECT_THAT(run.Out, HasSubstr("*** svn add --non-interactive --auto-props --depth empty "
                                    "\\\"added.txt\\\" ***\\n\\r\\n\\r"));
@@ -229,10 +231,11 @@ TEST_F(CliApplyTest, ACommitSvnRefusesFailsTheCommandWithSvnsReason) {
                                     "today\n"));
     EXPECT_THAT(text.Err, HasSubstr("\n  added.txt: svn: E165001: Commit blocked"));
 
-    test::TCliRun json = RunBrimlowCli(Box.Temp(), {"apply", "--json", Box.Local});
+    Box.Write(Box.Local, "second.txt", "mine\n");
+    test::TCliRun json = RunBrimlowCli(Box.Temp(), {"apply", "--json", Box.Local, "second.txt"});
     EXPECT_EQ(json.Status, 1) << json.Err;
     EXPECT_EQ(json.Out.rfind("{\"ok\":false,", 0), 0u) << json.Out;
-    EXPECT_THAT(json.Out, HasSubstr(",\"failed\":[{\"path\":\"added.txt\",\"reason\":\"svn: "
+    EXPECT_THAT(json.Out, HasSubstr(",\"failed\":[{\"path\":\"second.txt\",\"reason\":\"svn: "
                                     "E165001: Commit blocked by pre-commit hook (exit code 1) "
                                     "with output: no commits today\"}],\"leftOut\":[]"));
     EXPECT_EQ(Box.Svn(Box.Other, {"info", "--show-item", "revision", Box.RepoUrl}), "2\n")

@@ -52,8 +52,8 @@ public:
         Form.Memo4->setPlainText("blue");
         Form.Notebook2->setCurrentWidget(Form.pageChanges);
         test::ClickRow(Form.localView, "mine.txt");
-        Dialog().Edit1->setText(QString::fromStdString(Box.RepoUrl));
-        Dialog().Edit2->setText(QString::fromStdString(CheckoutFolder));
+        Dialog()->Edit1->setText(QString::fromStdString(Box.RepoUrl));
+        Dialog()->Edit2->setText(QString::fromStdString(CheckoutFolder));
         // From here on every svn command the window runs is noted.
         Form.Options.SvnExe = test::WriteScript(Box.Temp(), "countsvn",
                                                 "echo \"$1\" >>'" + Calls + "'\nexec svn \"$@\"\n");
