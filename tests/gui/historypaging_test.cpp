@@ -155,6 +155,7 @@ TEST_F(ItemHistoryTest, ShowHistoryFromEachListAndTheTreeAndBackToTheProject) {
     }
     ASSERT_TRUE(src.isValid());
     tree->setCurrentIndex(tree->model()->index(0, 0, src));  // a.pas
+    ASSERT_TRUE(test::WaitIdle(Form()));                     // its properties are read
     Form().mnuTreeHistory->trigger();
     ASSERT_TRUE(test::WaitIdle(Form()));
     EXPECT_EQ(Revisions(), QStringList({"3", "2"}));

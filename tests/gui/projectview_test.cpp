@@ -271,7 +271,8 @@ protected:
         std::filesystem::create_directory(Sandbox.Local + "/src/newdir");
         Scan();
     }
-    int Propsets() { return Form().Memo1->toPlainText().count(" svn propset "); }
+    // The propset commands in the console.
+    int Propsets() { return Form().Memo2->toPlainText().count(" svn propset "); }
 };
 
 TEST_F(RecursiveIgnoreTest, TheChangeReachesEveryFolderBelowAndNoOther) {
