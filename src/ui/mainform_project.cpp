@@ -120,6 +120,10 @@ struct TProjectPage : QObject {
     void listPropNamesClick();
     void btnPropChangeClick();
     void btnPropChangeRecClick();
+    // After the question, writes `lines` on `folder` and `change` on the
+    // folders below it.
+    void WriteIgnoreChange(const std::string& folder, const QStringList& lines,
+                           const TIgnoreChange& change);
     void btnPropAddClick();
     void btnPropRemoveClick();
     void ConnectHandlers();
@@ -357,6 +361,27 @@ void TBrimlowMainForm::BuildProjectTree() {
     Project->Model->Build(StatusList);
 }
 
+namespace {
+
+// The worker's part of a recursive ignore change: `lines` on `folder`, and
+// `change` on every folder of `below` whose masks it alters.
+TBrimlowMainForm::TWorkOperation IgnoreChangeWriter(const std::string& folder,
+                                                    const QStringList& lines,
+                                                    const TIgnoreChange& change,
+                                                    const std::vector<std::string>& below) {
+    return [folder, lines, change, below](TSVNVersionControl& vc) {
+        SetIgnoreMasks(vc, folder, lines);
+        for (const std::string& path : below) {
+            QStringList masks = IgnoreMasks(vc, path);
+            if (ApplyIgnoreChange(masks, change)) {
+                SetIgnoreMasks(vc, path, masks);
+            }
+        }
+    };
+}
+
+}  // namespace
+
 // The folder's masks are read on the worker, the question is asked here, and the
 // masks of the folder and of every folder below are written on the worker.
 void TBrimlowMainForm::ChangeIgnoreRecursively(TFileStatus* folder, const QStringList& lines) {
@@ -375,39 +400,33 @@ void TBrimlowMainForm::ChangeIgnoreRecursively(TFileStatus* folder, const QStrin
                 ReportOutcome("Change property", outcome, {}, false);
                 return;
             }
-            TIgnoreChange change = DiffIgnoreMasks(*current, lines);
-            {
-                TMainThreadWork asking(*this);
-                if (change.Empty() ||
-                    QMessageBox::question(this, "Change property recursevly",
-                                          IgnoreChangeQuestion(change)) != QMessageBox::Yes) {
-                    return;
-                }
-            }
-            std::vector<std::string> below;
-            for (const auto& record : StatusList) {
-                if (!record->IsDirectory || !IsSubPath(record->Path, path)) {
-                    continue;
-                }
-                below.push_back(record->Path);
-            }
-            Project->Start(
-                "Changing properties, please wait",
-                [path, lines, change, below](TSVNVersionControl& vc) {
-                    SetIgnoreMasks(vc, path, lines);
-                    for (const std::string& folder : below) {
-                        QStringList masks = IgnoreMasks(vc, folder);
-                        if (ApplyIgnoreChange(masks, change)) {
-                            SetIgnoreMasks(vc, folder, masks);
-                        }
-                    }
-                },
-                [this](const TOperationOutcome& ended) {
-                    ReportOutcome("Change property", ended, "The svn:ignore masks are changed",
-                                  false);
-                    Project->ListProperties(IgnoreMasksProperty);
-                });
+            Project->WriteIgnoreChange(path, lines, DiffIgnoreMasks(*current, lines));
         });
+}
+
+void TProjectPage::WriteIgnoreChange(const std::string& folder, const QStringList& lines,
+                                     const TIgnoreChange& change) {
+    {
+        TMainThreadWork asking(Form);
+        if (change.Empty() ||
+            QMessageBox::question(&Form, "Change property recursevly",
+                                  IgnoreChangeQuestion(change)) != QMessageBox::Yes) {
+            return;
+        }
+    }
+    std::vector<std::string> below;
+    for (const auto& record : Form.StatusList) {
+        if (!record->IsDirectory || !IsSubPath(record->Path, folder)) {
+            continue;
+        }
+        below.push_back(record->Path);
+    }
+    Start("Changing properties, please wait", IgnoreChangeWriter(folder, lines, change, below),
+          [this](const TOperationOutcome& outcome) {
+              Form.ReportOutcome("Change property", outcome, "The svn:ignore masks are changed",
+                                 false);
+              ListProperties(IgnoreMasksProperty);
+          });
 }
 
 }  // namespace brimlow
