@@ -1,10 +1,12 @@
-// Background operations on the whole project: "Update Project" and the checkout
-// of a new working copy.
+// Background operations on the whole project: "Update Project", the checkout
+// of a new working copy, and the blame of a file.
 #include <QComboBox>
 #include <QDir>
 #include <QPointer>
 #include <memory>
 
+#include "desktop/desktopsupport.h"
+#include "ui/blameform.h"
 #include "ui/mainform.h"
 #include "ui/smallforms.h"
 
@@ -35,6 +37,21 @@ void TBrimlowMainForm::LaunchUpdate() {
         [this](const TOperationOutcome& outcome) {
             ReportOutcome("Update Project", outcome, "Update Project done, refreshing", true);
             RefreshProject();
+        });
+}
+
+bool TBrimlowMainForm::LaunchBlame(const TBlameQuery& query, TBlameForm* window) {
+    auto result = std::make_shared<TBlameResult>();
+    return StartWork(
+        "Reading the blame, please wait",
+        [result, query](TSVNVersionControl& vc) { *result = vc.Blame(query); },
+        [this, result, target = QPointer<TBlameForm>(window)](const TOperationOutcome&) {
+            const bool done = result->Outcome == TBlameOutcome::boDone;
+            const std::string path = result->Query.Path;
+            ShowStatus(Tr((done ? "Blame of " : "No blame of ") + path), !done);
+            if (target) {
+                target->ShowResult(std::move(*result));
+            }
         });
 }
 
