@@ -68,9 +68,9 @@ bool ReadRequest(const TOptions& options, TApplyRequest& request, int& status) {
     return true;
 }
 
-// Runs the batch; false when it did not run to its end.
-bool RunBatch(const TOptions& options, const TApplyRequest& request, const TFileStatusRefs& records,
-              TConsoleSink console) {
+// Runs the batch: done only when every item got what was asked for it.
+TOperationOutcome RunBatch(const TOptions& options, const TApplyRequest& request,
+                           const TFileStatusRefs& records, TConsoleSink console) {
     TPlainCallback callback;
     TSVNVersionControl vc;
     SetUpBackEnd(vc, callback, options, request.Dir, std::move(console));
@@ -79,11 +79,13 @@ bool RunBatch(const TOptions& options, const TApplyRequest& request, const TFile
         for (const TFileStatus* record : records) {
             vc.AddChange(*record);
         }
-        return vc.ApplyChanges(options.Comment);
+        if (!vc.ApplyChanges(options.Comment) && vc.Outcome.Done()) {
+            vc.Outcome.Fail("the batch did not run to its end");
+        }
     } catch (const std::exception& error) {
-        std::cerr << "brimlow-cli: " << ShownText(error.what()) << "\n";
-        return false;
+        vc.Outcome.Fail(error.what());
     }
+    return vc.Outcome;
 }
 
 // Without --yes a batch that would lose work is refused: each such item is
@@ -113,8 +115,38 @@ bool MayRun(const TOptions& options, const std::string& dir, const TFileStatusRe
     return false;
 }
 
-void PrintApplyJson(bool ok, const TFileStatusRefs& records, const std::string& console) {
-    std::cout << "{\"ok\":" << JsonBool(ok) << ",\"items\":[";
+// The items of `problems` as a JSON list of path and reason.
+std::string ProblemsJson(const std::vector<TItemProblem>& problems) {
+    std::string out = "[";
+    const char* separator = "";
+    for (const TItemProblem& problem : problems) {
+        out.append(separator).append("{\"path\":");
+        AppendJsonString(out, problem.Path);
+        out.append(",\"reason\":");
+        AppendJsonString(out, problem.Reason);
+        out += '}';
+        separator = ",";
+    }
+    return out + "]";
+}
+
+// Says on standard error why the batch failed and which items it concerns.
+void PrintBatchFailure(const TOperationOutcome& outcome) {
+    std::cerr << "brimlow-cli: the batch "
+              << (outcome.Cancelled() ? "was cancelled" : "failed: " + Printable(outcome.Reason))
+              << "\n";
+    for (const auto* problems : {&outcome.FailedItems, &outcome.LeftOut}) {
+        for (const TItemProblem& problem : *problems) {
+            std::cerr << "  " << Printable(problem.Path)
+                      << (problems == &outcome.LeftOut ? " (left out): " : ": ")
+                      << Printable(problem.Reason) << "\n";
+        }
+    }
+}
+
+void PrintApplyJson(const TOperationOutcome& outcome, const TFileStatusRefs& records,
+                    const std::string& console) {
+    std::cout << "{\"ok\":" << JsonBool(outcome.Done()) << ",\"items\":[";
     const char* separator = "\n";
     for (const TFileStatus* record : records) {
         std::cout << separator << "{\"path\":" << JsonString(record->Path)
@@ -122,7 +154,14 @@ void PrintApplyJson(bool ok, const TFileStatusRefs& records, const std::string& 
                   << ",\"action\":" << JsonString(FileActionName(record->Action)) << "}";
         separator = ",\n";
     }
-    std::cout << "\n],\"console\":" << JsonString(console) << "}\n";
+    std::cout << "\n]";
+    if (!outcome.Done()) {
+        std::cout << ",\"reason\":" << JsonString(outcome.Reason)
+                  << ",\"cancelled\":" << JsonBool(outcome.Cancelled());
+    }
+    std::cout << ",\"failed\":" << ProblemsJson(outcome.FailedItems)
+              << ",\"leftOut\":" << ProblemsJson(outcome.LeftOut)
+              << ",\"console\":" << JsonString(console) << "}\n";
 }
 
 }  // namespace
@@ -160,11 +199,18 @@ int RunApply(const TOptions& options) {
             std::cout << text << std::flush;
         }
     };
-    bool ok = records.empty() || RunBatch(options, request, records, sink);
-    if (options.Json) {
-        PrintApplyJson(ok, records, console);
+    TOperationOutcome outcome;
+    if (!records.empty()) {
+        outcome = RunBatch(options, request, records, sink);
     }
-    return ok ? 0 : ExitFailure;
+    if (options.Json) {
+        PrintApplyJson(outcome, records, console);
+    }
+    if (!outcome.Done()) {
+        PrintBatchFailure(outcome);
+        return ExitFailure;
+    }
+    return 0;
 }
 
 }  // namespace brimlow::cli

@@ -101,13 +101,19 @@ int RunLog(const TOptions& options) {
     TSVNVersionControl vc;
     SetUpBackEnd(vc, callback, options, options.Operands.empty() ? "" : options.Operands[0], {});
     TChangeLogList list;
-    if (!vc.GetLog(list)) {
-        return Failure(vc, "no log could be read");
+    const bool read = vc.GetLog(list);
+    // A history cut short still shows what was read before the failure.
+    if (read || !list.empty()) {
+        if (options.Json) {
+            PrintLogJson(list);
+        } else {
+            PrintLogText(list);
+        }
     }
-    if (options.Json) {
-        PrintLogJson(list);
-    } else {
-        PrintLogText(list);
+    if (!read) {
+        std::cout << std::flush;
+        return Failure(vc, vc.Outcome.Reason.empty() ? std::string("no log could be read")
+                                                     : vc.Outcome.Reason);
     }
     return 0;
 }

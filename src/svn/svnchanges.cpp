@@ -93,6 +93,42 @@ void DecideKeepResolves(const std::string& projectPath, TSVNUpdateList& list) {
     }
 }
 
+// The line of svn's error output that names `path` (quoted, whole or as the
+// end of an absolute path); empty when none does.
+std::string LineNaming(const std::vector<std::string>& lines, const std::string& path) {
+    for (const std::string& line : lines) {
+        if (line.find("'" + path + "'") != std::string::npos ||
+            line.find("/" + path + "'") != std::string::npos) {
+            return line;
+        }
+    }
+    return {};
+}
+
+// Records the items of a command svn refused: those its error lines name, each
+// with its line; when no line names one, every item of the command with svn's
+// reason.
+void FailGroup(TOperationOutcome& outcome, const std::string& errorOutput,
+               const std::vector<TSVNUpdateItem*>& group) {
+    const std::vector<std::string> lines = SvnErrorLines(errorOutput);
+    const std::string reason = SvnFailureReason(errorOutput);
+    std::vector<std::pair<std::string, std::string>> named;
+    for (const TSVNUpdateItem* item : group) {
+        if (std::string line = LineNaming(lines, item->FileName); !line.empty()) {
+            named.emplace_back(item->FileName, line);
+        }
+    }
+    if (named.empty()) {
+        for (const TSVNUpdateItem* item : group) {
+            named.emplace_back(item->FileName, reason);
+        }
+    }
+    for (const auto& [path, line] : named) {
+        outcome.FailItem(path, line);
+    }
+    outcome.Fail(reason, lines);
+}
+
 }  // namespace
 
 std::string LeftOutReason(const std::string& projectPath, const TFileStatus& item,
@@ -130,12 +166,11 @@ bool BatchCommits(const TFileStatusRefs& items) {
 void TSVNVersionControl::BeginChanges() {
     ChangeList = std::make_unique<TSVNUpdateList>();
     TotalWeight = 0;
-    LeftOut.clear();
 }
 
 void TSVNVersionControl::LeaveOut(const std::string& path, const std::string& reason) {
     LogLine("Svn: \"" + ShownName(path) + "\" is left out: " + reason + ".");
-    LeftOut.push_back({path, reason});
+    Outcome.LeaveOut(path, reason);
 }
 
 bool TSVNVersionControl::GetOperations(TFileState state, TFileAction action, bool isDirectory,
@@ -185,12 +220,13 @@ bool TSVNVersionControl::ApplyChanges(const std::string& comment) {
     } catch (const EProcessCancelled&) {
         // The remaining commands are not run; the next scan shows where it stopped.
         CountLines = false;
-        LogLine(CancelledMessage);
+        NoteCancelled();
     } catch (const std::exception& error) {
         // A command that cannot be started (svn missing, a list too long for the
         // system) ends the batch; the remaining commands are not run.
         CountLines = false;
         LogLine(std::string("Svn: the batch stopped: ") + error.what());
+        Outcome.Fail(std::string("Svn: the batch stopped: ") + error.what());
     }
     FreeChanges();
     ChangeList.reset();
@@ -248,8 +284,10 @@ bool TSVNVersionControl::PrepareReverseMerge(TSVNUpdateItem& item) {
     }
     // Merging back to revision 0 would reverse the file's whole history, and the
     // commit would write that to the repository.
-    LogLine("Svn: the revision of \"" + ShownName(item.FileName) +
-            "\" is unknown; its merge and commit are skipped.");
+    const std::string said = "Svn: the revision of \"" + ShownName(item.FileName) +
+                             "\" is unknown; its merge and commit are skipped.";
+    LogLine(said);
+    Outcome.FailItem(item.FileName, said);
     if (item.Operations.size() > 1 && item.Operations[1] == SvnOp::Commit) {
         item.Operations.erase(item.Operations.begin() + 1);
     }
@@ -292,7 +330,7 @@ void TSVNVersionControl::RunOperationCommand(const TOperationCommand& command,
     // A command that failed says why; the batch itself goes on.
     LogErrorOutput();
     if (IsSvnError(ErrorOutput)) {
-        ++FailedCommands;
+        FailGroup(Outcome, ErrorOutput, group);
     }
 }
 

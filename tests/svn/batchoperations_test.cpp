@@ -648,9 +648,9 @@ TEST(BatchQueue, LeavesOutItemsLockedElsewhereWithTheirReason) {
     vc.AddChange(update);
     ASSERT_EQ(vc.ChangeList->size(), 2u);
     EXPECT_EQ(vc.ChangeList->front()->FileName, "free.txt");
-    ASSERT_EQ(vc.LeftOut.size(), 1u);
-    EXPECT_EQ(vc.LeftOut[0].Path, "locked.txt");
-    EXPECT_EQ(vc.LeftOut[0].Reason, "locked by bob since 2024-03-01T10:00:00Z: editing the intro");
+    ASSERT_EQ(vc.Outcome.LeftOut.size(), 1u);
+    EXPECT_EQ(vc.Outcome.LeftOut[0].Path, "locked.txt");
+    EXPECT_EQ(vc.Outcome.LeftOut[0].Reason, "locked by bob since 2024-03-01T10:00:00Z: editing the intro");
 }
 
 }  // namespace

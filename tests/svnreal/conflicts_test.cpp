@@ -133,7 +133,7 @@ TEST_F(ConflictBatchTest, UploadCommitsTheUsersOwnVersionWhileSvnsMarkersAreIn) 
     EXPECT_EQ(Prop("prop.txt"), "blue");
     EXPECT_EQ(RepoText("gone.txt"), "mine\n");
     EXPECT_EQ(test::ReadFile(Box.Local + "/gone.txt"), "mine\n");
-    EXPECT_EQ(backEnd->Vc.FailedCommands, 0) << backEnd->Console;
+    EXPECT_TRUE(backEnd->Vc.Outcome.FailedItems.empty()) << backEnd->Console;
     // nothing is left to commit
     EXPECT_EQ(SvnOutput(Box.Local, {"status", "-q"}), "");
 }
@@ -147,7 +147,7 @@ TEST_F(ConflictBatchTest, UploadCommitsAnEditedMergeAsEdited) {
     ExpectNoLeftovers();
     EXPECT_EQ(RepoText("text.txt"), "mine, then theirs\n");
     EXPECT_EQ(test::ReadFile(Box.Local + "/text.txt"), "mine, then theirs\n");
-    EXPECT_EQ(backEnd->Vc.FailedCommands, 0) << backEnd->Console;
+    EXPECT_TRUE(backEnd->Vc.Outcome.FailedItems.empty()) << backEnd->Console;
     EXPECT_EQ(SvnOutput(Box.Local, {"status", "-q"}), "");
 }
 
@@ -159,7 +159,7 @@ TEST_F(ConflictBatchTest, DeletingLocalFilesLeavesAUsableCopy) {
     const std::string working = test::ReadFile(Box.Local + "/text.txt");
     auto backEnd = ApplyScanned(A::faDeleteLocal);
     EXPECT_THAT(backEnd->Log + backEnd->Console, Not(HasSubstr("E155")));
-    EXPECT_EQ(backEnd->Vc.FailedCommands, 0) << backEnd->Console;
+    EXPECT_TRUE(backEnd->Vc.Outcome.FailedItems.empty()) << backEnd->Console;
     EXPECT_NO_THROW(test::RunSvnOk(Box.Local, {"cleanup"}));
     EXPECT_NO_THROW(test::RunSvnOk(Box.Local, {"status"}));
     EXPECT_EQ(Conflicted(), "") << backEnd->Console;

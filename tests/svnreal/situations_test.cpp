@@ -811,14 +811,14 @@ TEST(SvnSituations, EachLooksAsSvnSaysAndEachActionDoesWhatItSays) {
         }
         EXPECT_TRUE(backEnd.Vc.ApplyChanges("c")) << backEnd.Log;
         EXPECT_EQ(Commands(backEnd.Console), situation.Commands) << backEnd.Log;
-        EXPECT_EQ(backEnd.Vc.FailedCommands, 0) << backEnd.Log << backEnd.Console;
+        EXPECT_TRUE(backEnd.Vc.Outcome.FailedItems.empty()) << backEnd.Log << backEnd.Console;
         // whatever the batch did, svn can still work on the copy
         EXPECT_NO_THROW(test::RunSvnOk(box.Local, {"cleanup"}));
         EXPECT_NO_THROW(test::RunSvnOk(box.Local, {"status"}));
         if (item->Facts.LockedElsewhere()) {
-            ASSERT_EQ(backEnd.Vc.LeftOut.size(), 1u);
-            EXPECT_EQ(backEnd.Vc.LeftOut[0].Path, situation.Path);
-            EXPECT_THAT(backEnd.Vc.LeftOut[0].Reason, testing::StartsWith("locked by "));
+            ASSERT_EQ(backEnd.Vc.Outcome.LeftOut.size(), 1u);
+            EXPECT_EQ(backEnd.Vc.Outcome.LeftOut[0].Path, situation.Path);
+            EXPECT_THAT(backEnd.Vc.Outcome.LeftOut[0].Reason, testing::StartsWith("locked by "));
             EXPECT_THAT(backEnd.Log, testing::HasSubstr(": editing."));
         }
         situation.Check(box);
