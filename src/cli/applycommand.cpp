@@ -133,13 +133,13 @@ std::string ProblemsJson(const std::vector<TItemProblem>& problems) {
 // Says on standard error why the batch failed and which items it concerns.
 void PrintBatchFailure(const TOperationOutcome& outcome) {
     std::cerr << "brimlow-cli: the batch "
-              << (outcome.Cancelled() ? "was cancelled" : "failed: " + Printable(outcome.Reason))
+              << (outcome.Cancelled() ? "was cancelled" : "failed: " + ShownText(outcome.Reason))
               << "\n";
     for (const auto* problems : {&outcome.FailedItems, &outcome.LeftOut}) {
         for (const TItemProblem& problem : *problems) {
-            std::cerr << "  " << Printable(problem.Path)
+            std::cerr << "  " << ShownName(problem.Path)
                       << (problems == &outcome.LeftOut ? " (left out): " : ": ")
-                      << Printable(problem.Reason) << "\n";
+                      << ShownText(problem.Reason) << "\n";
         }
     }
 }
