@@ -114,9 +114,10 @@ TEST_F(LossQuestionTest, AMixedBatchIsListedByWhatItLosesAndCancelRunsNothing) {
     test::ClickRow(Form().remoteView, "fresh.txt");
     Form().mnuSelectAll->trigger();
     TGroups shown = Answering("Cancel", [&] { Form().btnDoIt->click(); });
-    const TGroups expected = {{LocalChanges, {"both.txt", "edited.txt"}},
-                              {Newer, {"both2.txt"}},
-                              {Deleted, {"both2.txt"}}};
+    // both.txt, changed on both sides without svn's conflict, takes svn's merge:
+    // nothing of it is lost
+    const TGroups expected = {
+        {LocalChanges, {"edited.txt"}}, {Newer, {"both2.txt"}}, {Deleted, {"both2.txt"}}};
     EXPECT_EQ(shown, expected);
     EXPECT_FALSE(Form().IsBusy());
     EXPECT_EQ(WorkingFiles(Box.Local), before);
