@@ -77,9 +77,10 @@ TEST_F(CliNamesTest, NamesGoUpAndComeBackWithTheirProperties) {
     }
     Box.Write(Box.Local, UnaddableName, "stays\n");
     test::TCliRun up = Cli({"apply", "-m", "names", Box.Local});
-    ASSERT_EQ(up.Status, 0) << up.Err;
-    // The name svn refuses is left out, and takes no other name down with it;
+    // The name svn refuses is left out (so the batch did not do all it was
+    // asked: exit status 1), and takes no other name down with it;
     // its line break is shown escaped, so the log line stays one line.
+    EXPECT_EQ(up.Status, 1) << up.Err;
     EXPECT_THAT(up.Err, HasSubstr("Svn: \"line\\nbreak.txt\" is left out: svn takes no name "
                                   "with a control character.\r\n"));
     Box.Update(Box.Other);

@@ -104,6 +104,7 @@ TEST_F(HistoryPagingTest, AHistoryOfExactlyOnePageHasNothingMoreToLoad) {
     LoadEmptyRevisions(Box, 199);  // r2 to r200
     Open();
     Form().RefreshHistory();
+    ASSERT_TRUE(test::WaitIdle(Form()));
     ASSERT_EQ(Revisions().size(), 200);
     EXPECT_EQ(Revisions().first(), "200");
     EXPECT_EQ(Revisions().last(), "1");

@@ -115,9 +115,10 @@ TEST_F(LossQuestionTest, AMixedBatchIsListedByWhatItLosesAndCancelRunsNothing) {
     Form().mnuSelectAll->trigger();
     TGroups shown = Answering("Cancel", [&] { Form().btnDoIt->click(); });
     // both.txt, changed on both sides without svn's conflict, takes svn's merge:
-    // nothing of it is lost
-    const TGroups expected = {
-        {LocalChanges, {"edited.txt"}}, {Newer, {"both2.txt"}}, {Deleted, {"both2.txt"}}};
+    // nothing of it is lost; both2.txt's own file goes to the trash and the
+    // repository's version takes its place
+    const TGroups expected = {{Deleted, {"both2.txt"}},
+                              {LocalChanges, {"edited.txt", "both2.txt"}}};
     EXPECT_EQ(shown, expected);
     EXPECT_FALSE(Form().IsBusy());
     EXPECT_EQ(WorkingFiles(Box.Local), before);
