@@ -35,11 +35,7 @@ bool OwnVersionCommitted(const TFileStatus& item, const TOperationPlan& plan) {
 }  // namespace
 
 TLoss WhatWouldBeLost(TFileState state, TFileAction action, bool isDirectory) {
-    TFileStatus item;
-    item.State = state;
-    item.Action = action;
-    item.IsDirectory = isDirectory;
-    return WhatWouldBeLost(item);
+    return WhatWouldBeLost(BareItem(state, action, isDirectory));
 }
 
 TLoss WhatWouldBeLost(const TFileStatus& item) {

@@ -310,12 +310,16 @@ void AddAncestorsAlong(const TFileStatus& item, TOperationPlan& plan) {
 
 }  // namespace
 
-TOperationPlan PlanOperations(TFileState state, TFileAction action, bool isDirectory) {
+TFileStatus BareItem(TFileState state, TFileAction action, bool isDirectory) {
     TFileStatus item;
     item.State = state;
     item.Action = action;
     item.IsDirectory = isDirectory;
-    return PlanOperations(item);
+    return item;
+}
+
+TOperationPlan PlanOperations(TFileState state, TFileAction action, bool isDirectory) {
+    return PlanOperations(BareItem(state, action, isDirectory));
 }
 
 TOperationPlan PlanOperations(const TFileStatus& item) {

@@ -88,6 +88,10 @@ struct TOperationPlan {
 // the local deletion "rm" comes first on any other state.
 TOperationPlan PlanOperations(const TFileStatus& item);
 // The plan of an item of `state` with no other facts known.
+// A record of `state`, `action` and kind with no further facts, for the
+// decisions asked from the state word alone.
+TFileStatus BareItem(TFileState state, TFileAction action, bool isDirectory);
+
 TOperationPlan PlanOperations(TFileState state, TFileAction action, bool isDirectory);
 // The resolve that ResolveKeep becomes for the file at `filePath` as it is now:
 // the user's own version while the file still holds svn's conflict markers,
