@@ -223,10 +223,10 @@ void TBlameForm::ShowResult(TBlameResult result) {
     lblBlameFile->setText(QueryCaption(result.Query));
     Model->SetResult(std::move(result));
     SizeColumns();
-    lblBlameStatus->setText(Tr(QString("%1 lines, %2 revisions")
-                                   .arg(Model->rowCount())
-                                   .arg(Model->Result().Revisions.size())
-                                   .toStdString()));
+    const int lines = Model->rowCount();
+    const auto revisions = static_cast<int>(Model->Result().Revisions.size());
+    lblBlameStatus->setText(Tr(lines == 1 ? "%1 line" : "%1 lines").arg(lines) + ", " +
+                            Tr(revisions == 1 ? "%1 revision" : "%1 revisions").arg(revisions));
     if (Model->rowCount() > 0) {
         const QModelIndex row = Model->index(std::min(keepRow, Model->rowCount() - 1), 0);
         viewBlame->setCurrentIndex(row);

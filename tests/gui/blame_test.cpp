@@ -75,6 +75,7 @@ TEST_F(BlameWindowTest, RowsShadesAndTheLogOfTheSelectedLine) {
     EXPECT_EQ(Column(window, TBlameModel::bcAuthor),
               QStringList({"bob", "alice", "not committed", "bob", "carol"}));
     EXPECT_EQ(Cell(window, 4, TBlameModel::bcLine), "5");
+    EXPECT_EQ(window->lblBlameStatus->text(), "5 lines, 3 revisions");
     // Newer is darker: r2 (row 1), r3 (row 0), r4 (row 4).
     EXPECT_GT(Lightness(window, 1), Lightness(window, 0));
     EXPECT_GT(Lightness(window, 0), Lightness(window, 4));
@@ -108,6 +109,7 @@ TEST_F(BlameWindowTest, BlameTheRevisionBeforeStepsBackInTheSameWindow) {
     EXPECT_EQ(Column(window, TBlameModel::bcAuthor),
               QStringList({"alice", "alice", "alice", "alice"}));
     EXPECT_EQ(window->lblBlameFile->text(), "code.txt at revision 2");
+    EXPECT_EQ(window->lblBlameStatus->text(), "4 lines, 1 revision");
     // Before the revision that added the file svn has nothing: the rows stay.
     window->btnBlameBefore->click();
     ASSERT_TRUE(test::WaitFor([&] { return !Window.Form->IsBusy(); }));
