@@ -21,8 +21,10 @@ struct TOptions {
     bool Times = false;   // print this program's CPU time and memory at the end
     std::string Side;     // apply: "remote" or "local"; empty for local
     std::string Action;   // apply: one action for every item; empty for the proposals
-    std::string Comment;  // apply: the comment of the commits
-    bool Yes = false;     // apply: run a batch that would lose work
+    std::string Comment;  // apply: the comment of the commits; lock: the lock comment
+    bool Yes = false;     // apply: run a batch that would lose work; lock, unlock: steal, break
+    bool Steal = false;   // lock: take someone else's lock
+    bool Break = false;   // unlock: release someone else's lock
     TSignInOptions SignIn;
     std::vector<std::string> Operands;
 };
@@ -49,5 +51,7 @@ int Failure(const TSVNVersionControl& vc, const std::string& message);
 int RunLog(const TOptions& options);
 int RunProps(const TOptions& options);
 int RunApply(const TOptions& options);
+int RunLock(const TOptions& options);
+int RunUnlock(const TOptions& options);
 
 }  // namespace brimlow::cli

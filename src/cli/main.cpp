@@ -30,12 +30,15 @@ const char* Usage =
     "sign-in options of every command: [--username NAME] [--password-from-stdin]\n"
     "                                  [--trust-server-cert-failures=LIST]\n"
     "apply refuses a batch that would discard local changes, replace a newer\n"
-    "repository version or delete files from disk, unless --yes is given.\n";
+    "repository version or delete files from disk, unless --yes is given.\n"
+    "lock --steal and unlock --break refuse to take or release someone else's\n"
+    "lock, naming its owner, date and comment, unless --yes is given.\n";
 
 const std::string Help = std::string(Usage) +
                          "\n"
                          "The svn back end of Brimlow without windows: scan a working copy,\n"
-                         "read its history or the properties of an item, and apply changes.\n"
+                         "read its history or the properties of an item, apply changes, and\n"
+                         "lock and unlock files.\n"
                          "The operation log goes to standard error. Exit status: 0 done,\n"
                          "1 failed, 2 usage error. See brimlow-cli(1).\n";
 
@@ -64,6 +67,26 @@ std::string* ValueOption(const std::string& arg, TOptions& options) {
     return nullptr;
 }
 
+// Whether the options of one command were given to another; false (with `error`
+// set) when one was.
+bool OptionsFitCommand(const TOptions& options, std::string& error) {
+    const std::string& command = options.Command;
+    const bool lock = command == "lock";
+    const bool apply = command == "apply";
+    if ((!options.Side.empty() || !options.Action.empty()) && !apply) {
+        error = "--side and --action belong to apply";
+    } else if (!options.Comment.empty() && !apply && !lock) {
+        error = "-m belongs to apply and lock";
+    } else if (options.Yes && !apply && !lock && command != "unlock") {
+        error = "--yes belongs to apply, lock and unlock";
+    } else if (options.Steal && !lock) {
+        error = "--steal belongs to lock";
+    } else if (options.Break && command != "unlock") {
+        error = "--break belongs to unlock";
+    }
+    return error.empty();
+}
+
 // Parses the command line; false (with `error` set) on a usage error.
 bool ParseOptions(int argc, char** argv, TOptions& options, std::string& error) {
     if (argc < 2) {
@@ -85,6 +108,10 @@ bool ParseOptions(int argc, char** argv, TOptions& options, std::string& error) 
             options.Times = true;
         } else if (arg == "--yes") {
             options.Yes = true;
+        } else if (arg == "--steal") {
+            options.Steal = true;
+        } else if (arg == "--break") {
+            options.Break = true;
         } else if (arg == "--password-from-stdin") {
             options.SignIn.PasswordFromStdin = true;
         } else if (arg.starts_with(std::string(TrustOption) + "=")) {
@@ -96,12 +123,7 @@ bool ParseOptions(int argc, char** argv, TOptions& options, std::string& error) 
             return false;
         }
     }
-    bool applyOptions =
-        !options.Side.empty() || !options.Action.empty() || !options.Comment.empty() || options.Yes;
-    if (applyOptions && options.Command != "apply") {
-        error = "--side, --action, -m and --yes belong to apply";
-        return false;
-    }
+    return OptionsFitCommand(options, error);
     return true;
 }
 
@@ -197,6 +219,12 @@ int RunCommand(const TOptions& options) {
     }
     if (options.Command == "apply") {
         return RunApply(options);
+    }
+    if (options.Command == "lock") {
+        return RunLock(options);
+    }
+    if (options.Command == "unlock") {
+        return RunUnlock(options);
     }
     return UsageError("unknown command " + options.Command);
 }

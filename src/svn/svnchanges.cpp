@@ -11,6 +11,9 @@ namespace brimlow {
 
 namespace {
 
+// Added to a commit that leaves the user's locks in place.
+constexpr std::string_view KeepLocksWords = "--no-unlock";
+
 // What the operation log says of one local deletion; nothing when there was
 // nothing to delete.
 std::optional<std::string> DeletionSaid(const TLocalDeletion& deletion) {
@@ -186,6 +189,10 @@ void TSVNVersionControl::RunOperationCommand(const TOperationCommand& command,
     if (command.TakesComment) {
         args.OptionValue(CommitComment);
         echo += " \"" + CommitComment + "\"";
+    }
+    if (command.Name == SvnOp::Commit && KeepLocks) {
+        args.Words(KeepLocksWords);
+        echo.append(" ").append(KeepLocksWords);
     }
     echo += ' ';
     std::vector<std::string> paths;

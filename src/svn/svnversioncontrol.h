@@ -13,6 +13,7 @@
 #include "svn/svnaccess.h"
 #include "svn/svnaccesssession.h"
 #include "svn/svnargs.h"
+#include "svn/svnlocks.h"
 #include "svn/svnoperations.h"
 
 namespace brimlow {
@@ -123,6 +124,9 @@ public:
     bool RepositoryUnreachable = false;
     // The commands of the last batch that ended with an svn error.
     int FailedCommands = 0;
+    // The batch's commits keep the user's locks on what they commit; otherwise
+    // a commit releases them.
+    bool KeepLocks = false;
 
     void SetProjectPath(const std::string& path) { ProjectPath = path; }
     // Stops the running svn command and makes every later one fail at once, so
@@ -176,6 +180,17 @@ public:
     // existing parent. Whatever did not succeed leaves the folder as it was.
     // Reports each received item as progress of unknown fraction (-1).
     TCheckoutResult Checkout(const std::string& url, const std::string& folder);
+
+    // Locks the request's items (with its comment; Force takes the lock from
+    // whoever holds it), after updating them when asked. Never throws: a
+    // failure is an outcome with svn's reason.
+    TLockResult Lock(const TLockRequest& request);
+    // Releases the locks of the request's items; Force releases someone
+    // else's. Never throws, like Lock.
+    TLockResult Unlock(const TLockRequest& request);
+    // The lock of one item as svn's info of the working copy and of the
+    // repository tell it, and whether it needs one. Throws like RunSvn.
+    TItemLock ReadLock(const std::string& path);
 
     // The info document of the project folder, or none when it cannot be read.
     std::unique_ptr<TSvnInfo> GetSvnInfo();
@@ -267,6 +282,8 @@ private:
     // line naming the file, with the item's commit dropped) when either revision
     // of the reverse merge is unknown.
     bool PrepareReverseMerge(TSVNUpdateItem& item);
+    // Runs one lock, unlock or update command for `paths` and reads its outcome.
+    TLockResult RunLockCommand(TSvnArgs args, const std::vector<std::string>& paths);
     // Logs svn's error output of the last command, when it printed any.
     void LogErrorOutput();
 };

@@ -12,6 +12,7 @@
 
 #include "core/comparisonrequest.h"
 #include "core/filestatus.h"
+#include "core/itemlock.h"
 #include "core/stringlist.h"
 #include "core/vcexecutethread.h"
 #include "core/versioncontrol.h"
@@ -120,6 +121,12 @@ public:
     QAction* mnuCompare;
     QAction* mnuDoIt;
     QAction* mnuAbout;
+    // The lock entries, shared by the Action menu and the context menus of both
+    // change lists and the project tree (mainform_locks.cpp).
+    QAction* mnuLock;       // "Lock...": asks for a comment (Ctrl+L)
+    QAction* mnuUnlock;     // releases this copy's locks
+    QAction* mnuStealLock;  // takes someone else's lock, after a question
+    QAction* mnuBreakLock;  // releases someone else's lock, after a question
 
     // --- changes page ---
     QWidget* Panel2;
@@ -209,10 +216,19 @@ public:
     // --- background operations ---
     void RefreshProject();
     void LaunchRefresh();
-    void LaunchApply(TFileStatusRefs* items, const std::string& comment);
+    // Runs the batch of `items`; with `keepLocks` its commits keep the user's
+    // locks, otherwise they release them.
+    void LaunchApply(TFileStatusRefs* items, const std::string& comment, bool keepLocks = false);
     // Updates the whole working copy in the background, then refreshes
     // (mainform_update.cpp).
     void LaunchUpdate();
+    // Locks or unlocks the request's items in the background; `finished` learns
+    // the outcome once the operation has ended (mainform_update.cpp). False
+    // (nothing started) while an operation runs.
+    bool LaunchLock(const TLockRequest& request,
+                    const std::function<void(const TLockResult&)>& finished);
+    bool LaunchUnlock(const TLockRequest& request,
+                      const std::function<void(const TLockResult&)>& finished);
     // Checks `url` out into `folder` in the background; on success the window
     // shows and refreshes the new working copy. `finished` learns the outcome
     // (and the reason of a failure). False (nothing started) while an
@@ -257,10 +273,29 @@ public:
     void CompareSelectedWithHead();
     // "Show history" of the selected row of the current list.
     void ShowSelectedHistory();
+    // The paths of the files (not folders) selected in the current list.
+    QStringList SelectedListFiles() const;
 
     // --- project page (mainform_project.cpp) ---
     void BuildProjectTree();
     void ChangeIgnoreRecursively(TFileStatus* folder, const QStringList& lines);
+    // The path of the file selected in the project tree; empty for a folder or none.
+    QString SelectedTreeFile() const;
+
+    // --- locks (mainform_locks.cpp) ---
+    // The files the lock entries act on: the selected files of the current list,
+    // or the file selected in the project tree when that page is shown.
+    QStringList LockTargets() const;
+    // The lock of `path` (relative to the project) as far as the window knows
+    // it: owner, comment, date and whether this copy holds it. "No lock" when it
+    // cannot be read.
+    TItemLock CurrentLockOf(const QString& path);
+    void LockSelected();
+    void UnlockSelected();
+    void StealSelectedLock();
+    void BreakSelectedLock();
+    // The remembered lock comments, newest first.
+    QStringList RecentLockComments() const;
 
     // --- history page (mainform_history.cpp) ---
     void RefreshHistory();
@@ -283,6 +318,15 @@ private:
     void BuildProjectPage();  // mainform_project.cpp
     void BuildHistoryPage();  // mainform_history.cpp
     void BuildHistoryPaging();
+    void BuildLockActions();
+    void StartLock(bool steal);
+    void StartUnlock(bool breakLock);
+    // Asks for the comment of a lock on `paths` and remembers it; false when cancelled.
+    bool AskLockComment(const QStringList& paths, std::string& comment);
+    bool AgreedToTakeOverLocks(const QStringList& paths, bool steal);
+    // Refreshes after a lock or unlock that was done; says why one failed and
+    // offers what may help (an update before the lock).
+    void LockFinished(TLockRequest request, const TLockResult& result, bool lock);
     void ReadHistoryPage();
     void UpdateHistoryNote();
     void FormCreate();

@@ -8,6 +8,8 @@
 #include <QVBoxLayout>
 
 #include "core/changeplacement.h"
+#include "core/itemlock.h"
+#include "desktop/desktopsupport.h"
 #include "desktop/named.h"
 #include "svn/svndocuments.h"
 #include "ui/mainform.h"
@@ -119,15 +121,20 @@ void TBrimlowMainForm::ReportApply(const TWorkOutcome& outcome) {
 QString TBrimlowMainForm::ScanSummary(bool unreachable) {
     int incoming = 0;
     int local = 0;
+    int lockedByOthers = 0;
     for (const std::unique_ptr<TFileStatus>& record : StatusList) {
         TChangeListSide side = ChangePlacement(record->State).Side;
         incoming += side == TChangeListSide::clRemote;
         local += side == TChangeListSide::clLocal;
+        lockedByOthers += side != TChangeListSide::clNone && ItemLockOf(*record).HeldByOther();
     }
     QString text =
         unreachable
             ? "Incoming changes unknown (repository not reachable), " + ChangeCount(local, "local")
             : ChangeCount(incoming, "incoming") + " and " + ChangeCount(local, "local");
+    if (lockedByOthers > 0) {
+        text += "  |  " + Tr("%1 locked by others").arg(lockedByOthers);
+    }
     try {
         auto vc = CreateVersionControl();
         vc->Callback = nullptr;  // a look-up the logs need not show

@@ -56,6 +56,30 @@ void TBrimlowMainForm::LaunchUpdate() {
                     [](TSVNVersionControl& vc) { vc.UpdateProject(); });
 }
 
+bool TBrimlowMainForm::LaunchLock(const TLockRequest& request,
+                                  const std::function<void(const TLockResult&)>& finished) {
+    auto result = std::make_shared<TLockResult>();
+    if (!LaunchOperation(
+            *this, "Locking, please wait", CreateVersionControl(),
+            [result, request](TSVNVersionControl& vc) { *result = vc.Lock(request); })) {
+        return false;
+    }
+    AfterWork = [result, finished] { finished(*result); };
+    return true;
+}
+
+bool TBrimlowMainForm::LaunchUnlock(const TLockRequest& request,
+                                    const std::function<void(const TLockResult&)>& finished) {
+    auto result = std::make_shared<TLockResult>();
+    if (!LaunchOperation(
+            *this, "Unlocking, please wait", CreateVersionControl(),
+            [result, request](TSVNVersionControl& vc) { *result = vc.Unlock(request); })) {
+        return false;
+    }
+    AfterWork = [result, finished] { finished(*result); };
+    return true;
+}
+
 bool TBrimlowMainForm::LaunchCheckout(
     const QString& url, const QString& folder,
     const std::function<void(bool ok, const QString& message)>& finished) {

@@ -116,11 +116,13 @@ void TBrimlowMainForm::LaunchRefresh() {
     DisableControls();
 }
 
-void TBrimlowMainForm::LaunchApply(TFileStatusRefs* items, const std::string& comment) {
+void TBrimlowMainForm::LaunchApply(TFileStatusRefs* items, const std::string& comment,
+                                   bool keepLocks) {
     if (items == nullptr || !BeginWork("Working, please wait")) {
         return;
     }
     WorkControl = CreateVersionControl();
+    WorkControl->KeepLocks = keepLocks;
     WorkThread = std::make_unique<TVCExecuteThread>();
     WorkIsRefresh = false;
     WorkThread->StartApply(WorkControl.get(), items, comment);

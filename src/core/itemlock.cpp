@@ -1,0 +1,41 @@
+#include "core/itemlock.h"
+
+#include <algorithm>
+
+namespace brimlow {
+
+std::string LockDateText(const std::string& created) {
+    // "YYYY-MM-DDTHH:MM" and more
+    constexpr std::size_t MinuteEnd = 16;
+    if (created.size() < MinuteEnd || created[4] != '-' || created[10] != 'T' ||
+        created[13] != ':' || !created.ends_with('Z')) {
+        return created;
+    }
+    std::string text = created.substr(0, MinuteEnd);
+    text[10] = ' ';
+    return text + " UTC";
+}
+
+std::string LockDescription(const TItemLock& lock) {
+    if (!lock.Locked()) {
+        return {};
+    }
+    std::string text = "locked by " + lock.Owner;
+    if (!lock.Created.empty()) {
+        text += " since " + LockDateText(lock.Created);
+    }
+    if (!lock.Comment.empty()) {
+        std::string comment = lock.Comment;
+        std::replace_if(
+            comment.begin(), comment.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+        text += ": " + comment;
+    }
+    return text;
+}
+
+TItemLock ItemLockOf(const TFileStatus& /*record*/) {
+    // The status records carry no lock facts yet: every item reads as unlocked.
+    return {};
+}
+
+}  // namespace brimlow

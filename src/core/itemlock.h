@@ -1,0 +1,42 @@
+// What the user needs to know of an item's lock: who holds it, why and since
+// when, whether this working copy holds it, and whether the item wants one
+// before it is edited.
+#pragma once
+
+#include <string>
+
+#include "core/filestatus.h"
+
+namespace brimlow {
+
+struct TItemLock {
+    std::string Owner;    // the user who holds the lock; empty when the item is not locked
+    std::string Comment;  // the lock's comment; may be empty
+    std::string Created;  // when the lock was taken, as svn writes it (ISO 8601, UTC)
+    bool Here = false;    // this working copy holds the lock (its token is here)
+    // This working copy held a lock that was broken or stolen since; Owner then
+    // names who holds the item now, or is empty when no one does.
+    bool Broken = false;
+    bool NeedsLock = false;  // the item asks for a lock before editing (svn:needs-lock)
+
+    bool Locked() const { return !Owner.empty(); }
+    bool HeldByOther() const { return Locked() && !Here; }
+    // Read-only on disk until the user takes the lock.
+    bool LockBeforeEditing() const { return NeedsLock && !Here; }
+    // Anything the lists show about it.
+    bool Shown() const { return Locked() || Broken || NeedsLock; }
+};
+
+// svn's lock date ("2024-05-02T09:15:30.123456Z") as "2024-05-02 09:15 UTC";
+// a text of another form comes back unchanged.
+std::string LockDateText(const std::string& created);
+
+// "locked by OWNER since DATE: COMMENT" (without ": COMMENT" when the comment is
+// empty, the comment's line breaks as blanks); empty for an item not locked.
+std::string LockDescription(const TItemLock& lock);
+
+// The lock of the item a status record describes, from the facts the scan
+// keeps; "no lock" when the record carries none.
+TItemLock ItemLockOf(const TFileStatus& record);
+
+}  // namespace brimlow
