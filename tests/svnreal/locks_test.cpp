@@ -171,7 +171,7 @@ TEST_F(LocksOnFileRepositoryTest, ACommitReleasesTheLockUnlessTheUserKeepsIt) {
     TItemLock kept = vc.Vc.ReadLock("readme.txt");
     EXPECT_TRUE(kept.Here);
     EXPECT_EQ(kept.Comment, "editing more");
-    EXPECT_THAT(Box.Svn(Box.Other, {"log", "-q", "readme.txt"}), HasSubstr("r3"));
+    EXPECT_THAT(Box.Svn(Box.Temp(), {"log", "-q", Box.RepoUrl + "/readme.txt"}), HasSubstr("r3"));
 }
 
 TEST_F(LocksOnFileRepositoryTest, AnOutOfDateFileIsRecognisedAndLockedAfterItsUpdate) {
