@@ -27,7 +27,7 @@ bool ReadTargets(const TOptions& options, std::string& dir, std::vector<std::str
 bool NameOthersLocks(TSVNVersionControl& vc, const std::vector<std::string>& paths) {
     bool any = false;
     for (const std::string& path : paths) {
-        TItemLock lock = vc.ReadLock(path);
+        TLockState lock = vc.ReadLock(path);
         if (lock.HeldByOther()) {
             std::cerr << "brimlow-cli: " << path << " is " << LockDescription(lock) << "\n";
             any = true;

@@ -12,6 +12,7 @@
 #include "cli/cli.h"
 #include "cli/json.h"
 #include "cli/textout.h"
+#include "svn/statusclassifier.h"
 #include "svn/svnversioncontrol.h"
 
 using namespace brimlow;
@@ -26,19 +27,29 @@ const char* Usage =
     "       brimlow-cli apply [--svn PROGRAM] [--json] [--side remote|local]\n"
     "                         [--action upload|update-local|remove-remote|delete-local]\n"
     "                         [-m COMMENT] [--yes] [DIR] [PATH...]\n"
+    "       brimlow-cli blame [--svn PROGRAM] [--json] [-r REV] [--force] [DIR] PATH\n"
+    "       brimlow-cli branches [--svn PROGRAM] [--json] [DIR]\n"
+    "       brimlow-cli branch [--svn PROGRAM] [-m COMMENT] [DIR] NAME\n"
+    "       brimlow-cli tag [--svn PROGRAM] [-m COMMENT] [DIR] NAME\n"
+    "       brimlow-cli switch [--svn PROGRAM] [DIR] trunk|NAME|^/PATH|URL\n"
+    "       brimlow-cli merge [--svn PROGRAM] [--yes] [-c REV[,REV...]] [DIR] SOURCE\n"
+    "       brimlow-cli lock [--svn PROGRAM] [-m COMMENT] [--steal] [--yes] [DIR] PATH...\n"
+    "       brimlow-cli unlock [--svn PROGRAM] [--break] [--yes] [DIR] PATH...\n"
     "       brimlow-cli --help | --version\n"
     "sign-in options of every command: [--username NAME] [--password-from-stdin]\n"
     "                                  [--trust-server-cert-failures=LIST]\n"
     "apply refuses a batch that would discard local changes, replace a newer\n"
-    "repository version or delete files from disk, unless --yes is given.\n"
+    "repository version or delete files from disk, unless --yes is given;\n"
+    "merge refuses a copy with local changes unless --yes is given.\n"
     "lock --steal and unlock --break refuse to take or release someone else's\n"
     "lock, naming its owner, date and comment, unless --yes is given.\n";
 
 const std::string Help = std::string(Usage) +
                          "\n"
                          "The svn back end of Brimlow without windows: scan a working copy,\n"
-                         "read its history or the properties of an item, apply changes, and\n"
-                         "lock and unlock files.\n"
+                         "read its history or the properties of an item, apply changes,\n"
+                         "show who last changed each line of a file (blame), list, make,\n"
+                         "switch to and merge branches and tags, and lock and unlock files.\n"
                          "The operation log goes to standard error. Exit status: 0 done,\n"
                          "1 failed, 2 usage error. See brimlow-cli(1).\n";
 
@@ -58,6 +69,12 @@ std::string* ValueOption(const std::string& arg, TOptions& options) {
     if (arg == "-m") {
         return &options.Comment;
     }
+    if (arg == "-c") {
+        return &options.Revisions;
+    }
+    if (arg == "-r") {
+        return &options.Revision;
+    }
     if (arg == "--username") {
         return &options.SignIn.UserName;
     }
@@ -67,21 +84,25 @@ std::string* ValueOption(const std::string& arg, TOptions& options) {
     return nullptr;
 }
 
-// Whether the options of one command were given to another; false (with `error`
-// set) when one was.
-bool OptionsFitCommand(const TOptions& options, std::string& error) {
+// Refuses the options of one command given to another; false with `error` set.
+bool CheckCommandOptions(const TOptions& options, std::string& error) {
     const std::string& command = options.Command;
     const bool lock = command == "lock";
-    const bool apply = command == "apply";
-    if ((!options.Side.empty() || !options.Action.empty()) && !apply) {
+    const bool unlock = command == "unlock";
+    if ((!options.Side.empty() || !options.Action.empty()) && command != "apply") {
         error = "--side and --action belong to apply";
-    } else if (!options.Comment.empty() && !apply && !lock) {
-        error = "-m belongs to apply and lock";
-    } else if (options.Yes && !apply && !lock && command != "unlock") {
-        error = "--yes belongs to apply, lock and unlock";
+    } else if (!options.Comment.empty() && command != "apply" && command != "branch" &&
+               command != "tag" && !lock) {
+        error = "-m belongs to apply, branch, tag and lock";
+    } else if (options.Yes && command != "apply" && command != "merge" && !lock && !unlock) {
+        error = "--yes belongs to apply, merge, lock and unlock";
+    } else if (!options.Revisions.empty() && command != "merge") {
+        error = "-c belongs to merge";
+    } else if ((!options.Revision.empty() || options.Force) && command != "blame") {
+        error = "-r and --force belong to blame";
     } else if (options.Steal && !lock) {
         error = "--steal belongs to lock";
-    } else if (options.Break && command != "unlock") {
+    } else if (options.Break && !unlock) {
         error = "--break belongs to unlock";
     }
     return error.empty();
@@ -106,6 +127,8 @@ bool ParseOptions(int argc, char** argv, TOptions& options, std::string& error) 
             options.Json = true;
         } else if (arg == "--times") {
             options.Times = true;
+        } else if (arg == "--force") {
+            options.Force = true;
         } else if (arg == "--yes") {
             options.Yes = true;
         } else if (arg == "--steal") {
@@ -123,8 +146,49 @@ bool ParseOptions(int argc, char** argv, TOptions& options, std::string& error) 
             return false;
         }
     }
-    return OptionsFitCommand(options, error);
-    return true;
+    return CheckCommandOptions(options, error);
+}
+
+void AppendMember(std::string& out, std::string_view name, std::string_view text) {
+    out.append(",\"").append(name).append("\":");
+    AppendJsonString(out, text);
+}
+
+// The lock on an item as one member; none when there is no lock. "here" says
+// whether this working copy holds its token.
+void AppendLock(std::string& out, const TItemFacts& facts) {
+    const TItemLock* lock = facts.ReposLock() ? facts.ReposLock() : facts.HereLock();
+    if (lock == nullptr) {
+        return;
+    }
+    out.append(",\"lock\":{\"owner\":");
+    AppendJsonString(out, lock->Owner);
+    AppendMember(out, "comment", lock->Comment);
+    AppendMember(out, "created", lock->Created);
+    bool here = facts.HereLock() != nullptr && facts.HereLock()->Token == lock->Token;
+    out.append(",\"here\":").append(JsonBool(here)).append("}");
+}
+
+// What svn says of the item; the texts only when the item has them.
+void AppendFacts(std::string& out, const TItemFacts& facts) {
+    AppendMember(out, "item", ItemStatusWord(facts.Item));
+    AppendMember(out, "props", ItemStatusWord(facts.Props));
+    AppendMember(out, "reposItem", ItemStatusWord(facts.ReposItem));
+    AppendMember(out, "reposProps", ItemStatusWord(facts.ReposProps));
+    out.append(",\"copied\":").append(JsonBool(facts.Copied));
+    out.append(",\"switched\":").append(JsonBool(facts.Switched));
+    out.append(",\"treeConflict\":").append(JsonBool(facts.TreeConflicted));
+    out.append(",\"revision\":").append(std::to_string(facts.Revision));
+    out.append(",\"commitRevision\":").append(std::to_string(facts.CommitRevision));
+    AppendMember(out, "commitAuthor", facts.CommitAuthor);
+    for (auto [name, text] :
+         {std::pair{"movedFrom", &facts.MovedFrom()}, std::pair{"movedTo", &facts.MovedTo()},
+          std::pair{"changelist", &facts.ChangeList()}}) {
+        if (!text->empty()) {
+            AppendMember(out, name, *text);
+        }
+    }
+    AppendLock(out, facts);
 }
 
 void PrintStatus(const TFileStatusList& list, bool json) {
@@ -140,7 +204,7 @@ void PrintStatus(const TFileStatusList& list, bool json) {
     for (int state = 0; state < FileStateCount; ++state) {
         auto value = static_cast<TFileState>(state);
         stateFields[state] = ",\"state\":" + JsonString(FileStateName(value)) +
-                             ",\"stateText\":" + JsonString(FileStateText(value)) + "}";
+                             ",\"stateText\":" + JsonString(FileStateText(value));
     }
     std::string out = "[";
     const char* separator = "\n";
@@ -151,6 +215,8 @@ void PrintStatus(const TFileStatusList& list, bool json) {
         AppendJsonString(out, item->FullPath);
         out.append(",\"isDirectory\":").append(JsonBool(item->IsDirectory));
         out.append(stateFields[static_cast<int>(item->State)]);
+        AppendFacts(out, item->Facts);
+        out.append("}");
         separator = ",\n";
         WriteBlock(out, std::cout);
     }
@@ -225,6 +291,21 @@ int RunCommand(const TOptions& options) {
     }
     if (options.Command == "unlock") {
         return RunUnlock(options);
+    }
+    if (options.Command == "blame") {
+        return RunBlame(options);
+    }
+    if (options.Command == "branches") {
+        return RunBranches(options);
+    }
+    if (options.Command == "branch" || options.Command == "tag") {
+        return RunMakeLine(options);
+    }
+    if (options.Command == "switch") {
+        return RunSwitch(options);
+    }
+    if (options.Command == "merge") {
+        return RunMerge(options);
     }
     return UsageError("unknown command " + options.Command);
 }

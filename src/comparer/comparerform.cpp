@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "comparer/diffpane.h"
 #include "desktop/desktopsupport.h"
@@ -51,6 +52,14 @@ TComparerForm::TComparerForm(const QString& path, TComparison comparison, QWidge
     lblPosition = Named(new QLabel(toolBar), "lblPosition");
     lblPosition->setContentsMargins(12, 0, 0, 0);
     toolBar->addWidget(lblPosition);
+    toolBar->addSeparator();
+    actBlame = Named(toolBar->addAction("Blame"), "actBlame");
+    actBlame->setToolTip("Who last changed each line of this file, when and why");
+    connect(actBlame, &QAction::triggered, this, [this] {
+        if (OnBlame) {
+            OnBlame();
+        }
+    });
 
     auto* central = new QWidget(this);
     setCentralWidget(central);

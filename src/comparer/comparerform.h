@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QRect>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -44,6 +45,8 @@ public:
     QLabel* lblPosition;
     QAction* actPrevDiff;
     QAction* actNextDiff;
+    QAction* actBlame;  // opens Brimlow's blame of the file
+    std::function<void()> OnBlame;
     QSplitter* Splitter1;
     TDiffPane* BasePane;
     TDiffPane* WorkingPane;

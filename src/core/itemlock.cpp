@@ -16,7 +16,7 @@ std::string LockDateText(const std::string& created) {
     return text + " UTC";
 }
 
-std::string LockDescription(const TItemLock& lock) {
+std::string LockDescription(const TLockState& lock) {
     if (!lock.Locked()) {
         return {};
     }
@@ -33,7 +33,7 @@ std::string LockDescription(const TItemLock& lock) {
     return text;
 }
 
-TItemLock ItemLockOf(const TFileStatus& /*record*/) {
+TLockState ItemLockOf(const TFileStatus& /*record*/) {
     // The status records carry no lock facts yet: every item reads as unlocked.
     return {};
 }

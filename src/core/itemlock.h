@@ -9,7 +9,7 @@
 
 namespace brimlow {
 
-struct TItemLock {
+struct TLockState {
     std::string Owner;    // the user who holds the lock; empty when the item is not locked
     std::string Comment;  // the lock's comment; may be empty
     std::string Created;  // when the lock was taken, as svn writes it (ISO 8601, UTC)
@@ -33,10 +33,10 @@ std::string LockDateText(const std::string& created);
 
 // "locked by OWNER since DATE: COMMENT" (without ": COMMENT" when the comment is
 // empty, the comment's line breaks as blanks); empty for an item not locked.
-std::string LockDescription(const TItemLock& lock);
+std::string LockDescription(const TLockState& lock);
 
 // The lock of the item a status record describes, from the facts the scan
 // keeps; "no lock" when the record carries none.
-TItemLock ItemLockOf(const TFileStatus& record);
+TLockState ItemLockOf(const TFileStatus& record);
 
 }  // namespace brimlow

@@ -57,12 +57,12 @@ TLockOutcome ClassifyLockFailure(std::string_view errorOutput) {
                : TLockOutcome::Done;
 }
 
-TItemLock LockFromInfo(std::string_view workingInfo, std::string_view headInfo) {
+TLockState LockFromInfo(std::string_view workingInfo, std::string_view headInfo) {
     TLock mine;
     TLock theirs;
     const bool held = ReadInfoLock(workingInfo, mine);
     const bool locked = ReadInfoLock(headInfo, theirs);
-    TItemLock lock;
+    TLockState lock;
     if (locked) {
         lock.Owner = theirs.Owner;
         lock.Comment = theirs.Comment;
@@ -125,12 +125,12 @@ TLockResult TSVNVersionControl::RunLockCommand(TSvnArgs args,
     return {outcome, outcome == TLockOutcome::Done ? std::string() : Reason(ErrorOutput)};
 }
 
-TItemLock TSVNVersionControl::ReadLock(const std::string& path) {
+TLockState TSVNVersionControl::ReadLock(const std::string& path) {
     std::string working;
     std::string head;
     RunSvn(TSvnArgs("info --xml").Path(path, false), false, working);
     RunSvn(TSvnArgs("info --xml -r HEAD").Path(path, false), false, head);
-    TItemLock lock = LockFromInfo(working, head);
+    TLockState lock = LockFromInfo(working, head);
     std::string needsLock;
     RunSvn(TSvnArgs("propget").Value(NeedsLockProperty, false).Path(path, false), false, needsLock);
     lock.NeedsLock = !needsLock.empty();

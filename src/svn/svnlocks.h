@@ -51,6 +51,6 @@ TLockOutcome ClassifyLockFailure(std::string_view errorOutput);
 // working copy (`svn info`, which holds this copy's lock token) and `headInfo`
 // of the repository (`svn info -r HEAD`, which holds the lock everyone sees).
 // Either may be empty or unreadable; what it would say is then unknown.
-TItemLock LockFromInfo(std::string_view workingInfo, std::string_view headInfo);
+TLockState LockFromInfo(std::string_view workingInfo, std::string_view headInfo);
 
 }  // namespace brimlow

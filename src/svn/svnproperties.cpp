@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 
+#include "svn/repositoryline.h"
 #include "svn/svndocuments.h"
 #include "svn/svnversioncontrol.h"
 
@@ -13,29 +14,6 @@ constexpr std::array<const char*, 7> KnownProperties = {
     "svn:ignore",    "svn:keywords",  "svn:executable", "svn:eol-style",
     "svn:mime-type", "svn:externals", "svn:needs-lock",
 };
-
-bool IsUrlSafe(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           std::string_view("-._~/@").find(c) != std::string_view::npos;
-}
-
-// `path` escaped for appending to a URL. "/" stays a separator and "@" stays as
-// it is: the argument builder protects it from peg-revision parsing, which svn
-// applies after unescaping. Unescaped, a "%20" in a name would be read as a blank.
-std::string EscapeUrlPath(std::string_view path) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string escaped;
-    escaped.reserve(path.size());
-    for (char c : path) {
-        if (IsUrlSafe(c)) {
-            escaped += c;
-        } else {
-            auto byte = static_cast<unsigned char>(c);
-            escaped.append({'%', hex[byte >> 4], hex[byte & 0xF]});
-        }
-    }
-    return escaped;
-}
 
 }  // namespace
 

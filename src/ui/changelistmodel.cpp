@@ -43,13 +43,15 @@ void TChangeRows::Reserve(std::size_t rows, std::size_t pathBytes) {
 
 void TChangeRows::Add(TFileStatus* record, int image) {
     std::int32_t lock = -1;
-    if (TItemLock found = ItemLockOf(*record); found.Shown()) {
+    if (TLockState found = ItemLockOf(*record); found.Shown()) {
         lock = std::int32_t(Locks.size());
         Locks.push_back(std::move(found));
     }
+    std::string note = FactsNote(record->Facts);
     Rows.push_back({record, Paths.size(), record->Path.size(), record->State, record->Action,
-                    record->IsDirectory, std::uint8_t(image), lock});
+                    record->IsDirectory, std::uint8_t(image), lock, std::uint32_t(note.size())});
     Paths += record->Path;
+    Paths += note;
 }
 
 TChangeListModel::TChangeListModel(QObject* parent)
@@ -116,9 +118,9 @@ QString TChangeListModel::Path(int row) const {
     return Utf8(std::string_view(Rows.Paths.data() + item.PathStart, item.PathSize));
 }
 
-TItemLock TChangeListModel::Lock(int row) const {
+TLockState TChangeListModel::Lock(int row) const {
     std::int32_t lock = Rows.Rows.at(row).Lock;
-    return lock < 0 ? TItemLock() : Rows.Locks.at(std::size_t(lock));
+    return lock < 0 ? TLockState() : Rows.Locks.at(std::size_t(lock));
 }
 
 QString TChangeListModel::Text(int row, int column) const {
@@ -138,7 +140,9 @@ QString TChangeListModel::Text(int row, int column) const {
         case colDirectory:
             return Utf8(path.substr(0, NameStart(path)));
         case colStatus:
-            return StateTexts.at(static_cast<std::size_t>(item.State));
+            return item.NoteSize == 0 ? StateTexts.at(static_cast<std::size_t>(item.State))
+                                      : StateTexts.at(static_cast<std::size_t>(item.State)) + " (" +
+                                            Note(row) + ")";
         case colLock:
             return item.Lock < 0 ? QString()
                                  : LockColumnText(Rows.Locks.at(std::size_t(item.Lock)));
@@ -199,6 +203,39 @@ int TChangeListModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : ColumnCount;
 }
 
+std::string FactsNote(const TItemFacts& facts) {
+    if (!facts.Rare && !facts.Switched) {
+        return {};
+    }
+    std::vector<std::string> notes;
+    if (!facts.MovedFrom().empty()) {
+        notes.push_back("moved from " + facts.MovedFrom());
+    }
+    if (!facts.MovedTo().empty()) {
+        notes.push_back("moved to " + facts.MovedTo());
+    }
+    if (const TItemLock* lock = facts.ReposLock() ? facts.ReposLock() : facts.HereLock()) {
+        notes.push_back((facts.LockedElsewhere() ? "locked by " : "locked here by ") + lock->Owner);
+    }
+    if (!facts.ChangeList().empty()) {
+        notes.push_back("changelist " + facts.ChangeList());
+    }
+    if (facts.Switched) {
+        notes.emplace_back("switched");
+    }
+    std::string joined;
+    for (const std::string& note : notes) {
+        joined += (joined.empty() ? "" : "; ") + note;
+    }
+    return joined;
+}
+
+QString TChangeListModel::Note(int row) const {
+    const TChangeRows::TRow& item = Rows.Rows.at(row);
+    return Utf8(
+        std::string_view(Rows.Paths.data() + item.PathStart + item.PathSize, item.NoteSize));
+}
+
 QVariant TChangeListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= int(Rows.Rows.size())) {
         return {};
@@ -220,6 +257,9 @@ QVariant TChangeListModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::ToolTipRole && index.column() == colLock) {
         QString tip = LockToolTip(Lock(index.row()));
         return tip.isEmpty() ? QVariant() : QVariant(tip);
+    }
+    if (role == Qt::ToolTipRole) {
+        return Note(index.row());
     }
     return {};
 }

@@ -19,6 +19,10 @@ namespace brimlow {
 
 // Rows being put together for a list: no per-row allocation, the paths of all
 // rows share one buffer.
+// What svn says of an item beyond its state, shown with the state: "moved from
+// X", "moved to Y", a lock, a changelist, a switch; empty when nothing.
+std::string FactsNote(const TItemFacts& facts);
+
 class TChangeRows {
 public:
     struct TRow {
@@ -29,7 +33,8 @@ public:
         TFileAction Action;
         bool IsDirectory;
         std::uint8_t Image;
-        std::int32_t Lock;  // index in Locks; -1 when the row shows no lock
+        std::int32_t Lock;       // index in Locks; -1 when the row shows no lock
+        std::uint32_t NoteSize;  // the note follows the path in the buffer
     };
 
     // Makes room for `rows` rows whose paths take `pathBytes` bytes, so that
@@ -43,7 +48,7 @@ private:
     std::vector<TRow> Rows;
     std::string Paths;
     // The locks of the rows that show one: few rows have one, so no row pays for it.
-    std::vector<TItemLock> Locks;
+    std::vector<TLockState> Locks;
 };
 
 class TChangeListModel : public QAbstractTableModel {
@@ -81,9 +86,11 @@ public:
     bool IsDirectory(int row) const { return Rows.Rows.at(row).IsDirectory; }
     TFileState State(int row) const { return Rows.Rows.at(row).State; }
     // The lock the row shows; "no lock" for most rows.
-    TItemLock Lock(int row) const;
+    TLockState Lock(int row) const;
     // The text row `row` shows in `column` (empty in the image column).
     QString Text(int row, int column) const;
+    // The note of what svn says of the row's item beyond its state (FactsNote).
+    QString Note(int row) const;
 
     // The sort column (-1 until one is chosen). Once chosen, Assign, Append and
     // KeepSorted sort the rows by its text, ascending, letter case ignored,

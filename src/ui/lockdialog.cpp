@@ -82,7 +82,7 @@ QStringList WithRecentComment(const QStringList& recent, const QString& comment)
 }
 
 bool AgreedToTakeOver(QWidget* parent, TLockTakeover takeover, const QString& path,
-                      const TItemLock& lock) {
+                      const TLockState& lock) {
     const bool steal = takeover == TLockTakeover::Steal;
     QString text = (steal ? Tr("Steal the lock of %1?") : Tr("Break the lock of %1?")).arg(path);
     text += "\n\n" + Tr("Locked by %1").arg(QString::fromStdString(lock.Owner));

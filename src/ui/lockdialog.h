@@ -39,7 +39,7 @@ enum class TLockTakeover { Steal, Break };
 // Asks whether to steal (take) or break (release) the lock `lock` of `path`,
 // naming its owner, date and comment; Cancel is the default. True to go ahead.
 bool AgreedToTakeOver(QWidget* parent, TLockTakeover takeover, const QString& path,
-                      const TItemLock& lock);
+                      const TLockState& lock);
 
 // Offers to update `paths`, which the repository holds newer, before locking
 // them; Cancel is the default. True to update and lock.

@@ -12,7 +12,7 @@ QString Utf8(const std::string& text) {
 
 }  // namespace
 
-QString LockColumnText(const TItemLock& lock) {
+QString LockColumnText(const TLockState& lock) {
     if (lock.Broken) {
         return Tr("broken");
     }
@@ -25,7 +25,7 @@ QString LockColumnText(const TItemLock& lock) {
     return lock.NeedsLock ? Tr("lock before editing") : QString();
 }
 
-QString LockToolTip(const TItemLock& lock) {
+QString LockToolTip(const TLockState& lock) {
     QStringList lines;
     if (lock.Broken) {
         lines << Tr("Your lock was broken or stolen.");

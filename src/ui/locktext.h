@@ -10,10 +10,10 @@ namespace brimlow {
 // The Lock column: the owner, "you" when this copy holds the lock, "broken"
 // when a lock this copy held was broken or stolen, "lock before editing" for a
 // needs-lock file the user does not hold; empty otherwise.
-QString LockColumnText(const TItemLock& lock);
+QString LockColumnText(const TLockState& lock);
 
 // The owner, date and comment of the lock, or what the column's mark means;
 // empty when there is nothing to say.
-QString LockToolTip(const TItemLock& lock);
+QString LockToolTip(const TLockState& lock);
 
 }  // namespace brimlow

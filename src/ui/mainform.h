@@ -44,6 +44,7 @@ class TNewProjectDialog;
 class TPasswordVault;
 class TAccessQuestions;
 class TShareSplitter;
+class TBlameForm;
 
 // State of each page that only its own file knows; defined there. Each page is a
 // QObject and the context of every connection that reaches its handlers or the
@@ -148,6 +149,8 @@ public:
     QAction* mnuPopHistory;      // "Show history" of the selected row
     QMenu* TreePopupMenu;        // context menu of the project tree
     QAction* mnuTreeHistory;     // "Show history" of the selected node
+    QAction* mnuPopBlame;        // "Blame" of the selected row
+    QAction* mnuTreeBlame;       // "Blame" of the selected file node
 
     // --- project page ---
     QWidget* Panel4;
@@ -176,6 +179,8 @@ public:
     QLabel* lblLogStatus;        // how much is loaded and what the search covers
     QPushButton* btnLogMore;     // "Load more"
     QListWidget* listLogPaths;   // the changed paths of the selected revision
+    QMenu* LogPathsMenu;         // context menu of listLogPaths
+    QAction* mnuLogPathBlame;    // "Blame" of a changed file in its revision
 
     // --- state ---
     TFileStatusList StatusList;
@@ -247,6 +252,15 @@ public:
     // poll (an apply runs no further command, and the refresh after it follows).
     void CancelWork();
     bool IsBusy() const;
+    // Reads the blame `query` asks for in the background and shows it in
+    // `window` (when that still exists); false (nothing started) while busy.
+    bool LaunchBlame(const TBlameQuery& query, TBlameForm* window);
+
+    // --- blame windows (mainform_blame.cpp) ---
+    // Opens a blame window beside this one and reads `query` for it.
+    TBlameForm* OpenBlame(const TBlameQuery& query);
+    // The blame of the selected row of the current list, when it is a file.
+    void BlameSelected();
 
     // --- questions of back ends (mainform_questions.cpp) ---
     // Where "Remember" keeps passwords; the desktop keyring unless replaced.
@@ -261,6 +275,9 @@ public:
     // --- changes page (mainform_changes.cpp) ---
     void FillChangeLists();
     void SetSelectedAction(TFileAction action);
+    // Says on the status bar when the chosen action does nothing for one of
+    // `records` (nothing to do, or the batch would leave it out), and why.
+    void SayWhatDoesNothing(const std::vector<TFileStatus*>& records);
     void UpdateDoItButton();
     bool ApplyView(QTreeView* view);
     void DoIt();
@@ -289,7 +306,7 @@ public:
     // The lock of `path` (relative to the project) as far as the window knows
     // it: owner, comment, date and whether this copy holds it. "No lock" when it
     // cannot be read.
-    TItemLock CurrentLockOf(const QString& path);
+    TLockState CurrentLockOf(const QString& path);
     void LockSelected();
     void UnlockSelected();
     void StealSelectedLock();
@@ -327,6 +344,7 @@ private:
     // Refreshes after a lock or unlock that was done; says why one failed and
     // offers what may help (an update before the lock).
     void LockFinished(TLockRequest request, const TLockResult& result, bool lock);
+    void BuildLogPathsMenu();
     void ReadHistoryPage();
     void UpdateHistoryNote();
     void FormCreate();

@@ -23,6 +23,7 @@
 #include "desktop/desktopsupport.h"
 #include "desktop/named.h"
 #include "masks/filemask.h"
+#include "svn/svnversioncontrol.h"
 #include "ui/application.h"
 #include "ui/changelistmodel.h"
 #include "ui/commitform.h"
@@ -267,6 +268,8 @@ void TChangesPage::BuildMenu() {
     menu->addSeparator();
     Form.mnuPopHistory = Named(menu->addAction("Show history"), "mnuPopHistory");
     connect(Form.mnuPopHistory, &QAction::triggered, this, [this] { Form.ShowSelectedHistory(); });
+    Form.mnuPopBlame = Named(menu->addAction("Blame"), "mnuPopBlame");
+    connect(Form.mnuPopBlame, &QAction::triggered, this, [this] { Form.BlameSelected(); });
 }
 
 void TChangesPage::Connect() {
@@ -361,9 +364,11 @@ void TBrimlowMainForm::SetSelectedAction(TFileAction action) {
     std::vector<int> moved;
     TChangeRows toLocal;
     TChangeRows toRemote;
+    std::vector<TFileStatus*> chosen;
     for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
         TFileStatus* record = from.Record(*row);
         record->Action = EffectiveAction(record->State, action);
+        chosen.push_back(record);
         TActionMove move = MoveFor(record->Action, fromLocal);
         if (!move.Moves) {
             stayed.at(move.BaseImage).push_back(*row);
@@ -381,6 +386,20 @@ void TBrimlowMainForm::SetSelectedAction(TFileAction action) {
     Changes->Local->Append(toLocal);
     Changes->Remote->Append(toRemote);
     from.KeepSorted();
+    SayWhatDoesNothing(chosen);
+}
+
+void TBrimlowMainForm::SayWhatDoesNothing(const std::vector<TFileStatus*>& records) {
+    const std::string project = editProjectPath->currentText().toStdString();
+    for (const TFileStatus* record : records) {
+        std::string why = WhyNothingIsDone(project, *record);
+        if (!why.empty()) {
+            ShowStatus(QString::fromStdString("Nothing will be done for \"" + record->Path +
+                                              "\": " + why + "."),
+                       false);
+            return;
+        }
+    }
 }
 
 void TBrimlowMainForm::UpdateDoItButton() {
@@ -392,7 +411,6 @@ bool TBrimlowMainForm::ApplyView(QTreeView* view) {
     if (view == nullptr || IsBusy()) {
         return false;
     }
-    const bool wantDialog = view == localView && Options.ShowCommitForm;
     const TChangeListModel& model = Changes->ModelOf(view);
     auto items = std::make_unique<TFileStatusRefs>();
     std::vector<std::string> names;
@@ -402,10 +420,10 @@ bool TBrimlowMainForm::ApplyView(QTreeView* view) {
             continue;
         }
         items->push_back(record);
-        if (wantDialog) {
-            names.push_back(record->Path);
-        }
+        names.push_back(record->Path);
     }
+    // The comment is asked for exactly when the planned operations commit.
+    const bool wantDialog = Options.ShowCommitForm && BatchCommits(*items);
     if (items->empty() || !AgreedToLosses(this, *items)) {
         return false;
     }
@@ -481,6 +499,13 @@ QStringList TBrimlowMainForm::SelectedListFiles() const {
         }
     }
     return paths;
+}
+
+void TBrimlowMainForm::BlameSelected() {
+    int row = CurrentView == nullptr ? -1 : SelectedRow(CurrentView);
+    if (row >= 0 && !Changes->ModelOf(CurrentView).IsDirectory(row)) {
+        OpenBlame({.Path = Changes->ModelOf(CurrentView).Path(row).toStdString()});
+    }
 }
 
 void TBrimlowMainForm::RunComparer(const QString& projectFolder, const QString& itemPath,

@@ -56,7 +56,7 @@ QStringList TBrimlowMainForm::LockTargets() const {
     return SelectedListFiles();
 }
 
-TItemLock TBrimlowMainForm::CurrentLockOf(const QString& path) {
+TLockState TBrimlowMainForm::CurrentLockOf(const QString& path) {
     TMainThreadWork work(*this);
     try {
         std::unique_ptr<TSVNVersionControl> vc = CreateVersionControl();
@@ -96,7 +96,7 @@ bool TBrimlowMainForm::AskLockComment(const QStringList& paths, std::string& com
 // Asks about every target someone else holds; false when the user declined one.
 bool TBrimlowMainForm::AgreedToTakeOverLocks(const QStringList& paths, bool steal) {
     for (const QString& path : paths) {
-        TItemLock lock = CurrentLockOf(path);
+        TLockState lock = CurrentLockOf(path);
         if (lock.HeldByOther() &&
             !AgreedToTakeOver(this, steal ? TLockTakeover::Steal : TLockTakeover::Break, path,
                               lock)) {
@@ -170,7 +170,7 @@ void TBrimlowMainForm::LockFinished(TLockRequest request, const TLockResult& res
         return;
     }
     if (result.Outcome == TLockOutcome::LockedByOther || result.Outcome == TLockOutcome::NotOwner) {
-        TItemLock held = CurrentLockOf(paths.value(0));
+        TLockState held = CurrentLockOf(paths.value(0));
         QMessageBox::information(
             this, lock ? Tr("Lock") : Tr("Unlock"),
             paths.value(0) + "\n" + LockToolTip(held) + "\n\n" +

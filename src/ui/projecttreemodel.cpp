@@ -82,7 +82,7 @@ void TProjectTreeModel::AddNodes(const TFileStatusList& records, bool folders) {
         node.CaptionStart = Captions.size();
         node.CaptionSize = static_cast<std::uint32_t>(caption.size());
         Captions += caption;
-        if (TItemLock lock = ItemLockOf(*record); lock.Shown()) {
+        if (TLockState lock = ItemLockOf(*record); lock.Shown()) {
             node.Lock = std::int32_t(Locks.size());
             Locks.push_back(std::move(lock));
         }
@@ -134,10 +134,10 @@ void TProjectTreeModel::LinkNodes() {
     }
 }
 
-TItemLock TProjectTreeModel::Lock(const QModelIndex& index) const {
+TLockState TProjectTreeModel::Lock(const QModelIndex& index) const {
     const std::int32_t lock =
         index.isValid() ? static_cast<TNode*>(index.internalPointer())->Lock : -1;
-    return lock < 0 ? TItemLock() : Locks.at(std::size_t(lock));
+    return lock < 0 ? TLockState() : Locks.at(std::size_t(lock));
 }
 
 TFileStatus* TProjectTreeModel::Record(const QModelIndex& index) const {
@@ -183,7 +183,7 @@ QVariant TProjectTreeModel::data(const QModelIndex& index, int role) const {
     const TNode& node = *static_cast<TNode*>(index.internalPointer());
     QString caption =
         QString::fromUtf8(Captions.data() + node.CaptionStart, qsizetype(node.CaptionSize));
-    const TItemLock lock = node.Lock < 0 ? TItemLock() : Locks.at(std::size_t(node.Lock));
+    const TLockState lock = node.Lock < 0 ? TLockState() : Locks.at(std::size_t(node.Lock));
     switch (role) {
         case Qt::DisplayRole:
             return lock.Shown() ? caption + "  [" + LockColumnText(lock) + "]" : caption;

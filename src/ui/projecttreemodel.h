@@ -38,7 +38,7 @@ public:
     void Build(const TFileStatusList& records);
     // The lock the node at `index` shows; "no lock" for most nodes. A file's
     // caption ends in the Lock column's text in brackets, its tool tip tells more.
-    TItemLock Lock(const QModelIndex& index) const;
+    TLockState Lock(const QModelIndex& index) const;
     // The record of the node at `index`; none for an invalid index.
     TFileStatus* Record(const QModelIndex& index) const;
 
@@ -66,7 +66,7 @@ private:
     std::vector<TNode> Nodes;  // reserved once per build, so node addresses hold
     std::vector<TNode*> TopLevel;
     std::string Captions;  // every node's caption, one after another: no allocation per node
-    std::vector<TItemLock> Locks;  // of the nodes that show one
+    std::vector<TLockState> Locks;  // of the nodes that show one
     QIcon FileIcon;
     QIcon FolderIcon;
 };

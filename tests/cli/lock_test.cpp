@@ -91,7 +91,7 @@ TEST(CliLockUsageTest, OptionsOfOtherCommandsAndMissingPathsAreUsageErrors) {
         {{"lock"}, "needs the paths"},
         {{"unlock", "--steal", "readme.txt"}, "--steal belongs to lock"},
         {{"lock", "--break", "readme.txt"}, "--break belongs to unlock"},
-        {{"unlock", "-m", "x", "readme.txt"}, "-m belongs to apply and lock"},
+        {{"unlock", "-m", "x", "readme.txt"}, "-m belongs to apply, branch, tag and lock"},
         {{"status", "--yes"}, "--yes belongs to"},
     };
     for (const TCase& c : cases) {

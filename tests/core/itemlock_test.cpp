@@ -10,7 +10,7 @@ TEST(ItemLockTest, DatesAndDescriptions) {
     EXPECT_EQ(LockDateText("yesterday"), "yesterday");
     EXPECT_EQ(LockDateText(""), "");
 
-    TItemLock lock;
+    TLockState lock;
     EXPECT_EQ(LockDescription(lock), "");
     lock.Owner = "alice";
     EXPECT_EQ(LockDescription(lock), "locked by alice");
@@ -21,18 +21,18 @@ TEST(ItemLockTest, DatesAndDescriptions) {
 }
 
 TEST(ItemLockTest, WhatTheFlagsMean) {
-    TItemLock free;
+    TLockState free;
     EXPECT_FALSE(free.Shown());
-    TItemLock needsLock{.NeedsLock = true};
+    TLockState needsLock{.NeedsLock = true};
     EXPECT_TRUE(needsLock.LockBeforeEditing());
     EXPECT_TRUE(needsLock.Shown());
-    TItemLock mine{.Owner = "bob", .Here = true, .NeedsLock = true};
+    TLockState mine{.Owner = "bob", .Here = true, .NeedsLock = true};
     EXPECT_FALSE(mine.HeldByOther());
     EXPECT_FALSE(mine.LockBeforeEditing());
-    TItemLock theirs{.Owner = "alice", .NeedsLock = true};
+    TLockState theirs{.Owner = "alice", .NeedsLock = true};
     EXPECT_TRUE(theirs.HeldByOther());
     EXPECT_TRUE(theirs.LockBeforeEditing());
-    TItemLock broken{.Broken = true};
+    TLockState broken{.Broken = true};
     EXPECT_TRUE(broken.Shown());
     EXPECT_FALSE(broken.Locked());
 }

@@ -156,7 +156,7 @@ TEST_F(LocksWindowTest, DISABLED_KeepMyLocksIsRememberedAndKeepsTheLockThroughTh
 
 TEST(LockTextTest, TheColumnAndItsToolTip) {
     struct TCase {
-        TItemLock Lock;
+        TLockState Lock;
         const char* Column;
     };
     const TCase cases[] = {

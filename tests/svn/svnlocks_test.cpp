@@ -61,12 +61,12 @@ TEST(LockFromInfoTest, TheTwoDocumentsTellWhoHoldsTheLock) {
         {"garbage", "<info><entry", "not xml", "", false, false},
     };
     for (const TCase& c : cases) {
-        TItemLock lock = LockFromInfo(c.Working, c.Head);
+        TLockState lock = LockFromInfo(c.Working, c.Head);
         EXPECT_EQ(lock.Owner, c.Owner) << c.Name;
         EXPECT_EQ(lock.Here, c.Here) << c.Name;
         EXPECT_EQ(lock.Broken, c.Broken) << c.Name;
     }
-    TItemLock theirs = LockFromInfo("", InfoWithLock("t2", "alice"));
+    TLockState theirs = LockFromInfo("", InfoWithLock("t2", "alice"));
     EXPECT_EQ(theirs.Comment, "why & how");
     EXPECT_EQ(theirs.Created, "2024-05-02T09:15:30.123456Z");
 }

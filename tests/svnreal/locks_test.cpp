@@ -70,7 +70,7 @@ TEST_F(LocksOnServerTest, BobLocksANeedsLockFileSignedInAndUnlocksIt) {
     EXPECT_EQ(bob.Questions, 1);  // the sign-in, once
     EXPECT_TRUE(Writable(art));
 
-    TItemLock lock = bob.Vc.ReadLock("art.psd");
+    TLockState lock = bob.Vc.ReadLock("art.psd");
     EXPECT_EQ(lock.Owner, test::OtherUser);
     EXPECT_EQ(lock.Comment, "retouching the sky");
     EXPECT_TRUE(lock.Here);
@@ -91,7 +91,7 @@ TEST_F(LocksOnServerTest, BobLocksANeedsLockFileSignedInAndUnlocksIt) {
 TEST_F(LocksOnServerTest, AlicesLockIsSeenByBobAndStolenOnlyWithForce) {
     Server.SignedInSvn(Alice, {"lock", "-q", "-m", "new level\nfor the demo", "art.psd"});
     TBobBackEnd bob(Bob);
-    TItemLock seen = bob.Vc.ReadLock("art.psd");
+    TLockState seen = bob.Vc.ReadLock("art.psd");
     EXPECT_EQ(seen.Owner, test::ServerUser);
     EXPECT_EQ(seen.Comment, "new level\nfor the demo");
     EXPECT_FALSE(seen.Created.empty());
@@ -113,7 +113,7 @@ TEST_F(LocksOnServerTest, AlicesLockIsSeenByBobAndStolenOnlyWithForce) {
 
     // Alice's copy still holds her token: her lock reads as broken, now bob's.
     test::TRecordingBackEnd alice(Alice);
-    TItemLock hers = alice.Vc.ReadLock("art.psd");
+    TLockState hers = alice.Vc.ReadLock("art.psd");
     EXPECT_TRUE(hers.Broken);
     EXPECT_FALSE(hers.Here);
     EXPECT_EQ(hers.Owner, test::OtherUser);
@@ -130,7 +130,7 @@ TEST_F(LocksOnServerTest, BobBreaksAlicesLockOnlyWithForce) {
     ASSERT_TRUE(broken.Done()) << broken.Reason;
     EXPECT_FALSE(bob.Vc.ReadLock("readme.txt").Locked());
     test::TRecordingBackEnd alice(Alice);
-    TItemLock hers = alice.Vc.ReadLock("readme.txt");
+    TLockState hers = alice.Vc.ReadLock("readme.txt");
     EXPECT_TRUE(hers.Broken);
     EXPECT_FALSE(hers.Locked());
 }
@@ -168,7 +168,7 @@ TEST_F(LocksOnFileRepositoryTest, ACommitReleasesTheLockUnlessTheUserKeepsIt) {
     ASSERT_TRUE(vc.Vc.Lock(Request({"readme.txt"}, "editing more")).Done());
     console = CommitReadme(true, "second edit\n");
     EXPECT_THAT(console, HasSubstr("--no-unlock"));
-    TItemLock kept = vc.Vc.ReadLock("readme.txt");
+    TLockState kept = vc.Vc.ReadLock("readme.txt");
     EXPECT_TRUE(kept.Here);
     EXPECT_EQ(kept.Comment, "editing more");
     EXPECT_THAT(Box.Svn(Box.Temp(), {"log", "-q", Box.RepoUrl + "/readme.txt"}), HasSubstr("r3"));
@@ -193,7 +193,7 @@ TEST_F(LocksOnFileRepositoryTest, AnOutOfDateFileIsRecognisedAndLockedAfterItsUp
 TEST_F(LocksOnFileRepositoryTest, AColleaguesLockIsStolenAndBroken) {
     Box.Svn(Box.Other, {"lock", "-q", "--username", "alice", "-m", "hers", "readme.txt"});
     test::TRecordingBackEnd vc(Box.Local);
-    TItemLock seen = vc.Vc.ReadLock("readme.txt");
+    TLockState seen = vc.Vc.ReadLock("readme.txt");
     EXPECT_EQ(seen.Owner, "alice");
     EXPECT_EQ(seen.Comment, "hers");
     EXPECT_TRUE(seen.HeldByOther());
@@ -204,7 +204,7 @@ TEST_F(LocksOnFileRepositoryTest, AColleaguesLockIsStolenAndBroken) {
 
     Box.Svn(Box.Other, {"lock", "-q", "--username", "alice", "-m", "again", "readme.txt"});
     ASSERT_TRUE(vc.Vc.Lock(Request({"readme.txt"}, "taken", true)).Done());
-    TItemLock taken = vc.Vc.ReadLock("readme.txt");
+    TLockState taken = vc.Vc.ReadLock("readme.txt");
     EXPECT_TRUE(taken.Here);
     EXPECT_EQ(taken.Comment, "taken");
 }
