@@ -33,9 +33,19 @@ std::string LockDescription(const TLockState& lock) {
     return text;
 }
 
-TLockState ItemLockOf(const TFileStatus& /*record*/) {
-    // The status records carry no lock facts yet: every item reads as unlocked.
-    return {};
+TLockState ItemLockOf(const TFileStatus& record) {
+    const TItemLock* here = record.Facts.HereLock();
+    const TItemLock* repos = record.Facts.ReposLock();
+    TLockState lock;
+    if (repos != nullptr) {
+        lock.Owner = repos->Owner;
+        lock.Comment = repos->Comment;
+        lock.Created = repos->Created;
+    }
+    const bool sameToken = here != nullptr && repos != nullptr && here->Token == repos->Token;
+    lock.Here = sameToken;
+    lock.Broken = here != nullptr && !sameToken;
+    return lock;
 }
 
 }  // namespace brimlow

@@ -35,8 +35,13 @@ std::string LockDateText(const std::string& created);
 // empty, the comment's line breaks as blanks); empty for an item not locked.
 std::string LockDescription(const TLockState& lock);
 
-// The lock of the item a status record describes, from the facts the scan
-// keeps; "no lock" when the record carries none.
+// The lock of the item a status record describes, from the locks its facts
+// keep: owner, comment and date from the repository's lock; Here when this copy's
+// token is the repository's; Broken when this copy has a token the repository
+// no longer knows. "No lock" when the record carries none. The facts do not say
+// whether the item needs a lock, so NeedsLock stays false. A scan that could not
+// reach the repository carries no repository lock: a lock this copy holds then
+// reads as broken.
 TLockState ItemLockOf(const TFileStatus& record);
 
 }  // namespace brimlow

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/itemlock.h"
 #include "svn/localdeletion.h"
 #include "svn/svnversioncontrol.h"
 #include "svn/targetsfile.h"
@@ -50,12 +51,7 @@ std::string CommitRefusal(const TFileStatus& item) {
     if (!item.Facts.LockedElsewhere()) {
         return {};
     }
-    const TItemLock& lock = *item.Facts.ReposLock();
-    std::string reason = "locked by " + lock.Owner + " since " + lock.Created;
-    if (!lock.Comment.empty()) {
-        reason += ": " + lock.Comment;
-    }
-    return reason;
+    return LockDescription(ItemLockOf(item));
 }
 
 // `paths` once each, in their first order.

@@ -304,8 +304,9 @@ public:
     // or the file selected in the project tree when that page is shown.
     QStringList LockTargets() const;
     // The lock of `path` (relative to the project) as far as the window knows
-    // it: owner, comment, date and whether this copy holds it. "No lock" when it
-    // cannot be read.
+    // it: owner, comment, date and whether this copy holds it; from the last
+    // scan's record when that shows someone else's lock, otherwise read from svn.
+    // "No lock" when it cannot be read.
     TLockState CurrentLockOf(const QString& path);
     void LockSelected();
     void UnlockSelected();

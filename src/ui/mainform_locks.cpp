@@ -1,6 +1,8 @@
 // Locks from the window: "Lock...", "Unlock", "Steal lock..." and "Break lock..."
 // in the Action menu and the context menus of both change lists and the project
 // tree, each run in the background like every operation.
+#include <algorithm>
+
 #include <QAction>
 #include <QKeySequence>
 #include <QMenu>
@@ -57,6 +59,18 @@ QStringList TBrimlowMainForm::LockTargets() const {
 }
 
 TLockState TBrimlowMainForm::CurrentLockOf(const QString& path) {
+    const std::string wanted = path.toStdString();
+    auto found = std::find_if(StatusList.begin(), StatusList.end(),
+                              [&wanted](const auto& record) { return record->Path == wanted; });
+    // The scan's record answers when it shows someone else's lock. One that shows
+    // no lock or the user's own may be older than a colleague's lock, or come from
+    // a scan without the repository: svn is asked then, so that nothing is taken
+    // over without the question.
+    if (found != StatusList.end()) {
+        if (TLockState lock = ItemLockOf(**found); lock.HeldByOther()) {
+            return lock;
+        }
+    }
     TMainThreadWork work(*this);
     try {
         std::unique_ptr<TSVNVersionControl> vc = CreateVersionControl();

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 namespace brimlow {
 namespace {
 
@@ -35,6 +38,57 @@ TEST(ItemLockTest, WhatTheFlagsMean) {
     TLockState broken{.Broken = true};
     EXPECT_TRUE(broken.Shown());
     EXPECT_FALSE(broken.Locked());
+}
+
+// A record whose facts carry this copy's lock token and the repository's lock
+// (an empty token: no such lock).
+TFileStatus RecordWithLocks(const std::string& hereToken, const std::string& reposToken) {
+    TFileStatus record;
+    record.Path = "art/level3.blend";
+    if (hereToken.empty() && reposToken.empty()) {
+        return record;
+    }
+    auto rare = std::make_shared<TRareFacts>();
+    if (!hereToken.empty()) {
+        rare->HereLock = std::make_unique<TItemLock>(
+            TItemLock{hereToken, "bob", "old comment", "2024-01-01T08:00:00.0Z"});
+    }
+    if (!reposToken.empty()) {
+        rare->ReposLock = std::make_unique<TItemLock>(
+            TItemLock{reposToken, "alice", "lighting", "2024-05-02T09:15:30.1Z"});
+    }
+    record.Facts.Rare = rare;
+    return record;
+}
+
+TEST(ItemLockTest, LockOfARecordFromItsFacts) {
+    struct TCase {
+        const char* Name;
+        std::string HereToken;
+        std::string ReposToken;
+        bool Locked;
+        bool Here;
+        bool Broken;
+    };
+    const TCase cases[] = {
+        {"no lock", "", "", false, false, false},
+        {"held here", "t1", "t1", true, true, false},
+        {"held by someone else", "", "t2", true, false, false},
+        {"broken", "t1", "", false, false, true},
+        {"stolen", "t1", "t2", true, false, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TLockState lock = ItemLockOf(RecordWithLocks(c.HereToken, c.ReposToken));
+        EXPECT_EQ(lock.Locked(), c.Locked);
+        EXPECT_EQ(lock.Here, c.Here);
+        EXPECT_EQ(lock.Broken, c.Broken);
+        EXPECT_FALSE(lock.NeedsLock);
+        // Owner, comment and date are the repository's, never this copy's record.
+        EXPECT_EQ(lock.Owner, c.Locked ? "alice" : "");
+        EXPECT_EQ(lock.Comment, c.Locked ? "lighting" : "");
+        EXPECT_EQ(lock.Created, c.Locked ? "2024-05-02T09:15:30.1Z" : "");
+    }
 }
 
 }  // namespace

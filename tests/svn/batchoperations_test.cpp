@@ -644,7 +644,7 @@ TEST(BatchQueue, LeavesOutItemsLockedElsewhereWithTheirReason) {
     EXPECT_EQ(vc.ChangeList->front()->FileName, "free.txt");
     ASSERT_EQ(vc.LeftOut.size(), 1u);
     EXPECT_EQ(vc.LeftOut[0].Path, "locked.txt");
-    EXPECT_EQ(vc.LeftOut[0].Reason, "locked by bob since 2024-03-01T10:00:00Z: editing the intro");
+    EXPECT_EQ(vc.LeftOut[0].Reason, "locked by bob since 2024-03-01 10:00 UTC: editing the intro");
 }
 
 }  // namespace
