@@ -145,6 +145,8 @@ TEST_F(LocksWindowTest, DISABLED_KeepMyLocksIsRememberedAndKeepsTheLockThroughTh
             ASSERT_NE(dialog, nullptr);
             EXPECT_FALSE(dialog->chkKeepLocks->isChecked());
             dialog->chkKeepLocks->setChecked(true);
+            // An empty comment would be refused with a message box of its own.
+            dialog->Memo1->setPlainText("keeps the lock");
             dialog->Button1->click();
         },
         [&] { Form().btnDoIt->click(); });
