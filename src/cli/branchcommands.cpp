@@ -6,6 +6,7 @@
 
 #include "cli/cli.h"
 #include "cli/json.h"
+#include "core/showntext.h"
 #include "svn/svnbranches.h"
 
 namespace brimlow::cli {
@@ -29,9 +30,9 @@ std::string_view KindName(TLineKind kind) {
 void PrintLines(const std::vector<TLineEntry>& lines, bool json) {
     if (!json) {
         for (const TLineEntry& line : lines) {
-            std::cout << (line.Current ? "* " : "  ") << EscapeForLine(line.Text) << "\tr"
-                      << line.LastChange.Revision << '\t' << EscapeForLine(line.LastChange.Author)
-                      << '\t' << line.LastChange.Date << '\t' << EscapeForLine(line.Url) << '\n';
+            std::cout << (line.Current ? "* " : "  ") << ShownName(line.Text) << "\tr"
+                      << line.LastChange.Revision << '\t' << ShownName(line.LastChange.Author)
+                      << '\t' << line.LastChange.Date << '\t' << ShownName(line.Url) << '\n';
         }
         return;
     }
@@ -161,7 +162,7 @@ int RunMerge(const TOptions& options) {
         std::cerr << "brimlow-cli: the copy has local changes; the merge would mix its changes "
                      "with them. Commit or revert them first, or give --yes:\n";
         for (const std::string& path : changed) {
-            std::cerr << "  " << EscapeForLine(path) << "\n";
+            std::cerr << "  " << ShownName(path) << "\n";
         }
         return ExitFailure;
     }

@@ -31,6 +31,7 @@ struct TOptions {
     std::string Revision;   // blame: svn's -r (a revision or a range); empty for the working file
     bool Force = false;     // blame: a binary file as text
     std::string Revisions;  // merge: the revisions to pick ("5,7"); empty for all
+    std::string Accept;     // resolve: "mine", "theirs" or "working"; empty for working
     TSignInOptions SignIn;
     std::vector<std::string> Operands;
 };
@@ -59,6 +60,7 @@ int RunProps(const TOptions& options);
 int RunApply(const TOptions& options);
 int RunLock(const TOptions& options);
 int RunUnlock(const TOptions& options);
+int RunResolve(const TOptions& options);
 int RunBlame(const TOptions& options);
 // branches, branch and tag, switch, merge.
 int RunBranches(const TOptions& options);

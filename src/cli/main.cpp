@@ -27,6 +27,8 @@ const char* Usage =
     "       brimlow-cli apply [--svn PROGRAM] [--json] [--side remote|local]\n"
     "                         [--action upload|update-local|remove-remote|delete-local]\n"
     "                         [-m COMMENT] [--yes] [DIR] [PATH...]\n"
+    "       brimlow-cli resolve [--svn PROGRAM] [--accept mine|theirs|working]\n"
+    "                           [DIR] PATH...\n"
     "       brimlow-cli blame [--svn PROGRAM] [--json] [-r REV] [--force] [DIR] PATH\n"
     "       brimlow-cli branches [--svn PROGRAM] [--json] [DIR]\n"
     "       brimlow-cli branch [--svn PROGRAM] [-m COMMENT] [DIR] NAME\n"
@@ -42,14 +44,19 @@ const char* Usage =
     "repository version or delete files from disk, unless --yes is given;\n"
     "merge refuses a copy with local changes unless --yes is given.\n"
     "lock --steal and unlock --break refuse to take or release someone else's\n"
-    "lock, naming its owner, date and comment, unless --yes is given.\n";
+    "lock, naming its owner, date and comment, unless --yes is given.\n"
+    "resolve tells svn how the conflicts of PATH ended: working (the default) keeps\n"
+    "the file as it stands and is refused while it holds svn's conflict markers;\n"
+    "mine and theirs take one side whole. DIR is the first operand when it is a folder\n"
+    "and paths follow it.\n";
 
 const std::string Help = std::string(Usage) +
                          "\n"
                          "The svn back end of Brimlow without windows: scan a working copy,\n"
                          "read its history or the properties of an item, apply changes,\n"
-                         "show who last changed each line of a file (blame), list, make,\n"
-                         "switch to and merge branches and tags, and lock and unlock files.\n"
+                         "show who last changed each line of a file (blame), mark conflicts\n"
+                         "resolved, list, make, switch to and merge branches and tags, and\n"
+                         "lock and unlock files.\n"
                          "The operation log goes to standard error. Exit status: 0 done,\n"
                          "1 failed, 2 usage error. See brimlow-cli(1).\n";
 
@@ -65,6 +72,9 @@ std::string* ValueOption(const std::string& arg, TOptions& options) {
     }
     if (arg == "--action") {
         return &options.Action;
+    }
+    if (arg == "--accept") {
+        return &options.Accept;
     }
     if (arg == "-m") {
         return &options.Comment;
@@ -104,6 +114,8 @@ bool CheckCommandOptions(const TOptions& options, std::string& error) {
         error = "--steal belongs to lock";
     } else if (options.Break && !unlock) {
         error = "--break belongs to unlock";
+    } else if (!options.Accept.empty() && command != "resolve") {
+        error = "--accept belongs to resolve";
     }
     return error.empty();
 }
@@ -194,7 +206,7 @@ void AppendFacts(std::string& out, const TItemFacts& facts) {
 void PrintStatus(const TFileStatusList& list, bool json) {
     if (!json) {
         for (const auto& item : list) {
-            std::cout << FileStateText(item->State) << '\t' << EscapeForLine(item->Path) << '\n';
+            std::cout << FileStateText(item->State) << '\t' << ShownName(item->Path) << '\n';
         }
         return;
     }
@@ -292,6 +304,9 @@ int RunCommand(const TOptions& options) {
     if (options.Command == "unlock") {
         return RunUnlock(options);
     }
+    if (options.Command == "resolve") {
+        return RunResolve(options);
+    }
     if (options.Command == "blame") {
         return RunBlame(options);
     }
@@ -315,7 +330,7 @@ int RunCommand(const TOptions& options) {
 namespace brimlow::cli {
 
 int UsageError(const std::string& message) {
-    std::cerr << "brimlow-cli: " << message << "\n" << Usage;
+    std::cerr << "brimlow-cli: " << ShownText(message) << "\n" << Usage;
     return ExitUsage;
 }
 

@@ -35,16 +35,16 @@ std::string LockDescription(const TLockState& lock) {
 
 TLockState ItemLockOf(const TFileStatus& record) {
     const TItemLock* here = record.Facts.HereLock();
-    const TItemLock* repos = record.Facts.ReposLock();
+    const bool asked = record.Facts.ReposAsked;
+    const TItemLock* shown = asked ? record.Facts.ReposLock() : here;
     TLockState lock;
-    if (repos != nullptr) {
-        lock.Owner = repos->Owner;
-        lock.Comment = repos->Comment;
-        lock.Created = repos->Created;
+    if (shown != nullptr) {
+        lock.Owner = shown->Owner;
+        lock.Comment = shown->Comment;
+        lock.Created = shown->Created;
     }
-    const bool sameToken = here != nullptr && repos != nullptr && here->Token == repos->Token;
-    lock.Here = sameToken;
-    lock.Broken = here != nullptr && !sameToken;
+    lock.Here = here != nullptr && shown != nullptr && here->Token == shown->Token;
+    lock.Broken = here != nullptr && !lock.Here;
     return lock;
 }
 

@@ -39,9 +39,9 @@ std::string LockDescription(const TLockState& lock);
 // keep: owner, comment and date from the repository's lock; Here when this copy's
 // token is the repository's; Broken when this copy has a token the repository
 // no longer knows. "No lock" when the record carries none. The facts do not say
-// whether the item needs a lock, so NeedsLock stays false. A scan that could not
-// reach the repository carries no repository lock: a lock this copy holds then
-// reads as broken.
+// whether the item needs a lock, so NeedsLock stays false. A scan that did not
+// ask the repository knows only this copy's lock: that lock then reads as held
+// here (owner, comment and date its own), never as broken.
 TLockState ItemLockOf(const TFileStatus& record);
 
 }  // namespace brimlow

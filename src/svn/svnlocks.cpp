@@ -5,6 +5,7 @@
 #include <pugixml.hpp>
 
 #include <array>
+#include <optional>
 #include <utility>
 
 #include "core/linebreaks.h"
@@ -24,18 +25,16 @@ constexpr std::array<std::pair<std::string_view, TLockOutcome>, 4> LockFailures 
     {"E195013", TLockOutcome::NotLockedHere},
 }};
 
-// The lock element of an info document's first entry; false when there is none
-// or the document cannot be read.
-bool ReadInfoLock(std::string_view document, TLock& lock) {
+// The lock element of an info document's first entry, in `lock` when there is
+// one; false when the document cannot be read (svn could not tell).
+bool ReadInfoLock(std::string_view document, std::optional<TLock>& lock) {
     pugi::xml_document xml;
     if (document.empty() || !xml.load_buffer(document.data(), document.size())) {
         return false;
     }
-    pugi::xml_node node = xml.child("info").child("entry").child("lock");
-    if (!node) {
-        return false;
+    if (pugi::xml_node node = xml.child("info").child("entry").child("lock")) {
+        lock.emplace().Load(node);
     }
-    lock.Load(node);
     return true;
 }
 
@@ -58,18 +57,21 @@ TLockOutcome ClassifyLockFailure(std::string_view errorOutput) {
 }
 
 TLockState LockFromInfo(std::string_view workingInfo, std::string_view headInfo) {
-    TLock mine;
-    TLock theirs;
-    const bool held = ReadInfoLock(workingInfo, mine);
-    const bool locked = ReadInfoLock(headInfo, theirs);
+    std::optional<TLock> mine;
+    std::optional<TLock> theirs;
+    ReadInfoLock(workingInfo, mine);
+    const bool asked = ReadInfoLock(headInfo, theirs);
+    // Without the repository's word this copy's lock is taken as still held:
+    // only the repository can tell that it was broken or stolen.
+    const std::optional<TLock>& shown = asked ? theirs : mine;
     TLockState lock;
-    if (locked) {
-        lock.Owner = theirs.Owner;
-        lock.Comment = theirs.Comment;
-        lock.Created = theirs.Created;
+    if (shown) {
+        lock.Owner = shown->Owner;
+        lock.Comment = shown->Comment;
+        lock.Created = shown->Created;
     }
-    lock.Here = held && locked && mine.Token == theirs.Token;
-    lock.Broken = held && !lock.Here;
+    lock.Here = mine && (!asked || (theirs && mine->Token == theirs->Token));
+    lock.Broken = mine && !lock.Here;
     return lock;
 }
 
@@ -111,10 +113,11 @@ TLockResult TSVNVersionControl::RunLockCommand(TSvnArgs args,
         targets.AddPaths(args, paths);
         RunSvn(args, true, output);
     } catch (const EProcessCancelled&) {
-        LogLine(CancelledMessage);
+        NoteCancelled();
         return {TLockOutcome::Cancelled, CancelledMessage};
     } catch (const std::exception& error) {
         LogLine(error.what());
+        Outcome.Fail(error.what());
         return {TLockOutcome::Failed, error.what()};
     }
     LogErrorOutput();
@@ -122,7 +125,14 @@ TLockResult TSVNVersionControl::RunLockCommand(TSvnArgs args,
     if (outcome == TLockOutcome::Done && ExitStatus != 0) {
         outcome = TLockOutcome::Failed;
     }
-    return {outcome, outcome == TLockOutcome::Done ? std::string() : Reason(ErrorOutput)};
+    if (outcome == TLockOutcome::Done) {
+        return {outcome, {}};
+    }
+    // svn reports a refused lock as a warning and may still exit 0.
+    const std::string reason = Reason(ErrorOutput);
+    Outcome.Fail(reason.empty() ? "Svn: the command failed" : reason.substr(0, reason.find('\n')),
+                 SvnErrorLines(ErrorOutput));
+    return {outcome, reason};
 }
 
 TLockState TSVNVersionControl::ReadLock(const std::string& path) {
@@ -135,6 +145,21 @@ TLockState TSVNVersionControl::ReadLock(const std::string& path) {
     RunSvn(TSvnArgs("propget").Value(NeedsLockProperty, false).Path(path, false), false, needsLock);
     lock.NeedsLock = !needsLock.empty();
     return lock;
+}
+
+std::vector<TLockState> TSVNVersionControl::ReadLocks(const std::vector<std::string>& paths) {
+    std::vector<TLockState> locks;
+    try {
+        for (const std::string& path : paths) {
+            locks.push_back(ReadLock(path));
+        }
+    } catch (const EProcessCancelled&) {
+        NoteCancelled();
+    } catch (const std::exception& error) {
+        LogLine(error.what());
+        Outcome.Fail(error.what());
+    }
+    return locks;
 }
 
 }  // namespace brimlow

@@ -50,7 +50,9 @@ TLockOutcome ClassifyLockFailure(std::string_view errorOutput);
 // The lock of one item from its two info documents: `workingInfo` of the
 // working copy (`svn info`, which holds this copy's lock token) and `headInfo`
 // of the repository (`svn info -r HEAD`, which holds the lock everyone sees).
-// Either may be empty or unreadable; what it would say is then unknown.
+// Either may be empty or unreadable; what it would say is then unknown. Without
+// a readable repository document this copy's lock counts as held: only the
+// repository can tell that it was broken or stolen.
 TLockState LockFromInfo(std::string_view workingInfo, std::string_view headInfo);
 
 }  // namespace brimlow

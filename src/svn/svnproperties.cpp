@@ -29,6 +29,10 @@ void TSVNVersionControl::GetKnownProperties(TStringList* list) {
 bool TSVNVersionControl::GetProperties(const std::string& path, TStringList& list) {
     std::string output;
     RunSvn(TSvnArgs("proplist --xml -v").Path(path, false), true, output);
+    if (IsSvnError(ErrorOutput)) {
+        NoteCommandFailure("Svn: the properties of " + path + " could not be read");
+        return false;
+    }
     if (output.empty()) {
         return false;
     }
@@ -49,12 +53,21 @@ void TSVNVersionControl::SetProperties(const std::string& path, const TStringLis
         TSvnArgs args("propset");
         args.Value(name, false).Value(list.Value(name)).Path(path, false);
         RunSvn(args, true, output);
+        NoteCommandFailure("Svn: the property " + name + " of " + path + " was not set");
     }
 }
 
 void TSVNVersionControl::RemoveProperty(const std::string& path, const std::string& name) {
     std::string output;
     RunSvn(TSvnArgs("propdel").Value(name, false).Path(path, false), true, output);
+    NoteCommandFailure("Svn: the property " + name + " of " + path + " was not removed");
+}
+
+void TSVNVersionControl::NoteCommandFailure(const std::string& message) {
+    if (IsSvnError(ErrorOutput)) {
+        LogErrorOutput();
+        FailWithErrorOutput(message);
+    }
 }
 
 void TSVNVersionControl::GetFileContent(const std::string& path, const std::string& revision,

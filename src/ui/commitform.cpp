@@ -1,5 +1,6 @@
 #include "ui/commitform.h"
 
+#include "core/showntext.h"
 #include "desktop/named.h"
 #include "masks/blanktext.h"
 #include "ui/centredpair.h"
@@ -95,7 +96,7 @@ bool TCommitForm::ShowCommitDialog(const std::vector<std::string>* files, std::s
     }
     QStringList lines;
     for (const std::string& file : *files) {
-        lines << QString::fromStdString(file);
+        lines << QString::fromStdString(ShownName(file));
     }
     Memo2->setPlainText(lines.join('\n'));
     Memo1->setPlainText(QString::fromStdString(comment));

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/showntext.h"
 #include "desktop/desktopsupport.h"
 #include "desktop/named.h"
 
@@ -18,7 +19,11 @@ namespace {
 // The list of files a question names: the first few, then how many more.
 QString FileList(const QStringList& files) {
     constexpr int Shown = 8;
-    QString text = files.mid(0, Shown).join('\n');
+    QStringList names;
+    for (const QString& file : files.mid(0, Shown)) {
+        names << ShownPath(file);
+    }
+    QString text = names.join('\n');
     if (files.size() > Shown) {
         text += "\n" + Tr("and %1 more").arg(files.size() - Shown);
     }
@@ -81,10 +86,15 @@ QStringList WithRecentComment(const QStringList& recent, const QString& comment)
     return list.mid(0, MaxRecentLockComments);
 }
 
+QString ShownPath(const QString& path) {
+    return QString::fromStdString(ShownName(path.toStdString()));
+}
+
 bool AgreedToTakeOver(QWidget* parent, TLockTakeover takeover, const QString& path,
                       const TLockState& lock) {
     const bool steal = takeover == TLockTakeover::Steal;
-    QString text = (steal ? Tr("Steal the lock of %1?") : Tr("Break the lock of %1?")).arg(path);
+    QString text =
+        (steal ? Tr("Steal the lock of %1?") : Tr("Break the lock of %1?")).arg(ShownPath(path));
     text += "\n\n" + Tr("Locked by %1").arg(QString::fromStdString(lock.Owner));
     if (!lock.Created.empty()) {
         text += "\n" + Tr("since %1").arg(QString::fromStdString(LockDateText(lock.Created)));

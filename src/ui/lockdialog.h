@@ -34,6 +34,9 @@ inline constexpr int MaxRecentLockComments = 10;
 // empty comment changes nothing.
 QStringList WithRecentComment(const QStringList& recent, const QString& comment);
 
+// `path` in the escaped form every shown name takes (ShownName).
+QString ShownPath(const QString& path);
+
 enum class TLockTakeover { Steal, Break };
 
 // Asks whether to steal (take) or break (release) the lock `lock` of `path`,

@@ -1,7 +1,7 @@
 // Locks from the window: "Lock...", "Unlock", "Steal lock..." and "Break lock..."
 // in the Action menu and the context menus of both change lists and the project
 // tree, each run in the background like every operation.
-#include <algorithm>
+#include <memory>
 
 #include <QAction>
 #include <QKeySequence>
@@ -31,6 +31,30 @@ std::vector<std::string> StdPaths(const QStringList& paths) {
     return list;
 }
 
+QStringList QtPaths(const std::vector<std::string>& paths) {
+    QStringList list;
+    for (const std::string& path : paths) {
+        list << QString::fromStdString(path);
+    }
+    return list;
+}
+
+// Whether someone else's lock stood in the way of a lock or unlock.
+bool OthersLockInTheWay(const TLockResult& result) {
+    return result.Outcome == TLockOutcome::LockedByOther ||
+           result.Outcome == TLockOutcome::NotOwner;
+}
+
+// Someone else's lock on `path` as svn tells it now; "no lock" when it cannot
+// be read (svn's own words on the failure have been said).
+TLockState HolderOf(TSVNVersionControl& vc, const std::string& path) {
+    try {
+        return vc.ReadLock(path);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
 }  // namespace
 
 void TBrimlowMainForm::BuildLockActions() {
@@ -56,28 +80,6 @@ QStringList TBrimlowMainForm::LockTargets() const {
         return path.isEmpty() ? QStringList() : QStringList{path};
     }
     return SelectedListFiles();
-}
-
-TLockState TBrimlowMainForm::CurrentLockOf(const QString& path) {
-    const std::string wanted = path.toStdString();
-    auto found = std::find_if(StatusList.begin(), StatusList.end(),
-                              [&wanted](const auto& record) { return record->Path == wanted; });
-    // The scan's record answers when it shows someone else's lock. One that shows
-    // no lock or the user's own may be older than a colleague's lock, or come from
-    // a scan without the repository: svn is asked then, so that nothing is taken
-    // over without the question.
-    if (found != StatusList.end()) {
-        if (TLockState lock = ItemLockOf(**found); lock.HeldByOther()) {
-            return lock;
-        }
-    }
-    TMainThreadWork work(*this);
-    try {
-        std::unique_ptr<TSVNVersionControl> vc = CreateVersionControl();
-        return vc->ReadLock(path.toStdString());
-    } catch (const std::exception&) {
-        return {};  // unknown: svn will say why when the operation runs
-    }
 }
 
 QStringList TBrimlowMainForm::RecentLockComments() const {
@@ -107,13 +109,12 @@ bool TBrimlowMainForm::AskLockComment(const QStringList& paths, std::string& com
     return true;
 }
 
-// Asks about every target someone else holds; false when the user declined one.
-bool TBrimlowMainForm::AgreedToTakeOverLocks(const QStringList& paths, bool steal) {
-    for (const QString& path : paths) {
-        TLockState lock = CurrentLockOf(path);
-        if (lock.HeldByOther() &&
-            !AgreedToTakeOver(this, steal ? TLockTakeover::Steal : TLockTakeover::Break, path,
-                              lock)) {
+bool TBrimlowMainForm::AgreedToTakeOverLocks(const std::vector<std::string>& paths,
+                                             const std::vector<TLockState>& locks, bool steal) {
+    for (std::size_t n = 0; n < paths.size() && n < locks.size(); ++n) {
+        if (locks[n].HeldByOther() &&
+            !AgreedToTakeOver(this, steal ? TLockTakeover::Steal : TLockTakeover::Break,
+                              QString::fromStdString(paths[n]), locks[n])) {
             return false;
         }
     }
@@ -130,16 +131,23 @@ void TBrimlowMainForm::StealSelectedLock() {
 
 void TBrimlowMainForm::StartLock(bool steal) {
     const QStringList paths = LockTargets();
-    if (paths.isEmpty() || IsBusy() || (steal && !AgreedToTakeOverLocks(paths, true))) {
+    if (paths.isEmpty() || IsBusy()) {
         return;
     }
     TLockRequest request;
     request.Paths = StdPaths(paths);
     request.Force = steal;
-    if (AskLockComment(paths, request.Comment)) {
-        LaunchLock(request, [this, request](const TLockResult& result) {
-            LockFinished(request, result, true);
-        });
+    if (steal) {
+        LaunchTakeover(request, true);
+        return;
+    }
+    bool agreed = false;
+    {
+        TMainThreadWork asking(*this);
+        agreed = AskLockComment(paths, request.Comment);
+    }
+    if (agreed) {
+        LaunchLock(request, true);
     }
 }
 
@@ -153,43 +161,85 @@ void TBrimlowMainForm::BreakSelectedLock() {
 
 void TBrimlowMainForm::StartUnlock(bool breakLock) {
     const QStringList paths = LockTargets();
-    if (paths.isEmpty() || IsBusy() || (breakLock && !AgreedToTakeOverLocks(paths, false))) {
+    if (paths.isEmpty() || IsBusy()) {
         return;
     }
     TLockRequest request;
     request.Paths = StdPaths(paths);
     request.Force = breakLock;
-    LaunchUnlock(request, [this, request](const TLockResult& result) {
-        LockFinished(request, result, false);
-    });
+    if (breakLock) {
+        LaunchTakeover(request, false);
+    } else {
+        LaunchLock(request, false);
+    }
 }
 
-void TBrimlowMainForm::LockFinished(TLockRequest request, const TLockResult& result, bool lock) {
-    if (result.Done() || result.Outcome == TLockOutcome::Cancelled) {
-        RefreshProject();  // the lists show the new locks
-        return;
-    }
-    const QString reason = QString::fromStdString(result.Reason).split('\n').value(0);
-    ShowStatus((lock ? Tr("Lock failed: %1") : Tr("Unlock failed: %1")).arg(reason), true);
-    QStringList paths;
-    for (const std::string& path : request.Paths) {
-        paths << QString::fromStdString(path);
-    }
-    if (lock && result.Outcome == TLockOutcome::OutOfDate && !request.UpdateFirst &&
-        AgreedToUpdateBeforeLock(this, paths)) {
-        request.UpdateFirst = true;
-        LaunchLock(request, [this, request](const TLockResult& again) {
-            LockFinished(request, again, true);
+// The locks are read afresh: a scan's record may be older than a colleague's
+// lock, and nothing is taken over without the question.
+bool TBrimlowMainForm::LaunchTakeover(const TLockRequest& request, bool steal) {
+    auto locks = std::make_shared<std::vector<TLockState>>();
+    return StartWork(
+        "Reading the locks, please wait",
+        [locks, paths = request.Paths](TSVNVersionControl& vc) { *locks = vc.ReadLocks(paths); },
+        [this, locks, request, steal](const TOperationOutcome& outcome) {
+            const QString name = steal ? "Steal lock" : "Break lock";
+            if (!outcome.Done()) {
+                ReportOutcome(name, outcome, QString(), false);
+                return;
+            }
+            TLockRequest taken = request;
+            bool agreed = false;
+            {
+                TMainThreadWork asking(*this);
+                agreed = AgreedToTakeOverLocks(taken.Paths, *locks, steal) &&
+                         (!steal || AskLockComment(QtPaths(taken.Paths), taken.Comment));
+            }
+            if (agreed) {
+                LaunchLock(taken, steal);
+            }
         });
+}
+
+bool TBrimlowMainForm::LaunchLock(const TLockRequest& request, bool lock) {
+    auto result = std::make_shared<TLockResult>();
+    auto holder = std::make_shared<TLockState>();
+    return StartWork(
+        lock ? "Locking, please wait" : "Unlocking, please wait",
+        [request, lock, result, holder](TSVNVersionControl& vc) {
+            *result = lock ? vc.Lock(request) : vc.Unlock(request);
+            if (OthersLockInTheWay(*result)) {
+                *holder = HolderOf(vc, request.Paths.front());
+            }
+        },
+        [this, request, lock, result, holder](const TOperationOutcome& outcome) {
+            LockEnded(request, *result, *holder, lock, outcome);
+        });
+}
+
+void TBrimlowMainForm::LockEnded(TLockRequest request, const TLockResult& result,
+                                 const TLockState& holder, bool lock,
+                                 const TOperationOutcome& outcome) {
+    const QString name = lock ? "Lock" : "Unlock";
+    ReportOutcome(name, outcome, name + " done, refreshing", true);
+    const QStringList paths = QtPaths(request.Paths);
+    bool updateFirst = false;
+    {
+        TMainThreadWork asking(*this);
+        updateFirst = lock && result.Outcome == TLockOutcome::OutOfDate && !request.UpdateFirst &&
+                      AgreedToUpdateBeforeLock(this, paths);
+    }
+    if (updateFirst) {
+        request.UpdateFirst = true;
+        LaunchLock(request, true);
         return;
     }
-    if (result.Outcome == TLockOutcome::LockedByOther || result.Outcome == TLockOutcome::NotOwner) {
-        TLockState held = CurrentLockOf(paths.value(0));
+    if (OthersLockInTheWay(result) && holder.HeldByOther()) {
         QMessageBox::information(
             this, lock ? Tr("Lock") : Tr("Unlock"),
-            paths.value(0) + "\n" + LockToolTip(held) + "\n\n" +
+            ShownPath(paths.value(0)) + "\n" + LockToolTip(holder) + "\n\n" +
                 (lock ? Tr("\"Steal lock...\" takes it.") : Tr("\"Break lock...\" releases it.")));
     }
+    RefreshProject();  // the lists show the locks as they are now
 }
 
 }  // namespace brimlow

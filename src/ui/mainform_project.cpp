@@ -12,13 +12,14 @@
 #include <QSplitter>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <memory>
+#include <optional>
 
 #include "desktop/named.h"
 #include "svn/svnversioncontrol.h"
 #include "ui/ignorequestion.h"
 #include "ui/mainform.h"
 #include "ui/projecttreemodel.h"
-#include "ui/showerrors.h"
 
 namespace brimlow {
 
@@ -87,9 +88,9 @@ void LayOutPropertyPanel(TBrimlowMainForm& form) {
 
 }  // namespace
 
-// The page's handlers and what they share. Each operation runs on the main thread
-// while the window may process events: it holds the window still, takes no second
-// operation of the page meanwhile, and afterwards lists a node selected meanwhile.
+// The page's handlers and what they share. Each property operation runs through
+// the window's door: svn's work on the worker, questions before it on the main
+// thread while the window holds still.
 struct TProjectPage : QObject {
     explicit TProjectPage(TBrimlowMainForm& form) : Form(form) {}
 
@@ -97,26 +98,34 @@ struct TProjectPage : QObject {
     TProjectTreeModel* Model = nullptr;
     std::string ScannedFolder;            // the working copy the tree's records came from
     TFileStatus* ListedRecord = nullptr;  // whose properties the page lists
-    bool Running = false;
 
     // A back end for the working copy the tree shows.
     std::unique_ptr<TSVNVersionControl> CreateVersionControl() const;
     TFileStatus* SelectedRecord() const;
     // The property name chosen in listPropNames; empty when none is.
     std::string ChosenName() const;
-    void Run(const std::function<void()>& operation);
-    void ListProperties();
+    // Starts `operation` on the tree's working copy; `end` runs once it ended.
+    bool Start(const QString& message, TBrimlowMainForm::TWorkOperation operation,
+               TBrimlowMainForm::TWorkEnd end);
+    // Lists the selected record's properties and chooses `name` when it is among them.
+    void ListProperties(const std::string& name = {});
+    void ShowProperties(TFileStatus* record, const TStringList& properties,
+                        const std::string& name);
+    // Writes `value` (or removes the property when none), after the question;
+    // with `listAgain` the properties are listed again, `name` chosen.
+    void ChangeProperty(TFileStatus* record, const std::string& name,
+                        const std::optional<std::string>& value, bool listAgain);
 
-    void treeProjectViewChange() {
-        Run([this] { ListProperties(); });
-    }
+    void treeProjectViewChange() { ListProperties(); }
     void listPropNamesClick();
     void btnPropChangeClick();
     void btnPropChangeRecClick();
+    // After the question, writes `lines` on `folder` and `change` on the
+    // folders below it.
+    void WriteIgnoreChange(const std::string& folder, const QStringList& lines,
+                           const TIgnoreChange& change);
     void btnPropAddClick();
     void btnPropRemoveClick();
-    // Lists the record's properties again and chooses `name` when it is among them.
-    void ListAgainChoosing(const std::string& name);
     void ConnectHandlers();
 };
 
@@ -143,42 +152,52 @@ std::string TProjectPage::ChosenName() const {
     return item && item->isSelected() ? item->text().toStdString() : std::string();
 }
 
-void TProjectPage::Run(const std::function<void()>& operation) {
-    // A scan replaces the records; it holds the page disabled while it runs.
-    if (Form.WorkThread || Running) {
-        return;
-    }
-    {
-        TMainThreadWork work(Form);
-        Running = true;
-        RunShowingErrors(operation);
-        Running = false;
-    }
-    TFileStatus* selected = SelectedRecord();
-    if (selected && selected != ListedRecord) {
-        treeProjectViewChange();
-    }
+bool TProjectPage::Start(const QString& message, TBrimlowMainForm::TWorkOperation operation,
+                         TBrimlowMainForm::TWorkEnd end) {
+    return Form.StartWork(message, std::move(operation), std::move(end), CreateVersionControl());
 }
 
-void TProjectPage::ListProperties() {
-    Form.Memo4->clear();
-    ListedRecord = SelectedRecord();
-    if (ListedRecord == nullptr) {
+void TProjectPage::ListProperties(const std::string& name) {
+    TFileStatus* record = SelectedRecord();
+    if (record == nullptr || Form.IsBusy()) {
         return;
     }
-    std::unique_ptr<TSVNVersionControl> vc = CreateVersionControl();
-    try {
-        Form.NodeProperties.Clear();
-        vc->GetProperties(ListedRecord->Path, Form.NodeProperties);
-        Form.editControlPath->setText(QString::fromStdString(ListedRecord->Path));
+    Form.Memo4->clear();
+    ListedRecord = record;
+    auto properties = std::make_shared<TStringList>();
+    Start(
+        "Reading properties, please wait",
+        [path = record->Path, properties](TSVNVersionControl& vc) {
+            vc.GetProperties(path, *properties);
+        },
+        [this, record, properties, name](const TOperationOutcome& outcome) {
+            ShowProperties(record, *properties, name);
+            if (!outcome.Done()) {
+                Form.ReportOutcome("Reading properties", outcome, {}, false);
+            }
+            // A node selected while the properties were read gets its own.
+            if (TFileStatus* selected = SelectedRecord(); selected && selected != ListedRecord) {
+                ListProperties();
+            }
+        });
+}
+
+void TProjectPage::ShowProperties(TFileStatus* record, const TStringList& properties,
+                                  const std::string& name) {
+    Form.NodeProperties = properties;
+    Form.editControlPath->setText(QString::fromStdString(record->Path));
+    {
         QSignalBlocker block(Form.listPropNames);
         Form.listPropNames->clear();
-        for (std::size_t i = 0; i < Form.NodeProperties.Count(); ++i) {
-            std::string_view name = Form.NodeProperties.Name(i);
-            Form.listPropNames->addItem(QString::fromUtf8(name.data(), qsizetype(name.size())));
+        for (std::size_t i = 0; i < properties.Count(); ++i) {
+            std::string_view text = properties.Name(i);
+            Form.listPropNames->addItem(QString::fromUtf8(text.data(), qsizetype(text.size())));
         }
-    } catch (...) {
-        // An item whose properties cannot be read keeps what was listed so far.
+    }
+    QList<QListWidgetItem*> found =
+        Form.listPropNames->findItems(QString::fromStdString(name), Qt::MatchExactly);
+    if (!name.empty() && !found.isEmpty()) {
+        Form.listPropNames->setCurrentItem(found.first());
     }
 }
 
@@ -189,25 +208,44 @@ void TProjectPage::listPropNamesClick() {
     }
 }
 
-void TProjectPage::btnPropChangeClick() {
-    TFileStatus* record = SelectedRecord();
-    std::string name = ChosenName();
-    if (record == nullptr || name.empty()) {
-        return;
-    }
-    Run([this, record, name] {
+void TProjectPage::ChangeProperty(TFileStatus* record, const std::string& name,
+                                  const std::optional<std::string>& value, bool listAgain) {
+    {
+        TMainThreadWork asking(Form);
         if (!AskChangeProperty(Form)) {
             return;
         }
-        std::unique_ptr<TSVNVersionControl> vc = CreateVersionControl();
-        SetPropertyValue(*vc, record->Path, name, Form.Memo4->toPlainText().toStdString());
-    });
+    }
+    Start(
+        "Changing the property, please wait",
+        [path = record->Path, name, value](TSVNVersionControl& vc) {
+            if (value) {
+                SetPropertyValue(vc, path, name, *value);
+            } else {
+                vc.RemoveProperty(path, name);
+            }
+        },
+        [this, name, listAgain](const TOperationOutcome& outcome) {
+            Form.ReportOutcome("Change property", outcome, "The property is changed", false);
+            if (listAgain) {
+                ListProperties(name);
+            }
+        });
+}
+
+void TProjectPage::btnPropChangeClick() {
+    TFileStatus* record = SelectedRecord();
+    std::string name = ChosenName();
+    if (record == nullptr || name.empty() || Form.IsBusy()) {
+        return;
+    }
+    ChangeProperty(record, name, Form.Memo4->toPlainText().toStdString(), false);
 }
 
 void TProjectPage::btnPropChangeRecClick() {
     TFileStatus* record = SelectedRecord();
     std::string name = ChosenName();
-    if (record == nullptr || name.empty()) {
+    if (record == nullptr || name.empty() || Form.IsBusy()) {
         return;
     }
     if (name != IgnoreMasksProperty) {
@@ -215,48 +253,31 @@ void TProjectPage::btnPropChangeRecClick() {
                                  "Only \"svn:ignore\" can be changed recursevily");
         return;
     }
-    QStringList lines = TextLines(Form.Memo4->toPlainText());
-    Run([this, record, lines] { Form.ChangeIgnoreRecursively(record, lines); });
-}
-
-void TProjectPage::ListAgainChoosing(const std::string& name) {
-    ListProperties();
-    QList<QListWidgetItem*> found =
-        Form.listPropNames->findItems(QString::fromStdString(name), Qt::MatchExactly);
-    if (!found.isEmpty()) {
-        Form.listPropNames->setCurrentItem(found.first());
-    }
+    Form.ChangeIgnoreRecursively(record, TextLines(Form.Memo4->toPlainText()));
 }
 
 void TProjectPage::btnPropAddClick() {
     TFileStatus* record = SelectedRecord();
-    if (record == nullptr) {
+    if (record == nullptr || Form.IsBusy()) {
         return;
     }
-    Run([this, record] {
-        std::unique_ptr<TSVNVersionControl> vc = CreateVersionControl();
-        std::string name = AskPropertyName(Form, *vc);
-        if (name.empty() || !AskChangeProperty(Form)) {
-            return;
-        }
-        SetPropertyValue(*vc, record->Path, name, Form.Memo4->toPlainText().toStdString());
-        ListAgainChoosing(name);
-    });
+    std::string name;
+    {
+        TMainThreadWork asking(Form);
+        name = AskPropertyName(Form, *CreateVersionControl());
+    }
+    if (!name.empty()) {
+        ChangeProperty(record, name, Form.Memo4->toPlainText().toStdString(), true);
+    }
 }
 
 void TProjectPage::btnPropRemoveClick() {
     TFileStatus* record = SelectedRecord();
     std::string name = ChosenName();
-    if (record == nullptr || name.empty()) {
+    if (record == nullptr || name.empty() || Form.IsBusy()) {
         return;
     }
-    Run([this, record, name] {
-        if (!AskChangeProperty(Form)) {
-            return;
-        }
-        CreateVersionControl()->RemoveProperty(record->Path, name);
-        ListAgainChoosing(std::string());
-    });
+    ChangeProperty(record, name, std::nullopt, true);
 }
 
 void TProjectPage::ConnectHandlers() {
@@ -352,28 +373,72 @@ void TBrimlowMainForm::BuildProjectTree() {
     Project->Model->Build(StatusList);
 }
 
+namespace {
+
+// The worker's part of a recursive ignore change: `lines` on `folder`, and
+// `change` on every folder of `below` whose masks it alters.
+TBrimlowMainForm::TWorkOperation IgnoreChangeWriter(const std::string& folder,
+                                                    const QStringList& lines,
+                                                    const TIgnoreChange& change,
+                                                    const std::vector<std::string>& below) {
+    return [folder, lines, change, below](TSVNVersionControl& vc) {
+        SetIgnoreMasks(vc, folder, lines);
+        for (const std::string& path : below) {
+            QStringList masks = IgnoreMasks(vc, path);
+            if (ApplyIgnoreChange(masks, change)) {
+                SetIgnoreMasks(vc, path, masks);
+            }
+        }
+    };
+}
+
+}  // namespace
+
+// The folder's masks are read on the worker, the question is asked here, and the
+// masks of the folder and of every folder below are written on the worker.
 void TBrimlowMainForm::ChangeIgnoreRecursively(TFileStatus* folder, const QStringList& lines) {
-    // While a scan runs, its worker owns StatusList.
-    if (folder == nullptr || WorkThread) {
+    // While an operation runs, StatusList may belong to it.
+    if (folder == nullptr || IsBusy()) {
         return;
     }
-    TMainThreadWork work(*this);
-    std::unique_ptr<TSVNVersionControl> vc = Project->CreateVersionControl();
-    TIgnoreChange change = DiffIgnoreMasks(IgnoreMasks(*vc, folder->Path), lines);
-    if (change.Empty() || QMessageBox::question(this, "Change property recursevly",
-                                                IgnoreChangeQuestion(change)) != QMessageBox::Yes) {
-        return;
+    auto current = std::make_shared<QStringList>();
+    Project->Start(
+        "Reading properties, please wait",
+        [path = folder->Path, current](TSVNVersionControl& vc) {
+            *current = IgnoreMasks(vc, path);
+        },
+        [this, path = folder->Path, current, lines](const TOperationOutcome& outcome) {
+            if (!outcome.Done()) {
+                ReportOutcome("Change property", outcome, {}, false);
+                return;
+            }
+            Project->WriteIgnoreChange(path, lines, DiffIgnoreMasks(*current, lines));
+        });
+}
+
+void TProjectPage::WriteIgnoreChange(const std::string& folder, const QStringList& lines,
+                                     const TIgnoreChange& change) {
+    {
+        TMainThreadWork asking(Form);
+        if (change.Empty() ||
+            QMessageBox::question(&Form, "Change property recursevly",
+                                  IgnoreChangeQuestion(change)) != QMessageBox::Yes) {
+            return;
+        }
     }
-    SetIgnoreMasks(*vc, folder->Path, lines);
-    for (const auto& record : StatusList) {
-        if (!record->IsDirectory || !IsSubPath(record->Path, folder->Path)) {
+    std::vector<std::string> below;
+    for (const auto& record : Form.StatusList) {
+        if (!record->IsDirectory || !IsSubPath(record->Path, folder)) {
             continue;
         }
-        QStringList masks = IgnoreMasks(*vc, record->Path);
-        if (ApplyIgnoreChange(masks, change)) {
-            SetIgnoreMasks(*vc, record->Path, masks);
-        }
+        below.push_back(record->Path);
     }
+    Start("Changing properties, please wait", IgnoreChangeWriter(folder, lines, change, below),
+          [this](const TOperationOutcome& outcome) {
+              Form.ReportOutcome("Change property", outcome, "The svn:ignore masks are changed",
+                                 false);
+              ListProperties(IgnoreMasksProperty);
+          });
 }
 
 }  // namespace brimlow

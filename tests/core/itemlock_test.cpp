@@ -41,10 +41,12 @@ TEST(ItemLockTest, WhatTheFlagsMean) {
 }
 
 // A record whose facts carry this copy's lock token and the repository's lock
-// (an empty token: no such lock).
-TFileStatus RecordWithLocks(const std::string& hereToken, const std::string& reposToken) {
+// (an empty token: no such lock), from a scan that asked the repository or not.
+TFileStatus RecordWithLocks(const std::string& hereToken, const std::string& reposToken,
+                            bool asked = true) {
     TFileStatus record;
     record.Path = "art/level3.blend";
+    record.Facts.ReposAsked = asked;
     if (hereToken.empty() && reposToken.empty()) {
         return record;
     }
@@ -89,6 +91,17 @@ TEST(ItemLockTest, LockOfARecordFromItsFacts) {
         EXPECT_EQ(lock.Comment, c.Locked ? "lighting" : "");
         EXPECT_EQ(lock.Created, c.Locked ? "2024-05-02T09:15:30.1Z" : "");
     }
+}
+
+// A scan without the repository knows this copy's lock only: it is shown as
+// held here, never as broken or stolen.
+TEST(ItemLockTest, AScanWithoutTheRepositoryNeverCallsALockBroken) {
+    TLockState mine = ItemLockOf(RecordWithLocks("t1", "", false));
+    EXPECT_TRUE(mine.Here);
+    EXPECT_FALSE(mine.Broken);
+    EXPECT_EQ(mine.Owner, "bob");
+    EXPECT_EQ(mine.Comment, "old comment");
+    EXPECT_FALSE(ItemLockOf(RecordWithLocks("", "", false)).Shown());
 }
 
 }  // namespace

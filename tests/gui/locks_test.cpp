@@ -120,7 +120,11 @@ TEST_F(LocksWindowTest, StealingAsksNamingOwnerAndCommentWithCancelAsTheDefault)
                    EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Cancel));
                    box->button(QMessageBox::Cancel)->click();
                }},
-               [&] { Form().mnuStealLock->trigger(); });
+               [&] {
+                   // The lock is read afresh in the background before the question.
+                   Form().mnuStealLock->trigger();
+                   ASSERT_TRUE(WaitIdle());
+               });
     EXPECT_THAT(question.toStdString(), HasSubstr("alice"));
     EXPECT_THAT(question.toStdString(), HasSubstr("final mix"));
     EXPECT_THAT(question.toStdString(), HasSubstr(" UTC"));
@@ -129,14 +133,16 @@ TEST_F(LocksWindowTest, StealingAsksNamingOwnerAndCommentWithCancelAsTheDefault)
     test::ClickRow(Form().localView, "readme.txt");
     WithModals({[](QWidget* modal) { test::PressButton(modal, "&Steal lock"); },
                 [](QWidget* modal) { ConfirmLock(modal, "taken over"); }},
-               [&] { Form().mnuStealLock->trigger(); });
-    ASSERT_TRUE(WaitIdle());
+               [&] {
+                   Form().mnuStealLock->trigger();
+                   ASSERT_TRUE(WaitIdle());
+               });
     // svn on file:// may name the owner after its cached user name: the new
     // comment shows that the lock was taken.
     EXPECT_THAT(RepositoryInfo(), HasSubstr("taken over"));
 }
 
-TEST_F(LocksWindowTest, DISABLED_KeepMyLocksIsRememberedAndKeepsTheLockThroughTheCommit) {
+TEST_F(LocksWindowTest, KeepMyLocksIsRememberedAndKeepsTheLockThroughTheCommit) {
     Box.Svn(Box.Local, {"lock", "-q", "-m", "mine", "readme.txt"});
     EXPECT_FALSE(Fixture.Settings->ReadBool("Commit", "KeepLocks", false));
     test::WithModal(

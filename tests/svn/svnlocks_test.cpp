@@ -57,7 +57,8 @@ TEST(LockFromInfoTest, TheTwoDocumentsTellWhoHoldsTheLock) {
         {"theirs", InfoWithLock("", ""), InfoWithLock("t2", "alice"), "alice", false, false},
         {"stolen", InfoWithLock("t1", "bob"), InfoWithLock("t2", "alice"), "alice", false, true},
         {"broken", InfoWithLock("t1", "bob"), InfoWithLock("", ""), "", false, true},
-        {"repository unknown", InfoWithLock("t1", "bob"), "", "", false, true},
+        // Only the repository can tell that this copy's lock was broken.
+        {"repository unknown", InfoWithLock("t1", "bob"), "", "bob", true, false},
         {"garbage", "<info><entry", "not xml", "", false, false},
     };
     for (const TCase& c : cases) {

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "recordingbackend.h"
@@ -153,7 +154,7 @@ protected:
         batch.Vc.BeginChanges();
         batch.Vc.AddChange(record);
         EXPECT_TRUE(batch.Vc.ApplyChanges("with the lock"));
-        EXPECT_EQ(batch.Vc.FailedCommands, 0) << batch.Log;
+        EXPECT_TRUE(batch.Vc.Outcome.Done()) << batch.Log;
         return batch.Console;
     }
 };
@@ -207,6 +208,44 @@ TEST_F(LocksOnFileRepositoryTest, AColleaguesLockIsStolenAndBroken) {
     TLockState taken = vc.Vc.ReadLock("readme.txt");
     EXPECT_TRUE(taken.Here);
     EXPECT_EQ(taken.Comment, "taken");
+}
+
+// A lock is judged broken only when the repository was asked: a scan or a read
+// without it shows this copy's lock as held.
+TEST_F(LocksOnFileRepositoryTest, ALockBrokenElsewhereIsBrokenOnlyWhenTheRepositorySaysSo) {
+    test::TRecordingBackEnd vc(Box.Local);
+    ASSERT_TRUE(vc.Vc.Lock(Request({"readme.txt"}, "mine")).Done()) << vc.Log;
+    Box.Svn(Box.Other, {"unlock", "-q", "--force", Box.RepoUrl + "/readme.txt"});
+    const std::string repo = Box.Temp() + "/repo";
+    struct TCase {
+        const char* Name;
+        bool Reachable;
+        bool Broken;
+    };
+    for (const TCase& c : {TCase{"asked", true, true}, TCase{"offline", false, false}}) {
+        SCOPED_TRACE(c.Name);
+        if (!c.Reachable) {
+            fs::rename(repo, repo + "-away");
+        }
+        test::TRecordingBackEnd scan(Box.Local);
+        TFileStatusList list;
+        ASSERT_TRUE(scan.Vc.GetStatus(list)) << scan.Log;
+        EXPECT_EQ(scan.Vc.RepositoryUnreachable, !c.Reachable);
+        auto readme = std::find_if(list.begin(), list.end(),
+                                   [](const auto& record) { return record->Path == "readme.txt"; });
+        ASSERT_NE(readme, list.end());
+        const TLockState scanned = ItemLockOf(**readme);
+        EXPECT_EQ(scanned.Broken, c.Broken);
+        EXPECT_EQ(scanned.Here, !c.Broken);
+        const TLockState read = scan.Vc.ReadLock("readme.txt");
+        EXPECT_EQ(read.Broken, c.Broken);
+        EXPECT_EQ(read.Here, !c.Broken);
+        if (!c.Reachable) {
+            EXPECT_EQ(scanned.Owner, read.Owner);
+            EXPECT_EQ(scanned.Comment, "mine");
+            fs::rename(repo + "-away", repo);
+        }
+    }
 }
 
 }  // namespace
