@@ -35,8 +35,10 @@ std::string LockDescription(const TLockState& lock) {
 
 TLockState ItemLockOf(const TFileStatus& record) {
     const TItemLock* here = record.Facts.HereLock();
-    const bool asked = record.Facts.ReposAsked;
-    const TItemLock* shown = asked ? record.Facts.ReposLock() : here;
+    const TItemLock* repos = record.Facts.ReposLock();
+    // A repository lock is the repository's word; without any, a scan that did
+    // not ask it knows this copy's lock only.
+    const TItemLock* shown = repos != nullptr || record.Facts.ReposAsked ? repos : here;
     TLockState lock;
     if (shown != nullptr) {
         lock.Owner = shown->Owner;
