@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -141,6 +142,34 @@ TEST_F(LocksWindowTest, StealingAsksNamingOwnerAndCommentWithCancelAsTheDefault)
     // svn on file:// may name the owner after its cached user name: the new
     // comment shows that the lock was taken.
     EXPECT_THAT(RepositoryInfo(), HasSubstr("taken over"));
+}
+
+// A lock someone else's lock stands in the way of ends through the one outcome:
+// the status bar and the operation log say it once with svn's words, and the
+// user is told whose lock it is and how to take it.
+TEST_F(LocksWindowTest, ALockRefusedForAColleaguesLockIsSaidOnceAndNamesTheirLock) {
+    Box.Svn(Box.Other, {"lock", "-q", "--username", "alice", "-m", "final mix", "readme.txt"});
+    QString told;
+    WithModals({[](QWidget* modal) { ConfirmLock(modal, "mine"); },
+                [&told](QWidget* modal) {
+                    auto* box = qobject_cast<QMessageBox*>(modal);
+                    ASSERT_NE(box, nullptr);
+                    told = box->text();
+                    box->button(QMessageBox::Ok)->click();
+                }},
+               [&] {
+                   Form().mnuLock->trigger();
+                   ASSERT_TRUE(WaitIdle());
+               });
+    EXPECT_THAT(told.toStdString(), HasSubstr("alice"));
+    EXPECT_THAT(told.toStdString(), HasSubstr("final mix"));
+    EXPECT_THAT(told.toStdString(), HasSubstr("Steal lock"));
+    const QString status = Form().lblStatus->text();
+    EXPECT_TRUE(status.startsWith("Lock failed: svn: warning: W160035")) << status.toStdString();
+    EXPECT_TRUE(Form().lblStatus->property("failure").toBool());
+    EXPECT_EQ(Form().Memo1->toPlainText().count("Lock failed: "), 1)
+        << Form().Memo1->toPlainText().toStdString();
+    EXPECT_THAT(RepositoryInfo(), HasSubstr("Lock Owner: alice"));
 }
 
 TEST_F(LocksWindowTest, KeepMyLocksIsRememberedAndKeepsTheLockThroughTheCommit) {
