@@ -216,7 +216,8 @@ public:
 
     // Locks the request's items (with its comment; Force takes the lock from
     // whoever holds it), after updating them when asked. Never throws: a
-    // failure is an outcome with svn's reason.
+    // failure or cancel is in the result, with svn's words, and in Outcome,
+    // svn's first line its reason.
     TLockResult Lock(const TLockRequest& request);
     // Releases the locks of the request's items; Force releases someone
     // else's. Never throws, like Lock.
