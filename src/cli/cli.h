@@ -18,11 +18,16 @@ struct TOptions {
     std::string Command;
     std::string SvnExe = "svn";
     bool Json = false;
-    bool Times = false;     // print this program's CPU time and memory at the end
-    std::string Side;       // apply: "remote" or "local"; empty for local
-    std::string Action;     // apply: one action for every item; empty for the proposals
-    std::string Comment;    // apply: the comment of the commits; branch, tag: of the copy
-    bool Yes = false;       // apply: run a batch that would lose work; merge: into local changes
+    bool Times = false;  // print this program's CPU time and memory at the end
+    std::string Side;    // apply: "remote" or "local"; empty for local
+    std::string Action;  // apply: one action for every item; empty for the proposals
+    // apply: the comment of the commits; branch, tag: of the copy; lock: the lock comment
+    std::string Comment;
+    // apply: run a batch that would lose work; merge: into local changes; lock, unlock:
+    // steal, break
+    bool Yes = false;
+    bool Steal = false;     // lock: take someone else's lock
+    bool Break = false;     // unlock: release someone else's lock
     std::string Revision;   // blame: svn's -r (a revision or a range); empty for the working file
     bool Force = false;     // blame: a binary file as text
     std::string Revisions;  // merge: the revisions to pick ("5,7"); empty for all
@@ -53,6 +58,8 @@ int Failure(const TSVNVersionControl& vc, const std::string& message);
 int RunLog(const TOptions& options);
 int RunProps(const TOptions& options);
 int RunApply(const TOptions& options);
+int RunLock(const TOptions& options);
+int RunUnlock(const TOptions& options);
 int RunResolve(const TOptions& options);
 int RunBlame(const TOptions& options);
 // branches, branch and tag, switch, merge.

@@ -35,12 +35,16 @@ const char* Usage =
     "       brimlow-cli tag [--svn PROGRAM] [-m COMMENT] [DIR] NAME\n"
     "       brimlow-cli switch [--svn PROGRAM] [DIR] trunk|NAME|^/PATH|URL\n"
     "       brimlow-cli merge [--svn PROGRAM] [--yes] [-c REV[,REV...]] [DIR] SOURCE\n"
+    "       brimlow-cli lock [--svn PROGRAM] [-m COMMENT] [--steal] [--yes] [DIR] PATH...\n"
+    "       brimlow-cli unlock [--svn PROGRAM] [--break] [--yes] [DIR] PATH...\n"
     "       brimlow-cli --help | --version\n"
     "sign-in options of every command: [--username NAME] [--password-from-stdin]\n"
     "                                  [--trust-server-cert-failures=LIST]\n"
     "apply refuses a batch that would discard local changes, replace a newer\n"
     "repository version or delete files from disk, unless --yes is given;\n"
     "merge refuses a copy with local changes unless --yes is given.\n"
+    "lock --steal and unlock --break refuse to take or release someone else's\n"
+    "lock, naming its owner, date and comment, unless --yes is given.\n"
     "resolve tells svn how the conflicts of PATH ended: working (the default) keeps\n"
     "the file as it stands and is refused while it holds svn's conflict markers;\n"
     "mine and theirs take one side whole. DIR is the first operand when it is a folder\n"
@@ -51,7 +55,8 @@ const std::string Help = std::string(Usage) +
                          "The svn back end of Brimlow without windows: scan a working copy,\n"
                          "read its history or the properties of an item, apply changes,\n"
                          "show who last changed each line of a file (blame), mark conflicts\n"
-                         "resolved, and list, make, switch to and merge branches and tags.\n"
+                         "resolved, list, make, switch to and merge branches and tags, and\n"
+                         "lock and unlock files.\n"
                          "The operation log goes to standard error. Exit status: 0 done,\n"
                          "1 failed, 2 usage error. See brimlow-cli(1).\n";
 
@@ -92,17 +97,23 @@ std::string* ValueOption(const std::string& arg, TOptions& options) {
 // Refuses the options of one command given to another; false with `error` set.
 bool CheckCommandOptions(const TOptions& options, std::string& error) {
     const std::string& command = options.Command;
+    const bool lock = command == "lock";
+    const bool unlock = command == "unlock";
     if ((!options.Side.empty() || !options.Action.empty()) && command != "apply") {
         error = "--side and --action belong to apply";
     } else if (!options.Comment.empty() && command != "apply" && command != "branch" &&
-               command != "tag") {
-        error = "-m belongs to apply, branch and tag";
-    } else if (options.Yes && command != "apply" && command != "merge") {
-        error = "--yes belongs to apply and merge";
+               command != "tag" && !lock) {
+        error = "-m belongs to apply, branch, tag and lock";
+    } else if (options.Yes && command != "apply" && command != "merge" && !lock && !unlock) {
+        error = "--yes belongs to apply, merge, lock and unlock";
     } else if (!options.Revisions.empty() && command != "merge") {
         error = "-c belongs to merge";
     } else if ((!options.Revision.empty() || options.Force) && command != "blame") {
         error = "-r and --force belong to blame";
+    } else if (options.Steal && !lock) {
+        error = "--steal belongs to lock";
+    } else if (options.Break && !unlock) {
+        error = "--break belongs to unlock";
     } else if (!options.Accept.empty() && command != "resolve") {
         error = "--accept belongs to resolve";
     }
@@ -132,6 +143,10 @@ bool ParseOptions(int argc, char** argv, TOptions& options, std::string& error) 
             options.Force = true;
         } else if (arg == "--yes") {
             options.Yes = true;
+        } else if (arg == "--steal") {
+            options.Steal = true;
+        } else if (arg == "--break") {
+            options.Break = true;
         } else if (arg == "--password-from-stdin") {
             options.SignIn.PasswordFromStdin = true;
         } else if (arg.starts_with(std::string(TrustOption) + "=")) {
@@ -282,6 +297,12 @@ int RunCommand(const TOptions& options) {
     }
     if (options.Command == "apply") {
         return RunApply(options);
+    }
+    if (options.Command == "lock") {
+        return RunLock(options);
+    }
+    if (options.Command == "unlock") {
+        return RunUnlock(options);
     }
     if (options.Command == "resolve") {
         return RunResolve(options);

@@ -62,10 +62,13 @@ public:
     TItemStatus ReposItem = TItemStatus::isNone;   // content change in the repository
     TItemStatus ReposProps = TItemStatus::isNone;  // property change in the repository
     TNodeKind Kind = TNodeKind::nkUnknown;
-    bool Copied = false;              // scheduled for addition with history
-    bool Switched = false;            // follows another repository path than its folder
-    bool TreeConflicted = false;      // svn records a tree conflict on it
-    bool WcLocked = false;            // an svn program holds the folder locked
+    bool Copied = false;          // scheduled for addition with history
+    bool Switched = false;        // follows another repository path than its folder
+    bool TreeConflicted = false;  // svn records a tree conflict on it
+    bool WcLocked = false;        // an svn program holds the folder locked
+    // The scan asked the repository: its changes and its lock are known. Without
+    // it no repository lock means nothing.
+    bool ReposAsked = false;
     std::int32_t Revision = 0;        // working revision
     std::int32_t CommitRevision = 0;  // last change at or before the working revision
     std::string CommitAuthor;

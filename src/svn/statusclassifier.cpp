@@ -307,6 +307,7 @@ void TStatusReader::Add(std::string_view path, const TStatusWords& words) {
     auto record = std::make_unique<TFileStatus>();
     record->Facts = FactsOf(words);
     TItemFacts& facts = record->Facts;
+    facts.ReposAsked = ReposAsked;
     facts.Kind = isFolder                                                   ? TNodeKind::nkDir
                  : facts.Item == I::isMissing || facts.Item == I::isDeleted ? TNodeKind::nkUnknown
                                                                             : TNodeKind::nkFile;

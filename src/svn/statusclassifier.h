@@ -121,6 +121,10 @@ public:
     void Discard();
     // The paths of the entries dropped because they lead outside the copy.
     const std::vector<std::string>& Refused() const { return RefusedPaths; }
+    // Whether the entries to come are from a scan that asked the repository
+    // (svn st -u); only then can a record tell that a lock this copy held was
+    // broken. Not asked until said.
+    void SetRepositoryAsked(bool asked) { ReposAsked = asked; }
     // Whether an entry so far named a folder some svn holds locked.
     bool SawLock() const { return Locked; }
     // The paths of the records made so far on which svn records a conflict.
@@ -140,6 +144,7 @@ private:
     TTextSet AddedFolders;  // folders scheduled for addition (with or without history)
     std::vector<std::string> Conflicts;
     bool Locked = false;
+    bool ReposAsked = false;
     std::vector<std::string> RefusedPaths;
 };
 

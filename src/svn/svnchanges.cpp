@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "core/itemlock.h"
 #include "core/showntext.h"
 #include "svn/localdeletion.h"
 #include "svn/svnversioncontrol.h"
@@ -12,6 +13,9 @@
 namespace brimlow {
 
 namespace {
+
+// Added to a commit that leaves the user's locks in place.
+constexpr std::string_view KeepLocksWords = "--no-unlock";
 
 // What the operation log says of one local deletion; nothing when there was
 // nothing to delete.
@@ -51,12 +55,7 @@ std::string CommitRefusal(const TFileStatus& item) {
     if (!item.Facts.LockedElsewhere()) {
         return {};
     }
-    const TItemLock& lock = *item.Facts.ReposLock();
-    std::string reason = "locked by " + lock.Owner + " since " + lock.Created;
-    if (!lock.Comment.empty()) {
-        reason += ": " + lock.Comment;
-    }
-    return reason;
+    return LockDescription(ItemLockOf(item));
 }
 
 // `paths` once each, in their first order.
@@ -306,6 +305,10 @@ void TSVNVersionControl::RunOperationCommand(const TOperationCommand& command,
     if (command.TakesComment) {
         args.OptionValue(CommitComment);
         echo += " \"" + ShownText(CommitComment) + "\"";
+    }
+    if (command.Name == SvnOp::Commit && KeepLocks) {
+        args.Words(KeepLocksWords);
+        echo.append(" ").append(KeepLocksWords);
     }
     echo += ' ';
     std::vector<std::string> paths;

@@ -123,6 +123,7 @@ bool TSVNVersionControl::ScanStatus(TFileStatusList& list) {
 // own time and the whole document is never held.
 bool TSVNVersionControl::ScanOnce(TFileStatusList& list, bool& needsCleanup) {
     TStatusReader reader(ProjectPath, list);
+    reader.SetRepositoryAsked(true);
     std::optional<TStatusStream> remote(std::in_place, RecordsOf(reader));
     needsCleanup = false;
     try {
@@ -247,6 +248,7 @@ bool TSVNVersionControl::ReadStatusOrLocal(TStatusStream& remote, TStatusReader&
 }
 
 bool TSVNVersionControl::ReadLocalStatus(TStatusReader& reader, std::size_t& count) {
+    reader.SetRepositoryAsked(false);
     TStatusStream local(RecordsOf(reader));
     std::string error;
     try {

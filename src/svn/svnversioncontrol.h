@@ -15,6 +15,7 @@
 #include "svn/svnaccess.h"
 #include "svn/svnaccesssession.h"
 #include "svn/svnargs.h"
+#include "svn/svnlocks.h"
 #include "svn/svnoperations.h"
 
 namespace brimlow {
@@ -145,6 +146,9 @@ public:
     // Set by a scan that showed the local status only, the repository unreachable:
     // the scan is done, but incoming changes are unknown.
     bool RepositoryUnreachable = false;
+    // The batch's commits keep the user's locks on what they commit; otherwise
+    // a commit releases them.
+    bool KeepLocks = false;
 
     void SetProjectPath(const std::string& path) { ProjectPath = path; }
     // Stops the running svn command and makes every later one fail at once, so
@@ -209,6 +213,21 @@ public:
     // existing parent. Whatever did not succeed leaves the folder as it was.
     // Reports each received item as progress of unknown fraction (-1).
     TCheckoutResult Checkout(const std::string& url, const std::string& folder);
+
+    // Locks the request's items (with its comment; Force takes the lock from
+    // whoever holds it), after updating them when asked. Never throws: a
+    // failure or cancel is in the result, with svn's words, and in Outcome,
+    // svn's first line its reason.
+    TLockResult Lock(const TLockRequest& request);
+    // Releases the locks of the request's items; Force releases someone
+    // else's. Never throws, like Lock.
+    TLockResult Unlock(const TLockRequest& request);
+    // The lock of one item as svn's info of the working copy and of the
+    // repository tell it, and whether it needs one. Throws like RunSvn.
+    TLockState ReadLock(const std::string& path);
+    // The locks of `paths` in their order, like ReadLock. Never throws: a
+    // failure or cancel is in Outcome, with the locks read until then.
+    std::vector<TLockState> ReadLocks(const std::vector<std::string>& paths);
 
     // The info document of the project folder, or none when it cannot be read.
     std::unique_ptr<TSvnInfo> GetSvnInfo();
@@ -313,6 +332,8 @@ private:
     // line naming the file, with the item's commit dropped) when either revision
     // of the reverse merge is unknown.
     bool PrepareReverseMerge(TSVNUpdateItem& item);
+    // Runs one lock, unlock or update command for `paths` and reads its outcome.
+    TLockResult RunLockCommand(TSvnArgs args, const std::vector<std::string>& paths);
     // A checkout that did not start or failed without svn's words: `message`
     // logged and recorded as the failure.
     TCheckoutResult Refuse(TCheckoutOutcome outcome, const std::string& message);

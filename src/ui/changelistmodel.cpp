@@ -8,6 +8,7 @@
 #include "core/showntext.h"
 #include "desktop/desktopsupport.h"
 #include "ui/images.h"
+#include "ui/locktext.h"
 
 namespace brimlow {
 
@@ -47,9 +48,14 @@ void TChangeRows::Reserve(std::size_t rows, std::size_t pathBytes) {
 }
 
 void TChangeRows::Add(TFileStatus* record, int image) {
+    std::int32_t lock = -1;
+    if (TLockState found = ItemLockOf(*record); found.Shown()) {
+        lock = std::int32_t(Locks.size());
+        Locks.push_back(std::move(found));
+    }
     std::string note = FactsNote(record->Facts);
     Rows.push_back({record, Paths.size(), record->Path.size(), record->State, record->Action,
-                    record->IsDirectory, std::uint8_t(image), std::uint32_t(note.size())});
+                    record->IsDirectory, std::uint8_t(image), lock, std::uint32_t(note.size())});
     Paths += record->Path;
     Paths += note;
 }
@@ -73,9 +79,12 @@ void TChangeListModel::Append(const TChangeRows& rows) {
     int first = int(Rows.Rows.size());
     beginInsertRows({}, first, first + int(rows.Rows.size()) - 1);
     std::size_t offset = Rows.Paths.size();
+    const auto lockOffset = std::int32_t(Rows.Locks.size());
     Rows.Paths += rows.Paths;
+    Rows.Locks.insert(Rows.Locks.end(), rows.Locks.begin(), rows.Locks.end());
     for (TChangeRows::TRow row : rows.Rows) {
         row.PathStart += offset;
+        row.Lock = row.Lock < 0 ? -1 : row.Lock + lockOffset;
         Rows.Rows.push_back(row);
     }
     endInsertRows();
@@ -115,6 +124,11 @@ QString TChangeListModel::Path(int row) const {
     return Utf8(std::string_view(Rows.Paths.data() + item.PathStart, item.PathSize));
 }
 
+TLockState TChangeListModel::Lock(int row) const {
+    std::int32_t lock = Rows.Rows.at(row).Lock;
+    return lock < 0 ? TLockState() : Rows.Locks.at(std::size_t(lock));
+}
+
 QString TChangeListModel::Text(int row, int column) const {
     const TChangeRows::TRow& item = Rows.Rows.at(row);
     std::string_view path(Rows.Paths.data() + item.PathStart, item.PathSize);
@@ -135,6 +149,9 @@ QString TChangeListModel::Text(int row, int column) const {
             return item.NoteSize == 0 ? StateTexts.at(static_cast<std::size_t>(item.State))
                                       : StateTexts.at(static_cast<std::size_t>(item.State)) + " (" +
                                             Note(row) + ")";
+        case colLock:
+            return item.Lock < 0 ? QString()
+                                 : LockColumnText(Rows.Locks.at(std::size_t(item.Lock)));
         default:
             return {};
     }
@@ -242,6 +259,10 @@ QVariant TChangeListModel::data(const QModelIndex& index, int role) const {
     }
     if (role == ImageIndexRole) {
         return image;
+    }
+    if (role == Qt::ToolTipRole && index.column() == colLock) {
+        QString tip = LockToolTip(Lock(index.row()));
+        return tip.isEmpty() ? QVariant() : QVariant(tip);
     }
     if (role == Qt::ToolTipRole) {
         return Note(index.row());

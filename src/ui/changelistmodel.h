@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/filestatus.h"
+#include "core/itemlock.h"
 #include "ui/images.h"
 
 namespace brimlow {
@@ -32,6 +33,7 @@ public:
         TFileAction Action;
         bool IsDirectory;
         std::uint8_t Image;
+        std::int32_t Lock;       // index in Locks; -1 when the row shows no lock
         std::uint32_t NoteSize;  // the note follows the path in the buffer
     };
 
@@ -45,13 +47,23 @@ private:
     friend class TChangeListModel;
     std::vector<TRow> Rows;
     std::string Paths;
+    // The locks of the rows that show one: few rows have one, so no row pays for it.
+    std::vector<TLockState> Locks;
 };
 
 class TChangeListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum TColumn { colImage, colFileName, colExtension, colAction, colDirectory, colStatus };
-    static constexpr int ColumnCount = 6;
+    enum TColumn {
+        colImage,
+        colFileName,
+        colExtension,
+        colAction,
+        colDirectory,
+        colStatus,
+        colLock
+    };
+    static constexpr int ColumnCount = 7;
     // data() with this role gives the row's image index.
     static constexpr int ImageIndexRole = Qt::UserRole;
 
@@ -73,6 +85,8 @@ public:
     QString Path(int row) const;
     bool IsDirectory(int row) const { return Rows.Rows.at(row).IsDirectory; }
     TFileState State(int row) const { return Rows.Rows.at(row).State; }
+    // The lock the row shows; "no lock" for most rows.
+    TLockState Lock(int row) const;
     // The text row `row` shows in `column` (empty in the image column).
     QString Text(int row, int column) const;
     // The note of what svn says of the row's item beyond its state (FactsNote).

@@ -5,6 +5,7 @@
 #include "masks/blanktext.h"
 #include "ui/centredpair.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -43,8 +44,13 @@ TCommitForm::TCommitForm(QWidget* parent) : QDialog(parent) {
     Memo1->setMinimumHeight(3 * line + 2 * Memo1->frameWidth() + 8);
     Memo2->setMinimumHeight(3 * line + 2 * Memo2->frameWidth() + 8);
     Memo1->setMinimumWidth(240);
+    chkKeepLocks = Named(new QCheckBox("&Keep my locks", Panel2), "chkKeepLocks");
+    chkKeepLocks->setToolTip(
+        "Keep your locks on the committed files; otherwise the commit "
+        "releases them");
     commentLayout->addWidget(Label1);
     commentLayout->addWidget(Memo1);
+    commentLayout->addWidget(chkKeepLocks);
     // The splitter never makes the comment area smaller than 30 pixels, nor its
     // editor smaller than its few lines.
     Panel2->setMinimumHeight(std::max(30, Panel2->minimumSizeHint().height()));
@@ -78,7 +84,8 @@ TCommitForm::TCommitForm(QWidget* parent) : QDialog(parent) {
     layout->addWidget(Panel1);
     setTabOrder(Button1, Button2);
     setTabOrder(Button2, Memo1);
-    setTabOrder(Memo1, Memo2);
+    setTabOrder(Memo1, chkKeepLocks);
+    setTabOrder(chkKeepLocks, Memo2);
     TheCommitForm = this;
 }
 
@@ -116,6 +123,16 @@ void TCommitForm::done(int result) {
 bool ShowCommitDialog(const std::vector<std::string>* files, std::string& comment,
                       bool allowEmpty) {
     return TheCommitForm && TheCommitForm->ShowCommitDialog(files, comment, allowEmpty);
+}
+
+void SetCommitKeepLocks(bool keep) {
+    if (TheCommitForm) {
+        TheCommitForm->chkKeepLocks->setChecked(keep);
+    }
+}
+
+bool CommitKeepLocks() {
+    return TheCommitForm && TheCommitForm->chkKeepLocks->isChecked();
 }
 
 }  // namespace brimlow

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+class QCheckBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -31,6 +32,9 @@ public:
     QWidget* Panel2;
     QLabel* Label1;
     QPlainTextEdit* Memo1;
+    // "Keep my locks": the commit leaves the user's locks on what it commits in
+    // place; otherwise it releases them.
+    QCheckBox* chkKeepLocks;
     QWidget* Panel1;
     QPushButton* Button1;
     QPushButton* Button2;
@@ -43,5 +47,10 @@ private:
 // TCommitForm::ShowCommitDialog does; false, showing nothing, once that dialog is
 // destroyed.
 bool ShowCommitDialog(const std::vector<std::string>* files, std::string& comment, bool allowEmpty);
+
+// "Keep my locks" of that dialog: set before it is shown, read after it closed.
+// Without the dialog nothing is set and the answer is false.
+void SetCommitKeepLocks(bool keep);
+bool CommitKeepLocks();
 
 }  // namespace brimlow

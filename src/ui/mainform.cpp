@@ -79,6 +79,7 @@ TBrimlowMainForm::TBrimlowMainForm(TSettingsIni& settings, QWidget* parent)
     BuildChangesPage();
     BuildProjectPage();
     BuildHistoryPage();
+    BuildLockActions();
     BuildInfoPanel();
     BuildStatusBar();
     FormCreate();

@@ -12,6 +12,7 @@
 
 #include "core/comparisonrequest.h"
 #include "core/filestatus.h"
+#include "core/itemlock.h"
 #include "core/stringlist.h"
 #include "core/vcexecutethread.h"
 #include "core/versioncontrol.h"
@@ -121,6 +122,12 @@ public:
     QAction* mnuCompare;
     QAction* mnuDoIt;
     QAction* mnuAbout;
+    // The lock entries, shared by the Action menu and the context menus of both
+    // change lists and the project tree (mainform_locks.cpp).
+    QAction* mnuLock;       // "Lock...": asks for a comment (Ctrl+L)
+    QAction* mnuUnlock;     // releases this copy's locks
+    QAction* mnuStealLock;  // takes someone else's lock, after a question
+    QAction* mnuBreakLock;  // releases someone else's lock, after a question
 
     // --- changes page ---
     QWidget* Panel2;
@@ -233,10 +240,22 @@ public:
                        const QString& doneText, bool refreshFollows);
     void RefreshProject();
     void LaunchRefresh();
-    void LaunchApply(TFileStatusRefs* items, const std::string& comment);
+    // Runs the batch of `items`; with `keepLocks` its commits keep the user's
+    // locks, otherwise they release them.
+    void LaunchApply(TFileStatusRefs* items, const std::string& comment, bool keepLocks = false);
     // Updates the whole working copy in the background, then refreshes
     // (mainform_update.cpp).
     void LaunchUpdate();
+    // Locks (`lock`) or unlocks the request's items in the background, then
+    // says how it ended and refreshes; a lock refused because the file is out
+    // of date offers the update first, one that someone else's lock stood in
+    // the way of names that lock (mainform_locks.cpp). False (nothing started)
+    // while an operation runs.
+    bool LaunchLock(const TLockRequest& request, bool lock);
+    // Reads the locks of the request's items in the background, asks about
+    // each one someone else holds (Cancel the default), then steals (`steal`,
+    // after asking for the comment) or breaks them. False while busy.
+    bool LaunchTakeover(const TLockRequest& request, bool steal);
     // Checks `url` out into `folder` in the background; on success the window
     // shows and refreshes the new working copy. `finished` learns the outcome
     // (and the reason of a failure). False (nothing started) while an
@@ -299,6 +318,8 @@ public:
     void CompareSelectedWithHead();
     // "Show history" of the selected row of the current list.
     void ShowSelectedHistory();
+    // The paths of the files (not folders) selected in the current list.
+    QStringList SelectedListFiles() const;
     // The conflict view of the selected row, when it is a conflict.
     void ResolveSelectedConflict();
     // Marks the selected conflicts resolved, unless a file of them still holds
@@ -308,6 +329,19 @@ public:
     // --- project page (mainform_project.cpp) ---
     void BuildProjectTree();
     void ChangeIgnoreRecursively(TFileStatus* folder, const QStringList& lines);
+    // The path of the file selected in the project tree; empty for a folder or none.
+    QString SelectedTreeFile() const;
+
+    // --- locks (mainform_locks.cpp) ---
+    // The files the lock entries act on: the selected files of the current list,
+    // or the file selected in the project tree when that page is shown.
+    QStringList LockTargets() const;
+    void LockSelected();
+    void UnlockSelected();
+    void StealSelectedLock();
+    void BreakSelectedLock();
+    // The remembered lock comments, newest first.
+    QStringList RecentLockComments() const;
 
     // --- history page (mainform_history.cpp) ---
     void RefreshHistory();
@@ -330,6 +364,19 @@ private:
     void BuildProjectPage();  // mainform_project.cpp
     void BuildHistoryPage();  // mainform_history.cpp
     void BuildHistoryPaging();
+    void BuildLockActions();
+    void StartLock(bool steal);
+    void StartUnlock(bool breakLock);
+    // Asks for the comment of a lock on `paths` and remembers it; false when cancelled.
+    bool AskLockComment(const QStringList& paths, std::string& comment);
+    // Asks about each of `paths` whose lock in `locks` (in the same order)
+    // someone else holds; false when the user declined one.
+    bool AgreedToTakeOverLocks(const std::vector<std::string>& paths,
+                               const std::vector<TLockState>& locks, bool steal);
+    // The end of a lock or unlock: says how it went, offers what may help (an
+    // update before the lock) and refreshes.
+    void LockEnded(TLockRequest request, const TLockResult& result, const TLockState& holder,
+                   bool lock, const TOperationOutcome& outcome);
     void BuildLogPathsMenu();
     void ReadHistoryPage();
     void UpdateHistoryNote();

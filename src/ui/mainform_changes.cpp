@@ -19,6 +19,7 @@
 #include <array>
 
 #include "app/atomicfile.h"
+#include "app/settingsini.h"
 #include "core/changeplacement.h"
 #include "desktop/desktopsupport.h"
 #include "desktop/named.h"
@@ -35,6 +36,12 @@
 #include "ui/uitext.h"
 
 namespace brimlow {
+
+namespace {
+// Where the commit dialog's "Keep my locks" is remembered.
+constexpr const char* CommitSection = "Commit";
+constexpr const char* KeepLocksKey = "KeepLocks";
+}  // namespace
 
 struct TChangesPage : QObject {
     explicit TChangesPage(TBrimlowMainForm& form) : Form(form) {}
@@ -135,12 +142,12 @@ QTreeView* ChangeList(QWidget* parent, const char* name, TChangeListModel* model
     model->setParent(view);
     model->SetHeaders({"", UIText(TUIText::kStatusFileName), UIText(TUIText::kStatusExtension),
                        UIText(TUIText::kStatusAction), UIText(TUIText::kStatusDirectory),
-                       UIText(TUIText::kStatusStatus)});
+                       UIText(TUIText::kStatusStatus), Tr("Lock")});
     QHeaderView* header = view->header();
     header->setSectionsClickable(true);
     header->setStretchLastSection(false);
     const std::array<int, TChangeListModel::ColumnCount> widths = {
-        20, 100, header->defaultSectionSize(), 120, 200, 100};
+        20, 100, header->defaultSectionSize(), 120, 200, 100, 90};
     for (int column = 0; column < TChangeListModel::ColumnCount; ++column) {
         header->resizeSection(column, widths[column]);
     }
@@ -437,14 +444,18 @@ bool TBrimlowMainForm::ApplyView(QTreeView* view) {
         return false;
     }
     std::string comment;
+    bool keepLocks = Settings.ReadBool(CommitSection, KeepLocksKey, false);
     if (wantDialog) {
         comment = Options.DefaultComments;
+        SetCommitKeepLocks(keepLocks);
         if (!ShowCommitDialog(&names, comment, Options.AllowEmptyComments)) {
             return false;
         }
+        keepLocks = CommitKeepLocks();
+        Settings.WriteBool(CommitSection, KeepLocksKey, keepLocks);
     }
     WorkItems = std::move(items);
-    LaunchApply(WorkItems.get(), comment);
+    LaunchApply(WorkItems.get(), comment, keepLocks);
     return true;
 }
 
@@ -490,6 +501,20 @@ void TBrimlowMainForm::ShowSelectedHistory() {
     if (row >= 0) {
         ShowHistoryOf(Changes->ModelOf(CurrentView).Path(row));
     }
+}
+
+QStringList TBrimlowMainForm::SelectedListFiles() const {
+    QStringList paths;
+    if (CurrentView == nullptr) {
+        return paths;
+    }
+    const TChangeListModel& model = Changes->ModelOf(CurrentView);
+    for (int row : SelectedRows(CurrentView)) {
+        if (!model.IsDirectory(row)) {
+            paths << model.Path(row);
+        }
+    }
+    return paths;
 }
 
 void TBrimlowMainForm::ResolveSelectedConflict() {

@@ -293,6 +293,12 @@ void TProjectPage::ConnectHandlers() {
     connect(Form.btnViewRefresh, &QPushButton::clicked, this, [this] { Form.RefreshProject(); });
 }
 
+QString TBrimlowMainForm::SelectedTreeFile() const {
+    const TFileStatus* record = Project->SelectedRecord();
+    return record == nullptr || record->IsDirectory ? QString()
+                                                    : QString::fromStdString(record->Path);
+}
+
 namespace {
 
 // The tree's context menu: "Show history" and "Blame" of the node under the pointer.

@@ -7,7 +7,9 @@
 #include <QVBoxLayout>
 
 #include "core/changeplacement.h"
+#include "core/itemlock.h"
 #include "core/showntext.h"
+#include "desktop/desktopsupport.h"
 #include "desktop/named.h"
 #include "svn/svndocuments.h"
 #include "ui/mainform.h"
@@ -111,15 +113,20 @@ void TBrimlowMainForm::ReportOutcome(const QString& name, const TOperationOutcom
 QString TBrimlowMainForm::ScanSummary(const TScanFacts& facts) {
     int incoming = 0;
     int local = 0;
+    int lockedByOthers = 0;
     for (const std::unique_ptr<TFileStatus>& record : StatusList) {
         TChangeListSide side = ChangePlacement(record->State).Side;
         incoming += side == TChangeListSide::clRemote;
         local += side == TChangeListSide::clLocal;
+        lockedByOthers += side != TChangeListSide::clNone && ItemLockOf(*record).HeldByOther();
     }
     QString text =
         facts.Unreachable
             ? "Incoming changes unknown (repository not reachable), " + ChangeCount(local, "local")
             : ChangeCount(incoming, "incoming") + " and " + ChangeCount(local, "local");
+    if (lockedByOthers > 0) {
+        text += "  |  " + Tr("%1 locked by others").arg(lockedByOthers);
+    }
     if (!facts.Url.empty()) {
         text += QString("  |  %1  |  revision %2")
                     .arg(QString::fromStdString(facts.Url))

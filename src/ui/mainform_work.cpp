@@ -131,13 +131,15 @@ void TBrimlowMainForm::LaunchRefresh() {
         });
 }
 
-void TBrimlowMainForm::LaunchApply(TFileStatusRefs* items, const std::string& comment) {
+void TBrimlowMainForm::LaunchApply(TFileStatusRefs* items, const std::string& comment,
+                                   bool keepLocks) {
     if (items == nullptr) {
         return;
     }
     StartWork(
         "Working, please wait",
-        [items, comment](TSVNVersionControl& vc) {
+        [items, comment, keepLocks](TSVNVersionControl& vc) {
+            vc.KeepLocks = keepLocks;
             vc.BeginChanges();
             for (TFileStatus* item : *items) {
                 vc.AddChange(*item);

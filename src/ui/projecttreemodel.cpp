@@ -8,6 +8,7 @@
 #include "core/pathtext.h"
 #include "core/showntext.h"
 #include "ui/images.h"
+#include "ui/locktext.h"
 
 namespace brimlow {
 
@@ -61,6 +62,7 @@ void TProjectTreeModel::Build(const TFileStatusList& records) {
     TopLevel.clear();
     Nodes.clear();
     Captions.clear();
+    Locks.clear();
     Nodes.reserve(records.size());
     AdviseHugePages(Nodes.data(), Nodes.capacity() * sizeof(TNode));
     AddNodes(records, true);
@@ -85,6 +87,10 @@ void TProjectTreeModel::AddNodes(const TFileStatusList& records, bool folders) {
         node.CaptionStart = Captions.size();
         node.CaptionSize = static_cast<std::uint32_t>(caption.size());
         Captions += caption;
+        if (TLockState lock = ItemLockOf(*record); lock.Shown()) {
+            node.Lock = std::int32_t(Locks.size());
+            Locks.push_back(std::move(lock));
+        }
     }
 }
 
@@ -133,6 +139,12 @@ void TProjectTreeModel::LinkNodes() {
     }
 }
 
+TLockState TProjectTreeModel::Lock(const QModelIndex& index) const {
+    const std::int32_t lock =
+        index.isValid() ? static_cast<TNode*>(index.internalPointer())->Lock : -1;
+    return lock < 0 ? TLockState() : Locks.at(std::size_t(lock));
+}
+
 TFileStatus* TProjectTreeModel::Record(const QModelIndex& index) const {
     return index.isValid() ? static_cast<TNode*>(index.internalPointer())->Record : nullptr;
 }
@@ -174,11 +186,14 @@ QVariant TProjectTreeModel::data(const QModelIndex& index, int role) const {
         return {};
     }
     const TNode& node = *static_cast<TNode*>(index.internalPointer());
+    QString caption =
+        QString::fromUtf8(Captions.data() + node.CaptionStart, qsizetype(node.CaptionSize));
+    const TLockState lock = node.Lock < 0 ? TLockState() : Locks.at(std::size_t(node.Lock));
     switch (role) {
         case Qt::DisplayRole:
+            return lock.Shown() ? caption + "  [" + LockColumnText(lock) + "]" : caption;
         case Qt::ToolTipRole:
-            return QString::fromUtf8(Captions.data() + node.CaptionStart,
-                                     qsizetype(node.CaptionSize));
+            return lock.Shown() ? caption + "\n" + LockToolTip(lock) : caption;
         case Qt::DecorationRole:
             return node.IsFolder ? FolderIcon : FileIcon;
         default:

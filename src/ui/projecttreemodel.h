@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/filestatus.h"
+#include "core/itemlock.h"
 
 namespace brimlow {
 
@@ -35,6 +36,9 @@ public:
     // the folder its path names, or at the top when that folder has no node; the
     // root "." is a top-level node of its own.
     void Build(const TFileStatusList& records);
+    // The lock the node at `index` shows; "no lock" for most nodes. A file's
+    // caption ends in the Lock column's text in brackets, its tool tip tells more.
+    TLockState Lock(const QModelIndex& index) const;
     // The record of the node at `index`; none for an invalid index.
     TFileStatus* Record(const QModelIndex& index) const;
 
@@ -51,6 +55,7 @@ private:
         std::size_t CaptionStart = 0;  // the caption in Captions
         std::uint32_t CaptionSize = 0;
         int Row = 0;
+        std::int32_t Lock = -1;  // index in Locks; -1 when the node shows no lock
         bool IsFolder = false;
         std::vector<TNode*> Children;
     };
@@ -61,6 +66,7 @@ private:
     std::vector<TNode> Nodes;  // reserved once per build, so node addresses hold
     std::vector<TNode*> TopLevel;
     std::string Captions;  // every node's caption, one after another: no allocation per node
+    std::vector<TLockState> Locks;  // of the nodes that show one
     QIcon FileIcon;
     QIcon FolderIcon;
 };

@@ -187,12 +187,13 @@ TEST_F(ChangesPageTest, TheContextMenuOffersTheActionsAndTheComparison) {
         captions << action->text();
     }
     // the specified entries first, then the comparison with the repository, the
-    // conflict entries, and the history and blame of the row
+    // conflict entries, the history and blame of the row, and the locks
     EXPECT_EQ(
         captions,
         QStringList({"Copy (Remote -> Local)", "Check In (Local -> Remote)", "Delete (from Local)",
                      "Remove (from project)", "", "View Difference", "Compare Base with Repository",
-                     "Resolve Conflict...", "Mark Resolved", "", "Show history", "Blame"}));
+                     "Resolve Conflict...", "Mark Resolved", "", "Show history", "Blame", "",
+                     "Loc&k...", "U&nlock", "S&teal lock...", "&Break lock..."}));
     EXPECT_EQ(Form().PopupMenu1->actions().at(5), Form().MenuItem7);
 
     QWidget* viewport = Form().remoteView->viewport();

@@ -120,11 +120,17 @@ void TProtectedServer::Start(const std::vector<std::string>& argv, int port) {
 
 std::string TProtectedServer::SignedInSvn(const std::string& dir,
                                           std::vector<std::string> args) const {
-    std::vector<std::string> all = {"--non-interactive", "--no-auth-cache", "--username",
-                                    ServerUser, "--password-from-stdin"};
+    return SignedInSvnAs(ServerUser, ServerPassword, dir, std::move(args));
+}
+
+std::string TProtectedServer::SignedInSvnAs(const std::string& user, const std::string& password,
+                                            const std::string& dir,
+                                            std::vector<std::string> args) const {
+    std::vector<std::string> all = {"--non-interactive", "--no-auth-cache", "--username", user,
+                                    "--password-from-stdin"};
     all.insert(all.end(), TrustOptions.begin(), TrustOptions.end());
     args.insert(args.begin() + 1, all.begin(), all.end());
-    const std::string input = std::string(ServerPassword) + "\n";
+    const std::string input = password + "\n";
     return RunTool(dir, args, "svn", &input);
 }
 
@@ -139,8 +145,8 @@ TSvnServeServer::TSvnServeServer() {
     WriteFile(conf + "svnserve.conf",
               "[general]\nanon-access = none\nauth-access = write\npassword-db = passwd\n"
               "realm = Brimlow test\n");
-    WriteFile(conf + "passwd",
-              std::string("[users]\n") + ServerUser + " = " + ServerPassword + "\n");
+    WriteFile(conf + "passwd", std::string("[users]\n") + ServerUser + " = " + ServerPassword +
+                                   "\n" + OtherUser + " = " + OtherPassword + "\n");
     int port = FreePort();
     Server = "svn://127.0.0.1:" + std::to_string(port);
     RepoUrl = Server + "/repo";

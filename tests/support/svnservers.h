@@ -18,6 +18,9 @@ namespace brimlow::test {
 
 inline constexpr const char* ServerUser = "alice";
 inline constexpr const char* ServerPassword = "Pw9xKq7-secret";
+// A second user of svnserve's password file, for what two users share (locks).
+inline constexpr const char* OtherUser = "bob";
+inline constexpr const char* OtherPassword = "Bq4-other-secret";
 
 class TProtectedServer {
 public:
@@ -33,6 +36,9 @@ public:
     // Runs svn with the user's credentials on standard input (and the
     // certificate accepted for this run, over HTTPS); throws on failure.
     std::string SignedInSvn(const std::string& dir, std::vector<std::string> args) const;
+    // The same with another user's credentials.
+    std::string SignedInSvnAs(const std::string& user, const std::string& password,
+                              const std::string& dir, std::vector<std::string> args) const;
     // Checks the repository out into Temp()/name, signed in; returns the folder.
     std::string CheckOut(const std::string& name) const;
 
@@ -50,7 +56,8 @@ private:
 
 class TSvnServeServer : public TProtectedServer {
 public:
-    // anon-access = none: every command needs a sign-in.
+    // anon-access = none: every command needs a sign-in. Users ServerUser and
+    // OtherUser.
     TSvnServeServer();
 };
 

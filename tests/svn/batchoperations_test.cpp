@@ -651,7 +651,7 @@ TEST(BatchQueue, LeavesOutItemsLockedElsewhereWithTheirReason) {
     ASSERT_EQ(vc.Outcome.LeftOut.size(), 1u);
     EXPECT_EQ(vc.Outcome.LeftOut[0].Path, "locked.txt");
     EXPECT_EQ(vc.Outcome.LeftOut[0].Reason,
-              "locked by bob since 2024-03-01T10:00:00Z: editing the intro");
+              "locked by bob since 2024-03-01 10:00 UTC: editing the intro");
 }
 
 }  // namespace
