@@ -6,6 +6,7 @@
 #include "core/hugepages.h"
 #include "core/pathtext.h"
 #include "desktop/desktopsupport.h"
+#include "ui/conflicttext.h"
 #include "ui/images.h"
 
 namespace brimlow {
@@ -200,7 +201,34 @@ QVariant TChangeListModel::data(const QModelIndex& index, int role) const {
     if (role == ImageIndexRole) {
         return image;
     }
+    if (role == Qt::ToolTipRole) {
+        return ToolTip(index.row(), index.column());
+    }
     return {};
+}
+
+QString TChangeListModel::LongestText(int column) const {
+    QString longest;
+    auto consider = [&longest](const QString& text) {
+        if (text.size() > longest.size()) {
+            longest = text;
+        }
+    };
+    if (column == colAction) {
+        std::for_each(ActionTexts.begin(), ActionTexts.end(), consider);
+    } else if (column == colStatus) {
+        std::for_each(StateTexts.begin(), StateTexts.end(), consider);
+    }
+    return longest;
+}
+
+QString TChangeListModel::ToolTip(int row, int column) const {
+    QString text = column == colImage ? QString() : Text(row, column);
+    QString conflict = ConflictText(ConflictFactsOf(Rows.Rows.at(row).State));
+    if (conflict.isEmpty()) {
+        return text;
+    }
+    return text.isEmpty() ? conflict : text + "\n" + conflict;
 }
 
 QVariant TChangeListModel::headerData(int section, Qt::Orientation orientation, int role) const {

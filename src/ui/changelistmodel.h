@@ -35,6 +35,7 @@ public:
     void Reserve(std::size_t rows, std::size_t pathBytes);
     // Appends a row for `record` showing image `image` (an index of BrimlowImage).
     void Add(TFileStatus* record, int image);
+    bool Empty() const { return Rows.empty(); }
 
 private:
     friend class TChangeListModel;
@@ -70,6 +71,11 @@ public:
     TFileState State(int row) const { return Rows.Rows.at(row).State; }
     // The text row `row` shows in `column` (empty in the image column).
     QString Text(int row, int column) const;
+    // The cell's whole text, which a narrow column cuts off, and for a conflict
+    // which kind it is.
+    QString ToolTip(int row, int column) const;
+    // The widest text the Action and Status columns can show, for sizing them.
+    QString LongestText(int column) const;
 
     // The sort column (-1 until one is chosen). Once chosen, Assign, Append and
     // KeepSorted sort the rows by its text, ascending, letter case ignored,

@@ -12,8 +12,12 @@
 #include <QSplitter>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <map>
+#include <optional>
 
+#include "desktop/desktopsupport.h"
 #include "desktop/named.h"
+#include "masks/ignoreplan.h"
 #include "svn/svnversioncontrol.h"
 #include "ui/ignorequestion.h"
 #include "ui/mainform.h"
@@ -26,19 +30,77 @@ namespace {
 
 constexpr const char* ChangePropertyTitle = "Change property";
 
-QStringList IgnoreMasks(TVersionControl& vc, const std::string& path) {
-    return TextLines(QString::fromStdString(GetPropertyValue(vc, path, IgnoreMasksProperty)));
+constexpr const char* RecursiveTitle = "Change property recursevly";
+
+// The folders of the scan below `folder`, in scan order.
+std::vector<std::string> FoldersBelow(const TFileStatusList& records, const std::string& folder) {
+    std::vector<std::string> below;
+    for (const auto& record : records) {
+        if (record->IsDirectory && IsSubPath(record->Path, folder)) {
+            below.push_back(record->Path);
+        }
+    }
+    return below;
 }
 
-void SetIgnoreMasks(TVersionControl& vc, const std::string& path, const QStringList& masks) {
-    SetPropertyValue(vc, path, IgnoreMasksProperty, JoinLines(masks).toStdString());
+// The versioned folders at or below `folder` with their masks; false (having
+// said why) when svn could not list them.
+bool ReadVersionedMasks(QWidget& parent, TSVNVersionControl& vc, const std::string& folder,
+                        std::map<std::string, QString>& versioned) {
+    std::vector<TIgnoreFolder> folders;
+    std::string reason;
+    if (!vc.ReadIgnoreFolders(folder, folders, reason)) {
+        QMessageBox::warning(&parent, Tr(RecursiveTitle),
+                             Tr("Nothing was changed: svn could not list the folders of %1.
+
+%2")
+                                 .arg(QString::fromStdString(folder), QString::fromStdString(reason)));
+        return false;
+    }
+    for (const TIgnoreFolder& found : folders) {
+        versioned[found.Path] = QString::fromStdString(found.Value);
+    }
+    if (versioned.count(folder) == 0) {
+        QMessageBox::warning(&parent, Tr(RecursiveTitle),
+                             Tr("Nothing was changed: %1 is no versioned folder of this working "
+                                "copy.")
+                                 .arg(QString::fromStdString(folder)));
+        return false;
+    }
+    return true;
 }
 
-// The question before any change of a property; true on Yes.
-bool AskChangeProperty(QWidget& parent) {
-    return QMessageBox::question(&parent, ChangePropertyTitle,
-                                 "Are you sure, you want to change the property?") ==
-           QMessageBox::Yes;
+// Sets the values of `plan` in order; at svn's first refusal it stops and says
+// where, why, and how much was set before.
+void ApplyIgnorePlan(QWidget& parent, TSVNVersionControl& vc, const TIgnorePlan& plan) {
+    for (std::size_t done = 0; done < plan.Sets.size(); ++done) {
+        const TIgnoreSet& set = plan.Sets[done];
+        std::string reason;
+        if (!vc.SetIgnoreValue(set.Path, set.Value.toStdString(), reason)) {
+            QMessageBox::warning(
+                &parent, Tr(RecursiveTitle),
+                Tr("svn did not change the masks of %1:
+                   % 2
+
+                   The masks of %
+                   3 of %
+                   4 folders were "
+                                  "changed before; the others are as they were.")
+                    .arg(QString::fromStdString(set.Path), QString::fromStdString(reason))
+                    .arg(done)
+                    .arg(plan.Sets.size()));
+            return;
+        }
+    }
+}
+
+// The question before any change of a property; true on Yes. A question before
+// a removal has No as its default.
+bool AskChangeProperty(QWidget& parent,
+                       QMessageBox::StandardButton defaultButton = QMessageBox::Yes) {
+    return QMessageBox::question(
+               &parent, ChangePropertyTitle, "Are you sure, you want to change the property?",
+               QMessageBox::Yes | QMessageBox::No, defaultButton) == QMessageBox::Yes;
 }
 
 // Asks for the name of a property to add, offering the names the back end
@@ -106,6 +168,8 @@ struct TProjectPage : QObject {
     std::string ChosenName() const;
     void Run(const std::function<void()>& operation);
     void ListProperties();
+    // Empties the path, the property names and the value.
+    void ClearPropertyPanel();
 
     void treeProjectViewChange() {
         Run([this] { ListProperties(); });
@@ -182,6 +246,14 @@ void TProjectPage::ListProperties() {
     }
 }
 
+void TProjectPage::ClearPropertyPanel() {
+    Form.NodeProperties.Clear();
+    QSignalBlocker block(Form.listPropNames);
+    Form.listPropNames->clear();
+    Form.editControlPath->clear();
+    Form.Memo4->clear();
+}
+
 void TProjectPage::listPropNamesClick() {
     std::string name = ChosenName();
     if (!name.empty()) {
@@ -251,7 +323,7 @@ void TProjectPage::btnPropRemoveClick() {
         return;
     }
     Run([this, record, name] {
-        if (!AskChangeProperty(Form)) {
+        if (!AskChangeProperty(Form, QMessageBox::No)) {
             return;
         }
         CreateVersionControl()->RemoveProperty(record->Path, name);
@@ -334,8 +406,13 @@ void TBrimlowMainForm::BuildProjectPage() {
 }
 
 void TBrimlowMainForm::BuildProjectTree() {
-    Project->ScannedFolder =
+    std::string folder =
         WorkControl ? WorkControl->ProjectPath : editProjectPath->currentText().toStdString();
+    // What the page lists belongs to the previous project's items.
+    if (folder != Project->ScannedFolder) {
+        Project->ClearPropertyPanel();
+    }
+    Project->ScannedFolder = folder;
     Project->ListedRecord = nullptr;
     Project->Model->Build(StatusList);
 }
@@ -347,20 +424,32 @@ void TBrimlowMainForm::ChangeIgnoreRecursively(TFileStatus* folder, const QStrin
     }
     TMainThreadWork work(*this);
     std::unique_ptr<TSVNVersionControl> vc = Project->CreateVersionControl();
-    TIgnoreChange change = DiffIgnoreMasks(IgnoreMasks(*vc, folder->Path), lines);
-    if (change.Empty() || QMessageBox::question(this, "Change property recursevly",
-                                                IgnoreChangeQuestion(change)) != QMessageBox::Yes) {
+    // Everything is read and worked out before the question, so that nothing is
+    // set when a folder cannot be read.
+    std::map<std::string, QString> versioned;
+    if (!ReadVersionedMasks(*this, *vc, folder->Path, versioned)) {
         return;
     }
-    SetIgnoreMasks(*vc, folder->Path, lines);
-    for (const auto& record : StatusList) {
-        if (!record->IsDirectory || !IsSubPath(record->Path, folder->Path)) {
-            continue;
-        }
-        QStringList masks = IgnoreMasks(*vc, record->Path);
-        if (ApplyIgnoreChange(masks, change)) {
-            SetIgnoreMasks(*vc, record->Path, masks);
-        }
+    const TIgnoreChange change = DiffIgnoreMasks(TextLines(versioned[folder->Path]), lines);
+    const std::vector<std::string> below = FoldersBelow(StatusList, folder->Path);
+    const std::optional<QStringList> rootLines =
+        change.Empty() ? std::nullopt : std::optional<QStringList>(lines);
+    const TIgnorePlan changed = PlanIgnoreChange(folder->Path, rootLines, change, below, versioned);
+    const TIgnorePlan all =
+        PlanIgnoreChange(folder->Path, rootLines, CarryAllMasks(change, lines), below, versioned);
+    if (all.Sets.empty()) {
+        return;
+    }
+    switch (AskIgnoreChange(this, change, CarryAllMasks(change, lines).Add != change.Add,
+                            changed.Skipped)) {
+        case TIgnoreAnswer::iaNo:
+            return;
+        case TIgnoreAnswer::iaChanges:
+            ApplyIgnorePlan(*this, *vc, changed);
+            return;
+        case TIgnoreAnswer::iaAllMasks:
+            ApplyIgnorePlan(*this, *vc, all);
+            return;
     }
 }
 

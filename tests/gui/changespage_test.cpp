@@ -120,9 +120,12 @@ TEST_F(ChangesPageTest, LocalToRemoteMovesSelectedRepositoryRowsToTheEndOfTheLoc
         EXPECT_EQ(row.Image, row.Path == "newdir" ? 5 : 0) << row.Path;
     }
     EXPECT_EQ(Rows(Form().remoteView).size(), 4u);
-    EXPECT_EQ(Form().CurrentView, Form().remoteView);
+    // The moved rows stay selected in their new list, ready for "Do It!".
+    EXPECT_EQ(Form().CurrentView, Form().localView);
     EXPECT_TRUE(test::SelectedPaths(Form().remoteView).empty());
-    EXPECT_TRUE(test::SelectedPaths(Form().localView).empty());
+    EXPECT_THAT(test::SelectedPaths(Form().localView),
+                UnorderedElementsAre("remote.txt", "newdir"));
+    EXPECT_TRUE(Form().btnDoIt->isEnabled());
 }
 
 TEST_F(ChangesPageTest, DeleteFromLocalMovesARepositoryRowToTheEndOfItsOwnList) {
@@ -133,6 +136,8 @@ TEST_F(ChangesPageTest, DeleteFromLocalMovesARepositoryRowToTheEndOfItsOwnList) 
     EXPECT_EQ(remote.back().Path, "remote.txt");
     EXPECT_EQ(remote.back().Action, "Delete local file");
     EXPECT_EQ(remote.back().Image, 4);
+    EXPECT_THAT(test::SelectedPaths(Form().remoteView), ElementsAre("remote.txt"));
+    EXPECT_TRUE(Form().btnDoIt->isEnabled());
 }
 
 TEST_F(ChangesPageTest, ActionsOnTheLocalListKeepOrMoveRowsAsTheActionSays) {
@@ -149,10 +154,53 @@ TEST_F(ChangesPageTest, ActionsOnTheLocalListKeepOrMoveRowsAsTheActionSays) {
     EXPECT_EQ(last.Path, "newlocal");
     EXPECT_EQ(last.Action, "Update local file");
     EXPECT_EQ(last.Image, 7);
+    EXPECT_EQ(Form().CurrentView, Form().remoteView);
+    EXPECT_THAT(test::SelectedPaths(Form().remoteView), ElementsAre("newlocal"));
+    EXPECT_TRUE(test::SelectedPaths(Form().localView).empty());
 
-    test::ClickRow(Form().remoteView, "newlocal");
     Form().btnDelRem->click();
     EXPECT_EQ(Rows(Form().remoteView).back().Action, "Remove from remote");
+}
+
+// At first start the Action and Status columns fit every text they show; each
+// cell's tooltip has its whole text, and a conflict's says which kind it is.
+TEST_F(ChangesPageTest, ColumnsFitTheirTextsAndTooltipsTellTheWholeTextAndTheConflict) {
+    using M = TChangeListModel;
+    for (QTreeView* view : {Form().remoteView, Form().localView}) {
+        const QFontMetrics metrics = view->fontMetrics();
+        for (int row = 0; row < view->model()->rowCount(); ++row) {
+            for (int column : {M::colAction, M::colStatus}) {
+                QString text = view->model()->index(row, column).data().toString();
+                EXPECT_LT(metrics.horizontalAdvance(text), view->header()->sectionSize(column))
+                    << text.toStdString();
+            }
+            QModelIndex folder = view->model()->index(row, M::colDirectory);
+            EXPECT_TRUE(
+                folder.data(Qt::ToolTipRole).toString().startsWith(folder.data().toString()));
+        }
+    }
+    auto tip = [this](const std::string& path) {
+        int row = test::RowOf(Form().remoteView, path);
+        return Form()
+            .remoteView->model()
+            ->index(row, M::colStatus)
+            .data(Qt::ToolTipRole)
+            .toString();
+    };
+    EXPECT_EQ(tip("both.txt"), "Conflict\nConflict: text");
+    EXPECT_EQ(tip("propsb.txt"), "Properties Conflict\nConflict: properties");
+    EXPECT_EQ(tip("remote.txt"), "Changed remotely") << "no conflict, no note";
+}
+
+TEST_F(ChangesPageTest, DeleteProposesDeleteFromLocalAndDoItHasAShortcut) {
+    test::ClickRow(Form().localView, "local.txt");
+    QTest::keyClick(Form().localView, Qt::Key_Delete);
+    EXPECT_EQ(ByPath(Form().localView)["local.txt"].Action, "Delete local file");
+    EXPECT_FALSE(Form().IsBusy()) << "Delete only proposes the action";
+    EXPECT_TRUE(std::filesystem::exists(Box->Local + "/local.txt"));
+
+    EXPECT_EQ(Form().mnuDoIt->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Return));
+    EXPECT_TRUE(Form().mnuDoIt->text().contains("Do It")) << Form().mnuDoIt->text().toStdString();
 }
 
 // The hide filters are for new local items only: changed files, conflicts and
