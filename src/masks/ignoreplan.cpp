@@ -1,5 +1,8 @@
 #include "masks/ignoreplan.h"
 
+#include <set>
+#include <string_view>
+
 #include "masks/blanktext.h"
 
 namespace brimlow {
@@ -11,7 +14,12 @@ TIgnorePlan PlanIgnoreChange(const std::string& root, const std::optional<QStrin
     if (rootLines) {
         plan.Sets.push_back({root, JoinLines(*rootLines)});
     }
+    std::set<std::string_view> visited;
     for (const std::string& folder : below) {
+        // A scan may report a folder twice (an external's root is also its own target).
+        if (!visited.insert(folder).second) {
+            continue;
+        }
         auto found = versioned.find(folder);
         if (found == versioned.end()) {
             plan.Skipped.push_back(folder);

@@ -32,7 +32,7 @@ struct TIgnorePlan {
 // given; then, for each folder of `below` (the folders below the root, in scan
 // order), its value in `versioned` (the versioned folders of the working copy
 // with their values) with `change` applied, when that changes it; a folder
-// `versioned` does not hold is skipped.
+// `versioned` does not hold is skipped. Each folder counts once.
 TIgnorePlan PlanIgnoreChange(const std::string& root, const std::optional<QStringList>& rootLines,
                              const TIgnoreChange& change, const std::vector<std::string>& below,
                              const std::map<std::string, QString>& versioned);

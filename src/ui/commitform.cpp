@@ -109,7 +109,8 @@ void TCommitForm::FillRecentComments() {
     for (const QString& comment : comments) {
         // One line stands for the comment; the whole text is its tooltip.
         QString line = comment.simplified();
-        cbRecentComments->addItem(line.size() > 80 ? line.left(79) + u'\u2026' : line, comment);
+        cbRecentComments->addItem(line.size() > 80 ? line.left(79) + QChar(u'\u2026') : line,
+                                  comment);
         cbRecentComments->setItemData(cbRecentComments->count() - 1, comment, Qt::ToolTipRole);
     }
     cbRecentComments->setCurrentIndex(-1);
@@ -119,7 +120,9 @@ void TCommitForm::FillRecentComments() {
 bool TCommitForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Memo2->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         QString path =
-            Memo2->cursorForPosition(static_cast<QMouseEvent*>(event)->pos()).block().text();
+            Memo2->cursorForPosition(static_cast<QMouseEvent*>(event)->position().toPoint())
+                .block()
+                .text();
         if (ShowChanges && !path.isEmpty()) {
             ShowChanges(path.toStdString());
         }

@@ -404,6 +404,8 @@ void TBrimlowMainForm::FillChangeLists() {
     }
     Changes->Remote->Assign(std::move(remote));
     Changes->Local->Assign(std::move(local));
+    // The new rows are not selected: "Do It!" has nothing to run.
+    UpdateDoItButton();
 }
 
 void TBrimlowMainForm::SetSelectedAction(TFileAction action) {

@@ -50,11 +50,10 @@ bool ReadVersionedMasks(QWidget& parent, TSVNVersionControl& vc, const std::stri
     std::vector<TIgnoreFolder> folders;
     std::string reason;
     if (!vc.ReadIgnoreFolders(folder, folders, reason)) {
-        QMessageBox::warning(&parent, Tr(RecursiveTitle),
-                             Tr("Nothing was changed: svn could not list the folders of %1.
-
-%2")
-                                 .arg(QString::fromStdString(folder), QString::fromStdString(reason)));
+        QMessageBox::warning(
+            &parent, Tr(RecursiveTitle),
+            Tr("Nothing was changed: svn could not list the folders of %1.\n\n%2")
+                .arg(QString::fromStdString(folder), QString::fromStdString(reason)));
         return false;
     }
     for (const TIgnoreFolder& found : folders) {
@@ -79,13 +78,8 @@ void ApplyIgnorePlan(QWidget& parent, TSVNVersionControl& vc, const TIgnorePlan&
         if (!vc.SetIgnoreValue(set.Path, set.Value.toStdString(), reason)) {
             QMessageBox::warning(
                 &parent, Tr(RecursiveTitle),
-                Tr("svn did not change the masks of %1:
-                   % 2
-
-                   The masks of %
-                   3 of %
-                   4 folders were "
-                                  "changed before; the others are as they were.")
+                Tr("svn did not change the masks of %1:\n%2\n\nThe masks of %3 of %4 folders were "
+                   "changed before; the others are as they were.")
                     .arg(QString::fromStdString(set.Path), QString::fromStdString(reason))
                     .arg(done)
                     .arg(plan.Sets.size()));

@@ -200,7 +200,7 @@ TEST_F(ChangesPageTest, DeleteProposesDeleteFromLocalAndDoItHasAShortcut) {
     EXPECT_TRUE(std::filesystem::exists(Box->Local + "/local.txt"));
 
     EXPECT_EQ(Form().mnuDoIt->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Return));
-    EXPECT_TRUE(Form().mnuDoIt->text().contains("Do It")) << Form().mnuDoIt->text().toStdString();
+    EXPECT_EQ(Form().mnuDoIt->text().remove('&'), "Do It!");
 }
 
 // The hide filters are for new local items only: changed files, conflicts and
@@ -273,7 +273,9 @@ TEST_F(ChangesPageTest, RefillingRestoresTheProposedActions) {
     QTest::keyClicks(Form().editMasks, "x");
     ExpectRow(ByPath(Form().localView), "local.txt", "Upload to remote", "Changed localy", 0);
     EXPECT_EQ(ByPath(Form().remoteView).count("local.txt"), 0u);
-    EXPECT_EQ(Form().CurrentView, Form().localView);
+    // The list the row moved to stays the current one, with nothing selected.
+    EXPECT_EQ(Form().CurrentView, Form().remoteView);
+    EXPECT_FALSE(Form().btnDoIt->isEnabled());
 }
 
 // New local items for the filter tests: files at the root, an added folder with

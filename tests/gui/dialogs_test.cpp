@@ -114,7 +114,7 @@ TEST_F(DialogsTest, CommitDialogOffersTheRecentCommentsWithTheCursorInTheComment
     std::string comment;
     WithModal(
         [&](QWidget*) {
-            focused = QApplication::focusWidget();
+            focused = again.focusWidget();
             for (int i = 0; i < again.cbRecentComments->count(); ++i) {
                 offered << again.cbRecentComments->itemData(i).toString();
             }

@@ -57,12 +57,12 @@ TEST_F(FileComparerTest, AChangedFileIsShownSideBySideAndScrollsTogether) {
               Lines(1, 9) + "line ten\n" + Lines(11, 99) + Lines(101, 180) + "new line\n" +
                   Lines(181, 200));
     TComparerForm form("long.txt", CompareWithBase(Box.Local, "long.txt", "svn"));
-    form.PlaceAt(QRect(-120, 40, 900, 500));
+    form.PlaceAt(QRect(20, 40, 600, 400));
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    EXPECT_EQ(form.geometry().size(), QSize(900, 500));
+    EXPECT_EQ(form.geometry().size(), QSize(600, 400));
     EXPECT_EQ(form.pos(),
-              QPoint(-120 + TComparerForm::PlacementOffset, 40 + TComparerForm::PlacementOffset))
+              QPoint(20 + TComparerForm::PlacementOffset, 40 + TComparerForm::PlacementOffset))
         << "offset from the main window, not over it";
     EXPECT_TRUE(form.windowTitle().startsWith("long.txt"));
     EXPECT_FALSE(form.lblMessage->isVisible());

@@ -378,11 +378,13 @@ TEST_F(RecursiveIgnoreTest, LinksExternalsAndUnversionedFoldersAreSkippedAndName
     Scan();
     std::vector<TBox> boxes = ChangeRecursively(".", "*.obj", {QMessageBox::Yes});
     ASSERT_EQ(boxes.size(), 1u) << "no error box";
-    for (const char* skipped : {"src/link", "doc/ext", "src/newdir"}) {
+    // (src/newdir went in with the commit.)
+    for (const char* skipped : {"src/link", "doc/ext"}) {
         EXPECT_TRUE(boxes[0].Note.contains(QString("\n  ") + skipped))
             << skipped << ": " << boxes[0].Note.toStdString();
     }
     EXPECT_FALSE(boxes[0].Note.contains("src/sub1")) << boxes[0].Note.toStdString();
+    EXPECT_EQ(boxes[0].Note.count("doc/ext"), 1) << "each folder once";
     for (const char* folder : {".", "doc", "src2"}) {
         EXPECT_EQ(Prop("svn:ignore", folder), "*.obj\n\n") << folder;
     }

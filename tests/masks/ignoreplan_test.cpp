@@ -22,7 +22,8 @@ TEST(IgnorePlanTest, OnlyVersionedFoldersThatChangeAreSetAndTheOthersAreNamed) {
     };
     const QStringList lines = {"*.tmp", " *.obj ", ""};
     const TIgnoreChange change = DiffIgnoreMasks(TextLines(versioned.at("src")), lines);
-    const std::vector<std::string> below = {"src/a", "src/link", "src/b", "src/c", "src/ext"};
+    const std::vector<std::string> below = {"src/a", "src/link", "src/b",
+                                            "src/c", "src/ext",  "src/ext"};
     TIgnorePlan plan = PlanIgnoreChange("src", lines, change, below, versioned);
     using TSets = std::vector<std::pair<std::string, QString>>;
     EXPECT_EQ(
