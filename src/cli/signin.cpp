@@ -24,8 +24,11 @@ std::string ReadLine(std::istream& input) {
     return line;
 }
 
-// Reads a line from the terminal on standard input without showing it.
-std::string ReadHidden() {
+// Shows `prompt` on standard error and reads a line from the terminal on
+// standard input without showing it. Echo goes off before the prompt shows:
+// turning it off drops what was typed until then, so a password typed as soon
+// as the prompt appears would be shown and lost.
+std::string ReadHidden(const std::string& prompt) {
     termios saved{};
     bool hidden = ::tcgetattr(STDIN_FILENO, &saved) == 0;
     if (hidden) {
@@ -33,6 +36,7 @@ std::string ReadHidden() {
         quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
         ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
     }
+    std::cerr << prompt << std::flush;
     std::string line = ReadLine(std::cin);
     if (hidden) {
         ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
@@ -50,8 +54,7 @@ bool AskTerminal(const std::string& server, bool refused, TDialogResult& result)
         std::cerr << "User name for " << server << ": " << std::flush;
         userName = ReadLine(std::cin);
     }
-    std::cerr << "Password for " << userName << " at " << server << ": " << std::flush;
-    std::string password = ReadHidden();
+    std::string password = ReadHidden("Password for " + userName + " at " + server + ": ");
     result = SignInAnswer(userName, password);
     return std::cin.good();
 }

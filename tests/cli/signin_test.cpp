@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 #include "runcli.h"
 #include "support/svnsandbox.h"
 #include "support/svnservers.h"
@@ -78,6 +83,37 @@ TEST(CliSignInTest, WithoutCredentialsSignInIsNeeded) {
     EXPECT_THAT(wrong.Err, HasSubstr("sign-in refused"));
 }
 
+// Cancels a run that has not ended within `limit`: a test that waits for a
+// terminal fails with what it saw instead of blocking the whole test run.
+class TRunDeadline {
+public:
+    explicit TRunDeadline(std::chrono::seconds limit)
+        : Watch([this, limit] {
+              std::unique_lock lock(Guard);
+              if (!Ended.wait_for(lock, limit, [this] { return Finished; })) {
+                  Token.Cancel();
+              }
+          }) {}
+    ~TRunDeadline() {
+        {
+            std::lock_guard lock(Guard);
+            Finished = true;
+        }
+        Ended.notify_all();
+        Watch.join();
+    }
+    TRunDeadline(const TRunDeadline&) = delete;
+    TRunDeadline& operator=(const TRunDeadline&) = delete;
+
+    TCancelToken Token;
+
+private:
+    std::mutex Guard;
+    std::condition_variable Ended;
+    bool Finished = false;
+    std::thread Watch;  // last: starts once the rest is there
+};
+
 TEST(CliSignInTest, AsksOnTheTerminalWithoutEcho) {
     if (::access("/usr/bin/script", X_OK) != 0) {
         GTEST_SKIP() << "script (bsdutils) gives the command a terminal";
@@ -98,11 +134,19 @@ TEST(CliSignInTest, AsksOnTheTerminalWithoutEcho) {
             reply = PasswordLine;
         }
     };
-    int status = RunProcess({.WorkDir = wc,
+    // Far inside ctest's own limit, and far beyond the second or two the run takes.
+    TRunDeadline deadline(std::chrono::seconds(90));
+    int status = -1;
+    try {
+        status = RunProcess({.WorkDir = wc,
                              .Args = {"-c", "exec script -qec \"$0\" /dev/null 1>&2", command},
                              .Program = "sh",
-                             .OnPrompt = terminal})
+                             .OnPrompt = terminal,
+                             .Cancel = &deadline.Token})
                      .ExitStatus;
+    } catch (const EProcessCancelled&) {
+        FAIL() << "no end within the deadline; the terminal showed:\n" << shown;
+    }
     EXPECT_EQ(status, 0) << shown;
     EXPECT_TRUE(typed) << shown;
     EXPECT_THAT(shown, HasSubstr("first"));

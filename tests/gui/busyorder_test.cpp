@@ -234,6 +234,28 @@ TEST_F(BusyOrderTest, AFailedBatchStaysInViewAfterTheRefreshThatFollows) {
     EXPECT_TRUE(status.startsWith("Do It!: 1 svn command failed")) << status.toStdString();
     EXPECT_TRUE(status.contains("1 local change")) << "the refresh's result follows";
     EXPECT_TRUE(Form.lblStatus->property("failure").toBool());
+
+    // It stays for that one refresh: the next one says only what it found.
+    ASSERT_TRUE(test::RefreshAndWait(Form, Box.Local));
+    status = Form.lblStatus->text();
+    EXPECT_TRUE(status.startsWith("0 incoming changes and 1 local change")) << status.toStdString();
+    EXPECT_FALSE(Form.lblStatus->property("failure").toBool());
+}
+
+// svn explains a failure from the general to the specific: the status bar
+// quotes its last error line, which names the cause.
+TEST_F(BusyOrderTest, AFailureQuotesSvnsLastAndMostSpecificErrorLine) {
+    Form.Options.SvnExe = test::WriteScript(
+        Box.Temp(), "unreachablesvn",
+        "echo \"svn: E170013: Unable to connect to a repository at URL 'svn://127.0.0.1/r'\" >&2\n"
+        "echo \"svn: E000111: Can't connect to host '127.0.0.1': Connection refused\" >&2\n"
+        "exit 1\n");
+    ASSERT_TRUE(test::RefreshAndWait(Form, Box.Local));
+    QString status = Form.lblStatus->text();
+    EXPECT_TRUE(status.startsWith("Refresh failed: ")) << status.toStdString();
+    EXPECT_TRUE(status.contains("E000111: Can't connect to host")) << status.toStdString();
+    EXPECT_FALSE(status.contains("E170013")) << status.toStdString();
+    EXPECT_TRUE(Form.lblStatus->property("failure").toBool());
 }
 
 TEST_F(BusyOrderTest, AnUnreachableRepositorySaysIncomingChangesAreUnknown) {

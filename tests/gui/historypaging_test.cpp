@@ -96,6 +96,18 @@ TEST_F(HistoryPagingTest, TheNewest200ComeFirstAndMoreFollowOnDemandWithoutGapsO
     EXPECT_EQ(Revisions().size(), 200);
 }
 
+// A history of exactly one page: the page is full, yet nothing older is left.
+TEST_F(HistoryPagingTest, AHistoryOfExactlyOnePageHasNothingMoreToLoad) {
+    LoadEmptyRevisions(Box, 199);  // r2 to r200
+    Open();
+    Form().RefreshHistory();
+    ASSERT_EQ(Revisions().size(), 200);
+    EXPECT_EQ(Revisions().first(), "200");
+    EXPECT_EQ(Revisions().last(), "1");
+    EXPECT_FALSE(Form().btnLogMore->isEnabled());
+    EXPECT_EQ(Form().lblLogStatus->text().toStdString(), "200 revisions loaded");
+}
+
 TEST_F(HistoryPagingTest, DatesAreLocalWithTheLogsTextAsTooltip) {
     LoadEmptyRevisions(Box, 1);
     Open();

@@ -2,10 +2,12 @@
 // finds them with their original path and can put them back.
 #include "svn/trash.h"
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <regex>
 
 #include <gmock/gmock.h>
@@ -88,6 +90,22 @@ TEST_F(TrashTest, ANameAlreadyInTheTrashGetsANumber) {
               fs::canonical(Project).string() + "/sub/a file%.txt");
 }
 
+// A file in files/ without its info file (another program's leftover) is
+// still taken: the new file gets a numbered name and the old one stays as it is.
+TEST_F(TrashTest, ANameInFilesWithoutAnInfoFileIsTakenToo) {
+    WriteFile(Project + "/plain.txt", "new");
+    WriteFile(Trash() + "/files/plain.txt", "left behind");
+    fs::create_directories(Trash() + "/info");
+    TLocalDeletion deletion = DeleteLocalFile(Project, "plain.txt");
+    ASSERT_EQ(deletion.Result, TDeletionResult::drTrashed) << deletion.Detail;
+    EXPECT_EQ(deletion.Detail, Trash() + "/files/plain.2.txt");
+    EXPECT_EQ(ReadFile(Trash() + "/files/plain.txt"), "left behind");
+    EXPECT_EQ(ReadFile(Trash() + "/files/plain.2.txt"), "new");
+    EXPECT_FALSE(fs::exists(Trash() + "/info/plain.txt.trashinfo"));
+    EXPECT_EQ(OriginalPath(ReadFile(Trash() + "/info/plain.2.txt.trashinfo")),
+              fs::canonical(Project).string() + "/plain.txt");
+}
+
 TEST_F(TrashTest, ALinkGoesToTheTrashAndItsTargetStays) {
     ASSERT_EQ(DeleteLocalFile(Project, "link").Result, TDeletionResult::drTrashed);
     EXPECT_TRUE(fs::is_symlink(Trash() + "/files/link"));
@@ -143,6 +161,88 @@ TEST(TopTrash, AFileOnAnotherFileSystemGoesToItsTopFolder) {
     }
     fs::remove_all(project);
 }
+
+// A file system of the test's own: a small tmpfs mounted on a temporary
+// folder for the life of the object. Mounting needs root; Mounted() tells.
+class TOwnFileSystem {
+public:
+    TOwnFileSystem() {
+        fs::create_directory(Top);
+        IsMounted = ::mount("tmpfs", Top.c_str(), "tmpfs", 0, "size=1m,mode=0755") == 0;
+    }
+    ~TOwnFileSystem() {
+        if (IsMounted) {
+            ::umount2(Top.c_str(), MNT_DETACH);
+        }
+    }
+    TOwnFileSystem(const TOwnFileSystem&) = delete;
+    TOwnFileSystem& operator=(const TOwnFileSystem&) = delete;
+    bool Mounted() const { return IsMounted; }
+
+    test::TTempDir Dir;
+    const std::string Top = Dir.Path() + "/top";
+
+private:
+    bool IsMounted = false;
+};
+
+// What the top folder of the other file system holds as ".Trash", and the
+// trash the file must go to (relative to the top folder; "UID" is the user's).
+struct TSharedTrashCase {
+    const char* Name;
+    std::function<void(const std::string& shared)> Make;
+    const char* Expected;
+};
+
+void PrintTo(const TSharedTrashCase& trashCase, std::ostream* out) {
+    *out << trashCase.Name;
+}
+
+class SharedTrashTest : public ::testing::TestWithParam<TSharedTrashCase> {};
+
+// A shared .Trash is used only when it is a folder with the sticky bit (no
+// link): in any other, users could remove or swap each other's trash.
+TEST_P(SharedTrashTest, OnlyAStickyFolderIsShared) {
+    TOwnFileSystem other;
+    if (!other.Mounted()) {
+        GTEST_SKIP() << "a tmpfs cannot be mounted here (needs root)";
+    }
+    test::TScopedEnv data("XDG_DATA_HOME", other.Dir.Path() + "/data");
+    GetParam().Make(other.Top + "/.Trash");
+    WriteFile(other.Top + "/project/far.txt", "far");
+    TLocalDeletion deletion = DeleteLocalFile(other.Top + "/project", "far.txt");
+    ASSERT_EQ(deletion.Result, TDeletionResult::drTrashed) << deletion.Detail;
+    std::string expected = other.Top + "/" + GetParam().Expected;
+    expected.replace(expected.find("UID"), 3, std::to_string(::getuid()));
+    EXPECT_EQ(deletion.Detail, expected + "/files/far.txt");
+    EXPECT_EQ(ReadFile(expected + "/files/far.txt"), "far");
+    EXPECT_TRUE(fs::exists(expected + "/info/far.txt.trashinfo"));
+}
+
+void SharedFolder(const std::string& path, fs::perms mode) {
+    fs::create_directory(path);
+    fs::permissions(path, mode);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TopTrash, SharedTrashTest,
+    ::testing::Values(
+        TSharedTrashCase{"Sticky",
+                         [](const std::string& shared) {
+                             SharedFolder(shared, fs::perms::all | fs::perms::sticky_bit);
+                         },
+                         ".Trash/UID"},
+        TSharedTrashCase{"NotSticky",
+                         [](const std::string& shared) { SharedFolder(shared, fs::perms::all); },
+                         ".Trash-UID"},
+        TSharedTrashCase{"LinkToAStickyFolder",
+                         [](const std::string& shared) {
+                             SharedFolder(shared + "-real", fs::perms::all | fs::perms::sticky_bit);
+                             fs::create_directory_symlink(shared + "-real", shared);
+                         },
+                         ".Trash-UID"},
+        TSharedTrashCase{"NoFolder", [](const std::string&) {}, ".Trash-UID"}),
+    [](const ::testing::TestParamInfo<TSharedTrashCase>& info) { return info.param.Name; });
 
 }  // namespace
 }  // namespace brimlow

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "recordingbackend.h"
@@ -17,6 +18,7 @@ using test::ServerPassword;
 using test::ServerUser;
 using ::testing::HasSubstr;
 using ::testing::Not;
+using ::testing::StartsWith;
 
 TDialogResult Button(int index) {
     TDialogResult result;
@@ -90,6 +92,62 @@ TEST_F(SignInTest, RefusedPasswordIsAskedAgain) {
     ASSERT_EQ(backEnd.Questions.size(), 2u);
     EXPECT_EQ(backEnd.Questions[1].Message, "Sign-in refused");
     EXPECT_EQ(log.size(), 1u);
+}
+
+// A refusal belongs to the operation it happened in: once the user cancelled,
+// the next operation of the session asks plainly, and the right password works.
+TEST_F(SignInTest, AfterARefusalAndCancelTheNextOperationAsksAfresh) {
+    test::TSvnServeServer server;
+    std::string wc = server.CheckOut("wc");
+    TAnsweredBackEnd first(wc, {SignInAnswer(ServerUser, "wrong"), Button(1)});
+    TChangeLogList log;
+    EXPECT_FALSE(first.Vc.GetLog(log));
+    ASSERT_EQ(first.Questions.size(), 2u);
+    EXPECT_EQ(first.Questions[1].Message, "Sign-in refused");
+
+    TAnsweredBackEnd second(wc, {RightPassword()});
+    TFileStatusList list;
+    ASSERT_TRUE(second.Vc.GetStatus(list)) << second.Log;
+    ASSERT_EQ(second.Questions.size(), 1u);
+    EXPECT_EQ(second.Questions[0].Kind, SignInQuestionKind);
+    EXPECT_THAT(second.Questions[0].Message, Not(StartsWith(SignInRefusedMessage)));
+}
+
+// An svn that refuses the server certificate whatever it is told: the probe
+// for the certificate's description shows it, every other command fails with
+// E230001. Each command is noted in `calls`; after 20 the script stops
+// refusing, so that a loop fails the test instead of hanging it.
+std::string StubbornCertificateSvn(const std::string& dir, const std::string& calls) {
+    return test::WriteScript(dir, "svn", "calls='" + calls + "'\n" + R"sh(echo "$*" >>"$calls"
+case "$*" in *--force-interactive*)
+  printf "Error validating server certificate for 'https://127.0.0.1:1':\n" >&2
+  printf " - The certificate is not issued by a trusted authority.\n" >&2
+  printf "Certificate information:\n - Fingerprint: D0:45\n" >&2
+  printf "(R)eject, accept (t)emporarily or accept (p)ermanently? " >&2
+  exit 1;;
+esac
+if [ "$(wc -l <"$calls")" -gt 20 ]; then echo 'svn: E000001: given up' >&2; exit 1; fi
+echo "svn: E170013: Unable to connect to a repository at URL 'https://127.0.0.1:1/svn/repo'" >&2
+echo 'svn: E230001: Server SSL certificate verification failed: issuer is not trusted' >&2
+exit 1
+)sh");
+}
+
+// Accepting a certificate svn goes on refusing ends the operation after the
+// one run with the acceptance: running it again would change nothing.
+TEST_F(SignInTest, ACertificateStillRefusedAfterAcceptanceEndsTheOperation) {
+    test::TTempDir dir;
+    const std::string calls = dir.Path() + "/calls";
+    TAnsweredBackEnd backEnd(dir.Path(), {Button(1), Button(1), Button(1)});
+    backEnd.Vc.SvnExe = StubbornCertificateSvn(dir.Path(), calls);
+    TChangeLogList log;
+    EXPECT_FALSE(backEnd.Vc.GetLog(log));
+    EXPECT_EQ(backEnd.Questions.size(), 1u);
+    std::string runs = test::ReadFile(calls);
+    EXPECT_EQ(std::count(runs.begin(), runs.end(), '\n'), 3) << runs;  // log, probe, log
+    EXPECT_THAT(runs.substr(runs.rfind("log ")),
+                HasSubstr("--trust-server-cert-failures=unknown-ca"))
+        << runs;
 }
 
 TEST_F(SignInTest, CancelEndsTheOperationAndSaysSo) {

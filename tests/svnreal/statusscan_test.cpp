@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <regex>
 
 #include "support/scenarios.h"
 #include "support/scopedenv.h"
@@ -41,6 +42,38 @@ protected:
         std::string name = "fakesvn" + std::to_string(++FakeCount);
         return test::WriteScript(Box.Temp(), name,
                                  "[ \"$1\" = st ] && printf '%s' '" + statusOutput + "'\nexit 0\n");
+    }
+
+    // `count` files "c/N.txt" edited on both sides, then an update that
+    // postpones every conflict: svn leaves N.txt.mine, .r2 and .r3 beside each.
+    void MakeTextConflicts(int count) {
+        auto name = [](int n) { return "c/" + std::to_string(n) + ".txt"; };
+        for (int n = 0; n < count; ++n) {
+            Box.Write(Box.Other, name(n), "base\n");
+        }
+        Box.CommitAll(Box.Other, "base");
+        Box.Update(Box.Local);
+        for (int n = 0; n < count; ++n) {
+            Box.Write(Box.Other, name(n), "theirs\n");
+            Box.Write(Box.Local, name(n), "mine\n");
+        }
+        Box.CommitAll(Box.Other, "theirs");
+        Box.Svn(Box.Local, {"update", "-q", "--accept", "postpone"});
+        ASSERT_TRUE(std::filesystem::exists(Box.Local + "/" + name(count - 1) + ".mine"));
+    }
+    // The listed items that are files svn wrote beside a text conflict.
+    std::vector<std::string> ListedLeftovers() const {
+        std::vector<std::string> leftovers;
+        for (const auto& item : List) {
+            if (std::regex_search(item->Path, std::regex("\\.(mine|r[0-9]+)$"))) {
+                leftovers.push_back(item->Path);
+            }
+        }
+        return leftovers;
+    }
+    int CountOf(TFileState state) const {
+        return int(std::count_if(List.begin(), List.end(),
+                                 [state](const auto& item) { return item->State == state; }));
     }
 
     TSvnSandbox Box;
@@ -196,6 +229,27 @@ TEST_F(StatusScanTest, SvnConflictsAreConflictsAndTheirLeftoversAreNoItems) {
     EXPECT_EQ(Find("new.txt")->State, TFileState::fsAddedLocally);
     EXPECT_NE(Find("d/f.c.r1"), nullptr);
     EXPECT_THAT(Console, HasSubstr(" svn info --xml --depth empty"));
+}
+
+// svn is asked for the leftovers of a limited number of conflicts at a time:
+// with more conflicts than one request holds, those at the edges of the
+// requests lose their leftovers as surely as the others.
+TEST_F(StatusScanTest, LeftoversOfMoreConflictsThanOneRequestHoldsAreNoItems) {
+    MakeTextConflicts(401);
+    ASSERT_TRUE(Scan(Box.Local)) << Log;
+    EXPECT_EQ(CountOf(TFileState::fsConflict), 401);
+    EXPECT_THAT(ListedLeftovers(), ::testing::IsEmpty());
+}
+
+// svn names the leftovers by the working copy's resolved path: a project
+// opened through a symbolic link to the copy drops them all the same.
+TEST_F(StatusScanTest, LeftoversAreNoItemsInAProjectOpenedThroughALink) {
+    MakeTextConflicts(2);
+    const std::string link = Box.Temp() + "/link";
+    std::filesystem::create_directory_symlink(Box.Local, link);
+    ASSERT_TRUE(Scan(link)) << Log;
+    EXPECT_EQ(CountOf(TFileState::fsConflict), 2);
+    EXPECT_THAT(ListedLeftovers(), ::testing::IsEmpty());
 }
 
 // Paths that lead outside the working copy or into svn's own folder are
