@@ -130,8 +130,9 @@ void FitColumns(QTreeView& view, const TChangeListModel& model) {
     const QFontMetrics text = view.fontMetrics();
     const QFontMetrics heading = header->fontMetrics();
     const int padding = 2 * view.style()->pixelMetric(QStyle::PM_HeaderMargin) + 16;
-    const std::array<int, TChangeListModel::ColumnCount> least = {
-        20, 100, header->defaultSectionSize(), 100, 200, 100};
+    // The folder and extension columns start as wide as their headers: a narrow
+    // list then still shows the Status column.
+    const std::array<int, TChangeListModel::ColumnCount> least = {20, 100, 50, 100, 80, 100};
     for (int column = 0; column < TChangeListModel::ColumnCount; ++column) {
         int width = least[column];
         if (column != TChangeListModel::colImage) {
