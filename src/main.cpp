@@ -7,6 +7,7 @@
 #include "app/debuglog.h"
 #include "app/programinfo.h"
 #include "ui/application.h"
+#include "ui/blameform.h"
 #include "ui/commitform.h"
 #include "ui/mainform.h"
 #include "ui/prefform.h"
@@ -18,11 +19,15 @@ namespace {
 
 constexpr const char* Help =
     "Usage: brimlow [-debug] [FOLDER]\n"
+    "       brimlow [-debug] --blame PATH FOLDER [--revision=N]\n"
     "       brimlow --help | --version\n"
     "\n"
     "A desktop front end for the Subversion command-line client svn.\n"
     "\n"
     "  FOLDER     the working copy to open; it is refreshed at once\n"
+    "  --blame    show who last changed each line of PATH (relative to the\n"
+    "             working copy FOLDER); with --revision=N, PATH is a repository\n"
+    "             path as the log names it, blamed in revision N\n"
     "  -debug     append the output of every svn command to debug.txt in the\n"
     "             settings folder (~/.config/brimlow)\n"
     "  --help     show this help and exit\n"
@@ -44,8 +49,14 @@ int main(int argc, char** argv) {
     mainForm.SetNewProjectDialog(&newProjectDialog);
     mainForm.show();
     // Read after the application has taken out the toolkit's own options.
+    QStringList arguments = QApplication::arguments().mid(1);
+    arguments.removeAll("-debug");
     QString folder = QString::fromLocal8Bit(ParseLaunchArguments(argc, argv).Folder);
-    if (!folder.isEmpty()) {
+    if (std::optional<TBlameLaunch> blame = ParseBlameLaunch(arguments)) {
+        mainForm.editProjectPath->setEditText(blame->Folder);
+        QTimer::singleShot(0, &mainForm,
+                           [&mainForm, query = blame->Query] { mainForm.OpenBlame(query); });
+    } else if (!folder.isEmpty()) {
         mainForm.editProjectPath->setEditText(folder);
         QTimer::singleShot(0, &mainForm, &TBrimlowMainForm::RefreshProject);
     }

@@ -18,11 +18,13 @@ struct TOptions {
     std::string Command;
     std::string SvnExe = "svn";
     bool Json = false;
-    bool Times = false;   // print this program's CPU time and memory at the end
-    std::string Side;     // apply: "remote" or "local"; empty for local
-    std::string Action;   // apply: one action for every item; empty for the proposals
-    std::string Comment;  // apply: the comment of the commits
-    bool Yes = false;     // apply: run a batch that would lose work
+    bool Times = false;    // print this program's CPU time and memory at the end
+    std::string Side;      // apply: "remote" or "local"; empty for local
+    std::string Action;    // apply: one action for every item; empty for the proposals
+    std::string Comment;   // apply: the comment of the commits
+    bool Yes = false;      // apply: run a batch that would lose work
+    std::string Revision;  // blame: svn's -r (a revision or a range); empty for the working file
+    bool Force = false;    // blame: a binary file as text
     TSignInOptions SignIn;
     std::vector<std::string> Operands;
 };
@@ -49,5 +51,6 @@ int Failure(const TSVNVersionControl& vc, const std::string& message);
 int RunLog(const TOptions& options);
 int RunProps(const TOptions& options);
 int RunApply(const TOptions& options);
+int RunBlame(const TOptions& options);
 
 }  // namespace brimlow::cli

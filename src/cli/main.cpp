@@ -12,6 +12,7 @@
 #include "cli/cli.h"
 #include "cli/json.h"
 #include "cli/textout.h"
+#include "svn/statusclassifier.h"
 #include "svn/svnversioncontrol.h"
 
 using namespace brimlow;
@@ -26,6 +27,7 @@ const char* Usage =
     "       brimlow-cli apply [--svn PROGRAM] [--json] [--side remote|local]\n"
     "                         [--action upload|update-local|remove-remote|delete-local]\n"
     "                         [-m COMMENT] [--yes] [DIR] [PATH...]\n"
+    "       brimlow-cli blame [--svn PROGRAM] [--json] [-r REV] [--force] [DIR] PATH\n"
     "       brimlow-cli --help | --version\n"
     "sign-in options of every command: [--username NAME] [--password-from-stdin]\n"
     "                                  [--trust-server-cert-failures=LIST]\n"
@@ -35,7 +37,8 @@ const char* Usage =
 const std::string Help = std::string(Usage) +
                          "\n"
                          "The svn back end of Brimlow without windows: scan a working copy,\n"
-                         "read its history or the properties of an item, and apply changes.\n"
+                         "read its history or the properties of an item, apply changes, and\n"
+                         "show who last changed each line of a file (blame).\n"
                          "The operation log goes to standard error. Exit status: 0 done,\n"
                          "1 failed, 2 usage error. See brimlow-cli(1).\n";
 
@@ -55,6 +58,9 @@ std::string* ValueOption(const std::string& arg, TOptions& options) {
     if (arg == "-m") {
         return &options.Comment;
     }
+    if (arg == "-r") {
+        return &options.Revision;
+    }
     if (arg == "--username") {
         return &options.SignIn.UserName;
     }
@@ -62,6 +68,21 @@ std::string* ValueOption(const std::string& arg, TOptions& options) {
         return &options.SignIn.TrustServerCertFailures;
     }
     return nullptr;
+}
+
+// Refuses the options of one command given to another; false with `error` set.
+bool CheckCommandOptions(const TOptions& options, std::string& error) {
+    bool applyOptions =
+        !options.Side.empty() || !options.Action.empty() || !options.Comment.empty() || options.Yes;
+    if (applyOptions && options.Command != "apply") {
+        error = "--side, --action, -m and --yes belong to apply";
+        return false;
+    }
+    if ((!options.Revision.empty() || options.Force) && options.Command != "blame") {
+        error = "-r and --force belong to blame";
+        return false;
+    }
+    return true;
 }
 
 // Parses the command line; false (with `error` set) on a usage error.
@@ -83,6 +104,8 @@ bool ParseOptions(int argc, char** argv, TOptions& options, std::string& error) 
             options.Json = true;
         } else if (arg == "--times") {
             options.Times = true;
+        } else if (arg == "--force") {
+            options.Force = true;
         } else if (arg == "--yes") {
             options.Yes = true;
         } else if (arg == "--password-from-stdin") {
@@ -96,13 +119,49 @@ bool ParseOptions(int argc, char** argv, TOptions& options, std::string& error) 
             return false;
         }
     }
-    bool applyOptions =
-        !options.Side.empty() || !options.Action.empty() || !options.Comment.empty() || options.Yes;
-    if (applyOptions && options.Command != "apply") {
-        error = "--side, --action, -m and --yes belong to apply";
-        return false;
+    return CheckCommandOptions(options, error);
+}
+
+void AppendMember(std::string& out, std::string_view name, std::string_view text) {
+    out.append(",\"").append(name).append("\":");
+    AppendJsonString(out, text);
+}
+
+// The lock on an item as one member; none when there is no lock. "here" says
+// whether this working copy holds its token.
+void AppendLock(std::string& out, const TItemFacts& facts) {
+    const TItemLock* lock = facts.ReposLock() ? facts.ReposLock() : facts.HereLock();
+    if (lock == nullptr) {
+        return;
     }
-    return true;
+    out.append(",\"lock\":{\"owner\":");
+    AppendJsonString(out, lock->Owner);
+    AppendMember(out, "comment", lock->Comment);
+    AppendMember(out, "created", lock->Created);
+    bool here = facts.HereLock() != nullptr && facts.HereLock()->Token == lock->Token;
+    out.append(",\"here\":").append(JsonBool(here)).append("}");
+}
+
+// What svn says of the item; the texts only when the item has them.
+void AppendFacts(std::string& out, const TItemFacts& facts) {
+    AppendMember(out, "item", ItemStatusWord(facts.Item));
+    AppendMember(out, "props", ItemStatusWord(facts.Props));
+    AppendMember(out, "reposItem", ItemStatusWord(facts.ReposItem));
+    AppendMember(out, "reposProps", ItemStatusWord(facts.ReposProps));
+    out.append(",\"copied\":").append(JsonBool(facts.Copied));
+    out.append(",\"switched\":").append(JsonBool(facts.Switched));
+    out.append(",\"treeConflict\":").append(JsonBool(facts.TreeConflicted));
+    out.append(",\"revision\":").append(std::to_string(facts.Revision));
+    out.append(",\"commitRevision\":").append(std::to_string(facts.CommitRevision));
+    AppendMember(out, "commitAuthor", facts.CommitAuthor);
+    for (auto [name, text] :
+         {std::pair{"movedFrom", &facts.MovedFrom()}, std::pair{"movedTo", &facts.MovedTo()},
+          std::pair{"changelist", &facts.ChangeList()}}) {
+        if (!text->empty()) {
+            AppendMember(out, name, *text);
+        }
+    }
+    AppendLock(out, facts);
 }
 
 void PrintStatus(const TFileStatusList& list, bool json) {
@@ -118,7 +177,7 @@ void PrintStatus(const TFileStatusList& list, bool json) {
     for (int state = 0; state < FileStateCount; ++state) {
         auto value = static_cast<TFileState>(state);
         stateFields[state] = ",\"state\":" + JsonString(FileStateName(value)) +
-                             ",\"stateText\":" + JsonString(FileStateText(value)) + "}";
+                             ",\"stateText\":" + JsonString(FileStateText(value));
     }
     std::string out = "[";
     const char* separator = "\n";
@@ -129,6 +188,8 @@ void PrintStatus(const TFileStatusList& list, bool json) {
         AppendJsonString(out, item->FullPath);
         out.append(",\"isDirectory\":").append(JsonBool(item->IsDirectory));
         out.append(stateFields[static_cast<int>(item->State)]);
+        AppendFacts(out, item->Facts);
+        out.append("}");
         separator = ",\n";
         WriteBlock(out, std::cout);
     }
@@ -197,6 +258,9 @@ int RunCommand(const TOptions& options) {
     }
     if (options.Command == "apply") {
         return RunApply(options);
+    }
+    if (options.Command == "blame") {
+        return RunBlame(options);
     }
     return UsageError("unknown command " + options.Command);
 }

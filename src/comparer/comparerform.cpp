@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <functional>
 
 #include <algorithm>
 
@@ -56,6 +57,14 @@ TComparerForm::TComparerForm(const QString& path, TComparison comparison, QWidge
     lblPosition->setContentsMargins(12, 0, 0, 0);
     // A widget on a tool bar shows and hides through its action.
     actPosition = toolBar->addWidget(lblPosition);
+    toolBar->addSeparator();
+    actBlame = Named(toolBar->addAction("Blame"), "actBlame");
+    actBlame->setToolTip("Who last changed each line of this file, when and why");
+    connect(actBlame, &QAction::triggered, this, [this] {
+        if (OnBlame) {
+            OnBlame();
+        }
+    });
 
     auto* central = new QWidget(this);
     setCentralWidget(central);

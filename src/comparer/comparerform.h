@@ -7,6 +7,7 @@
 #include <QMargins>
 #include <QRect>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -57,6 +58,8 @@ public:
     QAction* actPosition;  // shows and hides lblPosition on the tool bar
     QAction* actPrevDiff;
     QAction* actNextDiff;
+    QAction* actBlame;  // opens Brimlow's blame of the file
+    std::function<void()> OnBlame;
     QSplitter* Splitter1;
     TDiffPane* BasePane;
     TDiffPane* WorkingPane;

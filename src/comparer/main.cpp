@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QMessageBox>
+#include <QProcess>
 #include <QStringList>
 #include <algorithm>
 #include <cstdio>
@@ -84,6 +86,22 @@ private:
     std::set<QObject*> Waiting;
 };
 
+// Opens the blame of the compared file in the desktop program beside this one:
+// "brimlow --blame PATH FOLDER", with "--revision=N" for a repository path.
+void StartBlame(QWidget* window, const QStringList& args,
+                const brimlow::TComparisonRequest& request) {
+    const QString program = QCoreApplication::applicationDirPath() + "/brimlow";
+    QStringList arguments = {"--blame", args[0], args[1]};
+    if (request.Kind == brimlow::TComparisonKind::ckRevision) {
+        arguments << QString("--revision=%1").arg(request.Revision);
+    }
+    if (!QProcess::startDetached(program, arguments)) {
+        QMessageBox::warning(
+            window, "filecomparer",
+            brimlow::Tr("The blame could not be opened: %1 did not start").arg(program));
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -108,6 +126,7 @@ int main(int argc, char** argv) {
     brimlow::TComparison comparison = brimlow::CompareRequested(
         args[1].toStdString(), args[0].toStdString(), *request, ConfiguredSvnProgram());
     brimlow::TComparerForm form(args[0], std::move(comparison));
+    form.OnBlame = [&form, args, request = *request] { StartBlame(&form, args, request); };
     form.PlaceAt(brimlow::BoundsFromArguments(args));
     form.show();
     std::unique_ptr<TExitWhenDrawn> exitWhenDrawn;

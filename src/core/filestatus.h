@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/itemfacts.h"
+
 namespace brimlow {
 
 // The ordinals are stored and compared; never reorder.
@@ -48,7 +50,8 @@ std::string_view FileActionText(TFileAction action);
 std::string_view FileStateName(TFileState state);
 std::string_view FileActionName(TFileAction action);
 
-// One working-copy item. Texts are UTF-8.
+// One working-copy item. Texts are UTF-8. State is the word the lists show,
+// derived from Facts; what a batch does with the item is decided from Facts.
 class TFileStatus {
 public:
     std::string Path;      // relative to the working-copy root, "." for the root
@@ -56,6 +59,7 @@ public:
     bool IsDirectory = false;
     TFileState State = TFileState::fsNoChanges;
     TFileAction Action = TFileAction::faNone;
+    TItemFacts Facts;
 };
 
 // A list that owns its records; producers only append.

@@ -28,19 +28,29 @@ bool Plans(const TOperationPlan& plan, std::string_view operation) {
 }  // namespace
 
 TLoss WhatWouldBeLost(TFileState state, TFileAction action, bool isDirectory) {
-    const TOperationPlan plan = PlanOperations(state, action, isDirectory);
+    TFileStatus item;
+    item.State = state;
+    item.Action = action;
+    item.IsDirectory = isDirectory;
+    return WhatWouldBeLost(item);
+}
+
+TLoss WhatWouldBeLost(const TFileStatus& item) {
+    const TOperationPlan plan = PlanOperations(item);
+    const TItemFacts& facts = item.Facts;
+    const bool localChanges = HasLocalChanges(item.State) || facts.HasLocalChange();
     unsigned loss = lossNone;
-    if (HasLocalChanges(state) &&
-        (Plans(plan, SvnOp::Revert) || Plans(plan, SvnOp::ResolveTheirs) ||
-         Plans(plan, SvnOp::UpdateTheir))) {
+    if (localChanges && (Plans(plan, SvnOp::Revert) || Plans(plan, SvnOp::RevertTree) ||
+                         Plans(plan, SvnOp::ResolveTheirs) || Plans(plan, SvnOp::UpdateTheir))) {
         loss |= lossLocalChanges;
     }
     // The local deletion refuses folders; a versioned file without local
-    // changes comes back from svn.
-    if (HasLocalChanges(state) && Plans(plan, SvnOp::Rm) && !isDirectory) {
+    // changes comes back from svn. The copy an undone move leaves goes too.
+    if ((localChanges && Plans(plan, SvnOp::Rm) && !item.IsDirectory) || !plan.LeftBehind.empty()) {
         loss |= lossDeletedFromDisk;
     }
-    if (ChangedInRepository(state) && Plans(plan, SvnOp::UpdateMine) &&
+    const bool newer = ChangedInRepository(item.State) || facts.HasRepositoryChange();
+    if (newer && (Plans(plan, SvnOp::UpdateMine) || Plans(plan, SvnOp::UpdateMerge)) &&
         Plans(plan, SvnOp::Commit)) {
         loss |= lossNewerRepository;
     }
@@ -62,7 +72,7 @@ const std::vector<TLossKind>& LossKinds() {
 std::vector<TItemLoss> BatchLosses(const TFileStatusRefs& items) {
     std::vector<TItemLoss> losses;
     for (const TFileStatus* item : items) {
-        TLoss loss = WhatWouldBeLost(item->State, item->Action, item->IsDirectory);
+        TLoss loss = WhatWouldBeLost(*item);
         if (loss != lossNone) {
             losses.push_back({item, loss});
         }

@@ -19,9 +19,14 @@ enum TLoss : std::uint8_t {
     lossDeletedFromDisk = 4,  // the local deletion removes a file svn cannot give back
 };
 
-// What the operations planned for an item of `state` with `action` would lose.
-// Only items with local changes lose local content; only items changed in the
-// repository since their base lose a newer version; a folder is never deleted.
+// What the operations planned for `item` with its Action would lose, from its
+// facts: local content or properties, a scheduled addition, deletion or move
+// are lost where a revert or an update that takes the repository's side
+// replaces them; a newer repository version where the local one is committed
+// over it; a file that svn cannot give back where it is deleted from disk. A
+// folder is never deleted.
+TLoss WhatWouldBeLost(const TFileStatus& item);
+// The same for an item of `state` with no other facts known.
 TLoss WhatWouldBeLost(TFileState state, TFileAction action, bool isDirectory);
 
 // One kind of loss with the words the user reads: the heading of its group and

@@ -242,9 +242,27 @@ void TElementStream::Apply(const TToken& token, std::size_t at) {
             SawRoot = true;
         }
         if (token.Kind == TMarkup::StartTag) {
+            bool list =
+                Open.size() == 1 && Open[0] == Path.Root && !RootClosed &&
+                std::find(Path.Lists.begin(), Path.Lists.end(), token.Name) != Path.Lists.end();
             Open.emplace_back(token.Name);
+            if (list) {
+                ReadListTag(std::string(Pending, at, token.End - at));
+            }
         }
     }
+}
+
+void TElementStream::ReadListTag(std::string tag) {
+    tag.insert(tag.size() - 1, "/");  // an empty element: its items are not read here
+    if (!List) {
+        List = std::make_unique<pugi::xml_document>();
+    }
+    List->load_string(tag.c_str());
+}
+
+pugi::xml_node TElementStream::CurrentList() const {
+    return List && Open.size() == 2 ? List->first_child() : pugi::xml_node();
 }
 
 // Parses complete items in place: the text is read once and never copied.

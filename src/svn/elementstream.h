@@ -57,6 +57,9 @@ public:
     bool Failed() const { return !Error.empty(); }
     // Items handed to the visitor so far.
     std::size_t ItemCount() const { return Items; }
+    // The list element (a child of Root named in Lists) around the item being
+    // visited, without its items; an empty node outside lists.
+    pugi::xml_node CurrentList() const;
 
 private:
     enum class TMarkup { Other, StartTag, EmptyTag, EndTag };
@@ -74,6 +77,8 @@ private:
     // Whether an element starting now is a child of a list (or of the root).
     bool InList() const;
     void Apply(const TToken& token, std::size_t at);
+    // Keeps the start tag `tag` of a list element for CurrentList.
+    void ReadListTag(std::string tag);
     // Parses the `items` complete items between `begin` and `end`.
     void ParseBatch(std::size_t begin, std::size_t end, std::size_t items);
     void Fail(const std::string& message, std::size_t at);
@@ -82,8 +87,9 @@ private:
     std::string Closer;  // "</" and the item's name
     TElementVisitor Visitor;
     std::unique_ptr<pugi::xml_document> Batch;
-    std::string Pending;         // the document from the first byte not yet read
-    std::size_t Consumed = 0;    // bytes of the document before Pending
+    std::unique_ptr<pugi::xml_document> List;  // the start tag of the open list element
+    std::string Pending;                       // the document from the first byte not yet read
+    std::size_t Consumed = 0;                  // bytes of the document before Pending
     std::size_t RescanSize = 0;  // Pending's size at which an incomplete token is looked at again
     std::vector<std::string> Open;  // names of the open elements around the items
     bool SawRoot = false;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 
 #include "app/ownedfd.h"
 #include "core/pathtext.h"
@@ -16,78 +17,83 @@ namespace brimlow {
 
 namespace {
 
+using I = TItemStatus;
+
 enum class TMatch : std::uint8_t { Any, Empty, EmptyOrNormal, NotEmptyOrNormal, Equals };
 
-struct TWordTest {
+struct TStatusTest {
     TMatch Match;
-    std::string_view Word = {};
+    TItemStatus Status = I::isNone;
 
-    bool operator()(std::string_view value) const {
-        bool emptyOrNormal = value.empty() || value == "normal";
+    bool operator()(TItemStatus value) const {
+        bool emptyOrNormal = value == I::isNone || value == I::isNormal;
         switch (Match) {
             case TMatch::Any:
                 return true;
             case TMatch::Empty:
-                return value.empty();
+                return value == I::isNone;
             case TMatch::EmptyOrNormal:
                 return emptyOrNormal;
             case TMatch::NotEmptyOrNormal:
                 return !emptyOrNormal;
             case TMatch::Equals:
-                return value == Word;
+                return value == Status;
         }
         return false;
     }
 };
 
 struct TRule {
-    TWordTest First;
-    TWordTest Second;
+    TStatusTest First;
+    TStatusTest Second;
     TFileState State;
 };
 
-constexpr TWordTest Any{TMatch::Any};
-constexpr TWordTest Empty{TMatch::Empty};
-constexpr TWordTest EmptyOrNormal{TMatch::EmptyOrNormal};
-constexpr TWordTest NotEmptyOrNormal{TMatch::NotEmptyOrNormal};
-constexpr TWordTest Is(std::string_view word) {
-    return {TMatch::Equals, word};
+constexpr TStatusTest Any{TMatch::Any};
+constexpr TStatusTest Empty{TMatch::Empty};
+constexpr TStatusTest EmptyOrNormal{TMatch::EmptyOrNormal};
+constexpr TStatusTest NotEmptyOrNormal{TMatch::NotEmptyOrNormal};
+constexpr TStatusTest Is(TItemStatus status) {
+    return {TMatch::Equals, status};
 }
 
 using S = TFileState;
 
 // Content, by repository item (first) and working item (second); first match wins.
 constexpr std::array ContentRules = {
-    TRule{EmptyOrNormal, Is("modified"), S::fsChangedLocally},
+    TRule{EmptyOrNormal, Is(I::isModified), S::fsChangedLocally},
     TRule{EmptyOrNormal, Any, S::fsNoChanges},
-    TRule{Is("modified"), EmptyOrNormal, S::fsChangedRemotely},
-    TRule{Is("modified"), Any, S::fsConflict},
-    TRule{Is("added"), Empty, S::fsAddedRemotely},
-    TRule{Is("added"), Any, S::fsConflict},
-    TRule{Is("deleted"), Is("modified"), S::fsConflict},
-    TRule{Is("deleted"), Is("replaced"), S::fsConflict},
-    TRule{Is("deleted"), Any, S::fsRemovedRemotely},
+    TRule{Is(I::isModified), EmptyOrNormal, S::fsChangedRemotely},
+    TRule{Is(I::isModified), Any, S::fsConflict},
+    TRule{Is(I::isAdded), Empty, S::fsAddedRemotely},
+    TRule{Is(I::isAdded), Any, S::fsConflict},
+    TRule{Is(I::isDeleted), Is(I::isModified), S::fsConflict},
+    TRule{Is(I::isDeleted), Is(I::isReplaced), S::fsConflict},
+    TRule{Is(I::isDeleted), Any, S::fsRemovedRemotely},
     TRule{Any, Any, S::fsNoChanges},
 };
 
 // Local-only changes of an item still unchanged: by working item (first) and
-// repository item (second).
+// repository item (second). A scheduled deletion is a deletion the user made;
+// a replacement is a change of content.
 constexpr std::array LocalRules = {
-    TRule{Is("unversioned"), Any, S::fsAddedLocally},
-    TRule{Is("added"), Empty, S::fsAddedLocally},
-    TRule{Is("missing"), EmptyOrNormal, S::fsDeletedLocally},
+    TRule{Is(I::isUnversioned), Any, S::fsAddedLocally},
+    TRule{Is(I::isAdded), Empty, S::fsAddedLocally},
+    TRule{Is(I::isMissing), EmptyOrNormal, S::fsDeletedLocally},
+    TRule{Is(I::isDeleted), EmptyOrNormal, S::fsDeletedLocally},
+    TRule{Is(I::isReplaced), EmptyOrNormal, S::fsChangedLocally},
 };
 
 // Properties of an item still unchanged: by repository props (first) and working props.
 constexpr std::array PropertyRules = {
-    TRule{Is("modified"), NotEmptyOrNormal, S::fsPropsConflict},
-    TRule{Is("modified"), Any, S::fsPropsChangedRemotely},
-    TRule{Any, Is("modified"), S::fsPropsChangedLocally},
+    TRule{Is(I::isModified), NotEmptyOrNormal, S::fsPropsConflict},
+    TRule{Is(I::isModified), Any, S::fsPropsChangedRemotely},
+    TRule{Any, Is(I::isModified), S::fsPropsChangedLocally},
 };
 
 template <std::size_t N>
-std::optional<TFileState> FirstMatch(const std::array<TRule, N>& rules, std::string_view first,
-                                     std::string_view second) {
+std::optional<TFileState> FirstMatch(const std::array<TRule, N>& rules, TItemStatus first,
+                                     TItemStatus second) {
     for (const TRule& rule : rules) {
         if (rule.First(first) && rule.Second(second)) {
             return rule.State;
@@ -96,8 +102,41 @@ std::optional<TFileState> FirstMatch(const std::array<TRule, N>& rules, std::str
     return std::nullopt;
 }
 
-std::string_view Word(std::string_view value) {
-    return value == "none" ? std::string_view() : value;
+// svn's words, indexed by TItemStatus.
+constexpr std::array<std::string_view, ItemStatusCount> StatusWords = {
+    "none",       "normal",      "modified", "added",      "deleted",  "replaced",   "missing",
+    "conflicted", "unversioned", "ignored",  "obstructed", "external", "incomplete", "merged",
+};
+
+std::int32_t NumberOf(std::string_view text) {
+    std::int32_t value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() ? value : 0;
+}
+
+std::unique_ptr<TItemLock> LockOf(const TLockWords& words) {
+    return std::make_unique<TItemLock>(TItemLock{std::string(words.Token), std::string(words.Owner),
+                                                 std::string(words.Comment),
+                                                 std::string(words.Created)});
+}
+
+bool HasRareFacts(const TStatusWords& words) {
+    return !words.MovedFrom.empty() || !words.MovedTo.empty() || !words.ChangeList.empty() ||
+           words.HasHereLock || words.HasReposLock;
+}
+
+std::shared_ptr<TRareFacts> RareFactsOf(const TStatusWords& words) {
+    auto rare = std::make_shared<TRareFacts>();
+    rare->MovedFrom = words.MovedFrom;
+    rare->MovedTo = words.MovedTo;
+    rare->ChangeList = words.ChangeList;
+    if (words.HasHereLock) {
+        rare->HereLock = LockOf(words.HereLock);
+    }
+    if (words.HasReposLock) {
+        rare->ReposLock = LockOf(words.ReposLock);
+    }
+    return rare;
 }
 
 // The names of the folders inside `folder` (symbolic links followed), or none
@@ -131,35 +170,94 @@ std::optional<TTextSet> ListFolders(const std::string& folder, std::vector<char>
 
 }  // namespace
 
+TItemStatus ItemStatusOf(std::string_view word) {
+    for (std::size_t i = 1; i < StatusWords.size(); ++i) {
+        if (StatusWords[i] == word) {
+            return static_cast<TItemStatus>(i);
+        }
+    }
+    return I::isNone;
+}
+
+std::string_view ItemStatusWord(TItemStatus status) {
+    return StatusWords.at(static_cast<std::size_t>(status));
+}
+
+TItemFacts FactsOf(const TStatusWords& words) {
+    TItemFacts facts;
+    facts.Item = ItemStatusOf(words.WcItem);
+    facts.Props = ItemStatusOf(words.WcProps);
+    facts.ReposItem = ItemStatusOf(words.ReposItem);
+    facts.ReposProps = ItemStatusOf(words.ReposProps);
+    facts.Copied = words.Copied == "true";
+    facts.Switched = words.Switched == "true";
+    facts.TreeConflicted = words.TreeConflicted == "true";
+    facts.WcLocked = words.WcLocked == "true";
+    facts.Revision = NumberOf(words.Revision);
+    facts.CommitRevision = NumberOf(words.CommitRevision);
+    facts.CommitAuthor = words.CommitAuthor;
+    if (HasRareFacts(words)) {
+        facts.Rare = RareFactsOf(words);
+    }
+    return facts;
+}
+
 bool IsSvnConflict(const TStatusWords& words) {
     return words.WcItem == "conflicted" || words.WcProps == "conflicted" ||
            words.TreeConflicted == "true";
 }
 
 TFileState ClassifyStatus(const TStatusWords& words, bool isFolder) {
-    std::string_view r = Word(words.ReposItem);
-    std::string_view w = Word(words.WcItem);
-    if (w == "conflicted" || words.TreeConflicted == "true") {
+    TItemFacts facts;
+    facts.Item = ItemStatusOf(words.WcItem);
+    facts.Props = ItemStatusOf(words.WcProps);
+    facts.ReposItem = ItemStatusOf(words.ReposItem);
+    facts.ReposProps = ItemStatusOf(words.ReposProps);
+    facts.TreeConflicted = words.TreeConflicted == "true";
+    return ClassifyFacts(facts, isFolder);
+}
+
+namespace {
+
+// Local changes of one kind meet repository changes of the other: taking
+// either side whole would lose the other's change.
+TFileState MixedChanges(TFileState state, const TItemFacts& facts) {
+    bool reposProps = facts.ReposProps == I::isModified;
+    if ((state == S::fsChangedLocally || state == S::fsDeletedLocally) && reposProps) {
         return S::fsConflict;
     }
-    if (words.WcProps == "conflicted") {
+    if (state == S::fsChangedRemotely && facts.Props == I::isModified) {
+        return S::fsConflict;
+    }
+    return state;
+}
+
+}  // namespace
+
+TFileState ClassifyFacts(const TItemFacts& facts, bool isFolder) {
+    const TItemStatus r = facts.ReposItem;
+    const TItemStatus w = facts.Item;
+    if (w == I::isConflicted || facts.TreeConflicted) {
+        return S::fsConflict;
+    }
+    if (facts.Props == I::isConflicted) {
         return S::fsPropsConflict;
     }
-    if (r == "deleted" && words.WcProps == "modified") {
+    if (r == I::isDeleted && facts.Props == I::isModified) {
         return S::fsConflict;  // the local property change would go with the item
     }
     TFileState state = FirstMatch(ContentRules, r, w).value_or(S::fsNoChanges);
     if (state == S::fsNoChanges) {
         state = FirstMatch(LocalRules, w, r).value_or(S::fsNoChanges);
     }
-    if (isFolder && r == "modified" && w != "unversioned" && w != "added") {
-        state = S::fsNoChanges;
+    if (isFolder && r == I::isModified && w != I::isUnversioned && w != I::isAdded) {
+        // Something inside the folder changed; the folder's own change is local.
+        state = FirstMatch(LocalRules, w, I::isNone).value_or(S::fsNoChanges);
     }
     if (state == S::fsNoChanges) {
-        state = FirstMatch(PropertyRules, Word(words.ReposProps), Word(words.WcProps))
-                    .value_or(S::fsNoChanges);
+        state = FirstMatch(PropertyRules, facts.ReposProps, facts.Props).value_or(S::fsNoChanges);
     }
-    return state;
+    return MixedChanges(state, facts);
 }
 
 const std::optional<TTextSet>& TFolderCache::Listing(std::string_view folder) {
@@ -207,7 +305,15 @@ void TStatusReader::Add(std::string_view path, const TStatusWords& words) {
     }
     bool isFolder = Folders.IsSubFolder(folder, name);
     auto record = std::make_unique<TFileStatus>();
-    record->State = ClassifyStatus(words, isFolder);
+    record->Facts = FactsOf(words);
+    TItemFacts& facts = record->Facts;
+    facts.Kind = isFolder                                                   ? TNodeKind::nkDir
+                 : facts.Item == I::isMissing || facts.Item == I::isDeleted ? TNodeKind::nkUnknown
+                                                                            : TNodeKind::nkFile;
+    if (isFolder && (facts.Item == I::isAdded || facts.Item == I::isReplaced)) {
+        AddedFolders.emplace(path);
+    }
+    record->State = ClassifyFacts(facts, isFolder);
     record->Path = path;
     record->FullPath = std::move(fullPath);
     record->IsDirectory = isFolder;
@@ -227,13 +333,38 @@ void TStatusReader::MarkParents() {
     for (std::size_t i = FirstNew; i < List.size(); ++i) {
         if (GoneParents.find(List[i]->Path) != GoneParents.end()) {
             List[i]->IsDirectory = true;
+            List[i]->Facts.Kind = TNodeKind::nkDir;
         }
+    }
+}
+
+void TStatusReader::MarkAddedAncestors() {
+    if (AddedFolders.empty()) {
+        return;
+    }
+    for (std::size_t i = FirstNew; i < List.size(); ++i) {
+        TFileStatus& record = *List[i];
+        std::string_view top;
+        for (std::string_view above = ParentPath(record.Path); !above.empty();
+             above = ParentPath(above)) {
+            if (AddedFolders.find(above) != AddedFolders.end()) {
+                top = above;
+            }
+        }
+        if (top.empty()) {
+            continue;
+        }
+        if (!record.Facts.Rare) {
+            record.Facts.Rare = std::make_shared<TRareFacts>();
+        }
+        record.Facts.Rare->AddedAncestor = top;
     }
 }
 
 void TStatusReader::Discard() {
     List.resize(FirstNew);
     GoneParents.clear();
+    AddedFolders.clear();
     Conflicts.clear();
     RefusedPaths.clear();
 }

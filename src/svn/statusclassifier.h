@@ -15,7 +15,15 @@
 
 namespace brimlow {
 
-// The four status words of one entry, as the document gives them.
+// The texts of a "lock" element of a status entry.
+struct TLockWords {
+    std::string_view Token;
+    std::string_view Owner;
+    std::string_view Comment;
+    std::string_view Created;
+};
+
+// What the status document says of one entry, as it gives it; empty when absent.
 struct TStatusWords {
     std::string_view ReposItem;
     std::string_view WcItem;
@@ -23,7 +31,29 @@ struct TStatusWords {
     std::string_view WcProps;
     std::string_view TreeConflicted;  // "true" for an item in a tree conflict
     std::string_view WcLocked;        // "true" for a folder some svn holds locked
+    std::string_view Copied;          // "true" for an addition with history
+    std::string_view Switched;        // "true" for a switched item
+    std::string_view MovedFrom;
+    std::string_view MovedTo;
+    std::string_view Revision;
+    std::string_view CommitRevision;
+    std::string_view CommitAuthor;
+    std::string_view ChangeList;  // the name of the changelist that lists the entry
+    bool HasHereLock = false;     // the working copy holds a lock: HereLock
+    bool HasReposLock = false;    // the repository has a lock: ReposLock
+    TLockWords HereLock;
+    TLockWords ReposLock;
 };
+
+// The status of an item or of its properties as svn words it ("modified",
+// "unversioned", ...); isNone for "none", an empty word and any word svn does not use.
+TItemStatus ItemStatusOf(std::string_view word);
+// svn's word for a status: "none" for isNone.
+std::string_view ItemStatusWord(TItemStatus status);
+
+// The facts of an entry. The node kind is not in the document: it is the
+// scan's to fill from the disk.
+TItemFacts FactsOf(const TStatusWords& words);
 
 // Whether svn itself records a conflict on the item (text, property or tree):
 // its leftover files lie beside it until the conflict is resolved.
@@ -35,8 +65,13 @@ bool IsSvnConflict(const TStatusWords& words);
 // conflict: fsConflict; working properties "conflicted": fsPropsConflict) comes
 // before every other rule, and an item deleted in the repository that has local
 // changes is a conflict, so that taking the deletion never discards an edit.
-// Comparisons are exact; "none" counts as empty.
+// Comparisons are exact; "none" counts as empty. Beyond the plain table: an item
+// scheduled for deletion is fsDeletedLocally, a replaced one fsChangedLocally,
+// and local changes of one kind (content or properties) with repository changes
+// of the other make fsConflict.
 TFileState ClassifyStatus(const TStatusWords& words, bool isFolder);
+// The same decision from the facts of an item.
+TFileState ClassifyFacts(const TItemFacts& facts, bool isFolder);
 
 // Hashes texts so that sets and maps of strings can be searched with views.
 struct TTextHash {
@@ -92,13 +127,17 @@ public:
     const std::vector<std::string>& SvnConflicts() const { return Conflicts; }
     // Drops the records made so far whose path is one of `paths`.
     void Drop(const TTextSet& paths);
+    // Notes on every record inside a folder scheduled for addition the topmost
+    // such folder above it; call after the last entry.
+    void MarkAddedAncestors();
 
 private:
     std::string Root;
     TFileStatusList& List;
     std::size_t FirstNew;
     TFolderCache Folders;
-    TTextSet GoneParents;  // parents of the entries dropped because their folder is gone
+    TTextSet GoneParents;   // parents of the entries dropped because their folder is gone
+    TTextSet AddedFolders;  // folders scheduled for addition (with or without history)
     std::vector<std::string> Conflicts;
     bool Locked = false;
     std::vector<std::string> RefusedPaths;

@@ -6,17 +6,63 @@ namespace brimlow {
 
 namespace {
 
-TStatusWords WordsOf(const pugi::xml_node& entry) {
+// Reads a "lock" child of `status`; false when there is none.
+bool ReadLock(const pugi::xml_node& status, TLockWords& lock) {
+    pugi::xml_node node = status.child("lock");
+    if (node.type() != pugi::node_element) {
+        return false;
+    }
+    lock.Token = node.child_value("token");
+    lock.Owner = node.child_value("owner");
+    lock.Comment = node.child_value("comment");
+    lock.Created = node.child_value("created");
+    return true;
+}
+
+// The attributes of "wc-status" in one walk: svn writes them in no fixed order.
+void ReadWorkingStatus(const pugi::xml_node& wc, TStatusWords& words) {
+    for (pugi::xml_attribute attribute : wc.attributes()) {
+        std::string_view name = attribute.name();
+        std::string_view value = attribute.value();
+        if (name == "item") {
+            words.WcItem = value;
+        } else if (name == "props") {
+            words.WcProps = value;
+        } else if (name == "revision") {
+            words.Revision = value;
+        } else if (name == "copied") {
+            words.Copied = value;
+        } else if (name == "tree-conflicted") {
+            words.TreeConflicted = value;
+        } else if (name == "wc-locked") {
+            words.WcLocked = value;
+        } else if (name == "switched") {
+            words.Switched = value;
+        } else if (name == "moved-from") {
+            words.MovedFrom = value;
+        } else if (name == "moved-to") {
+            words.MovedTo = value;
+        }
+    }
+    if (pugi::xml_node commit = wc.child("commit"); commit.type() == pugi::node_element) {
+        words.CommitRevision = commit.attribute("revision").value();
+        words.CommitAuthor = commit.child_value("author");
+    }
+    words.HasHereLock = ReadLock(wc, words.HereLock);
+}
+
+TStatusWords WordsOf(const pugi::xml_node& entry, const pugi::xml_node& list) {
     TStatusWords words;
     if (pugi::xml_node wc = entry.child("wc-status"); wc.type() == pugi::node_element) {
-        words.WcItem = wc.attribute("item").value();
-        words.WcProps = wc.attribute("props").value();
-        words.TreeConflicted = wc.attribute("tree-conflicted").value();
-        words.WcLocked = wc.attribute("wc-locked").value();
+        ReadWorkingStatus(wc, words);
     }
     if (pugi::xml_node repos = entry.child("repos-status"); repos.type() == pugi::node_element) {
         words.ReposItem = repos.attribute("item").value();
         words.ReposProps = repos.attribute("props").value();
+        words.HasReposLock = ReadLock(repos, words.ReposLock);
+    }
+    if (std::string_view(list.name()) == "changelist") {
+        words.ChangeList = list.attribute("name").value();
     }
     return words;
 }
@@ -25,8 +71,8 @@ TStatusWords WordsOf(const pugi::xml_node& entry) {
 
 TStatusStream::TStatusStream(TStatusEntryVisitor visitor)
     : Stream({"status", {"target", "changelist"}, "entry"},
-             [visitor = std::move(visitor)](const pugi::xml_node& entry) {
-                 visitor(entry.attribute("path").value(), WordsOf(entry));
+             [this, visitor = std::move(visitor)](const pugi::xml_node& entry) {
+                 visitor(entry.attribute("path").value(), WordsOf(entry, Stream.CurrentList()));
              }) {}
 
 }  // namespace brimlow

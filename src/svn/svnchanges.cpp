@@ -27,15 +27,43 @@ std::optional<std::string> DeletionSaid(const TLocalDeletion& deletion) {
     return std::nullopt;
 }
 
-// Deletes the local files of `group`, to the trash where one can take them; the
-// operation log says where each went. A missing file is no failure; a file left
-// alone (a folder, a name leading elsewhere) is named in the operation log.
-void DeleteLocalFiles(TSVNVersionControl& vc, const std::vector<TSVNUpdateItem*>& group) {
+// Deletes the local files of `group` (with `leftBehind`, the copies undone
+// moves left), to the trash where one can take them; the operation log says
+// where each went. A missing file is no failure; a file left alone (a folder, a
+// name leading elsewhere) is named in the operation log.
+void DeleteLocalFiles(TSVNVersionControl& vc, const std::vector<TSVNUpdateItem*>& group,
+                      bool leftBehind) {
     for (const TSVNUpdateItem* item : group) {
-        if (auto said = DeletionSaid(DeleteLocalFile(vc.ProjectPath, item->FileName))) {
-            vc.LogLine("Svn: \"" + item->FileName + "\" " + *said);
+        const std::string& path = leftBehind ? item->LeftBehind : item->FileName;
+        if (auto said = DeletionSaid(DeleteLocalFile(vc.ProjectPath, path))) {
+            vc.LogLine("Svn: \"" + path + "\" " + *said);
         }
     }
+}
+
+// Why svn would refuse to commit `item`: a lock someone else holds in the
+// repository. Empty when nothing is known against it.
+std::string CommitRefusal(const TFileStatus& item) {
+    if (!item.Facts.LockedElsewhere()) {
+        return {};
+    }
+    const TItemLock& lock = *item.Facts.ReposLock();
+    std::string reason = "locked by " + lock.Owner + " since " + lock.Created;
+    if (!lock.Comment.empty()) {
+        reason += ": " + lock.Comment;
+    }
+    return reason;
+}
+
+// `paths` once each, in their first order.
+std::vector<std::string> WithoutRepeats(std::vector<std::string> paths) {
+    std::vector<std::string> kept;
+    for (std::string& path : paths) {
+        if (std::find(kept.begin(), kept.end(), path) == kept.end()) {
+            kept.push_back(std::move(path));
+        }
+    }
+    return kept;
 }
 
 // svn refuses a name with a control character (a line break, a tab), and a
@@ -50,9 +78,46 @@ bool SvnRefusesName(std::string_view name) {
 
 }  // namespace
 
+std::string LeftOutReason(const std::string& projectPath, const TFileStatus& item,
+                          const TOperationPlan& plan) {
+    if (SvnRefusesName(item.Path) && item.Action != TFileAction::faDeleteLocal) {
+        return "svn takes no name with a control character";
+    }
+    if (std::optional<std::string> link = LinkOnTheWay(projectPath, item.Path)) {
+        return "\"" + *link + "\" is a symbolic link, which could lead outside the working copy";
+    }
+    if (PlanCommits(plan)) {
+        return CommitRefusal(item);
+    }
+    return {};
+}
+
+std::string WhyNothingIsDone(const std::string& projectPath, const TFileStatus& item) {
+    TOperationPlan plan = PlanOperations(item);
+    if (std::string reason = LeftOutReason(projectPath, item, plan); !reason.empty()) {
+        return reason;
+    }
+    if (plan.Operations.empty()) {
+        return "\"" + std::string(FileActionText(item.Action)) + "\" does nothing for an item " +
+               "in the state \"" + std::string(FileStateText(item.State)) + "\"";
+    }
+    return {};
+}
+
+bool BatchCommits(const TFileStatusRefs& items) {
+    return std::any_of(items.begin(), items.end(),
+                       [](const TFileStatus* item) { return PlanCommits(PlanOperations(*item)); });
+}
+
 void TSVNVersionControl::BeginChanges() {
     ChangeList = std::make_unique<TSVNUpdateList>();
     TotalWeight = 0;
+    LeftOut.clear();
+}
+
+void TSVNVersionControl::LeaveOut(const std::string& path, const std::string& reason) {
+    LogLine("Svn: \"" + path + "\" is left out: " + reason + ".");
+    LeftOut.push_back({path, reason});
 }
 
 bool TSVNVersionControl::GetOperations(TFileState state, TFileAction action, bool isDirectory,
@@ -67,21 +132,19 @@ void TSVNVersionControl::AddChange(const TFileStatus& fileStatus) {
     if (!ChangeList || fileStatus.Action == TFileAction::faNone) {
         return;
     }
-    if (SvnRefusesName(fileStatus.Path) && fileStatus.Action != TFileAction::faDeleteLocal) {
-        LogLine("Svn: \"" + fileStatus.Path +
-                "\" is left out: svn takes no name with a control character.");
-        return;
-    }
-    if (std::optional<std::string> link = LinkOnTheWay(ProjectPath, fileStatus.Path)) {
-        LogLine("Svn: \"" + fileStatus.Path + "\" is left out: \"" + *link +
-                "\" is a symbolic link, which could lead outside the working copy.");
+    TOperationPlan plan = PlanOperations(fileStatus);
+    if (std::string reason = LeftOutReason(ProjectPath, fileStatus, plan); !reason.empty()) {
+        LeaveOut(fileStatus.Path, reason);
         return;
     }
     auto item = std::make_unique<TSVNUpdateItem>();
     item->FileName = fileStatus.Path;
     item->IsDirectory = fileStatus.IsDirectory;
-    if (GetOperations(fileStatus.State, fileStatus.Action, fileStatus.IsDirectory,
-                      item->Operations)) {
+    item->Operations = std::move(plan.Operations);
+    item->Along = std::move(plan.Along);
+    item->LeftBehind = std::move(plan.LeftBehind);
+    TotalWeight += plan.Weight;
+    if (plan.NeedsRevision) {
         bool isDirectory = false;
         std::uint32_t revision = 0;
         GetPathInfo(item->FileName, false, isDirectory, revision);
@@ -144,7 +207,7 @@ void TSVNVersionControl::RunPass() {
         }
     }
     if (command.Words.empty()) {
-        DeleteLocalFiles(*this, group);
+        DeleteLocalFiles(*this, group, op == SvnOp::RmLeftBehind);
     } else if (op != SvnOp::MergeReverse || PrepareReverseMerge(*group.front())) {
         RunOperationCommand(command, group);
     }
@@ -191,7 +254,13 @@ void TSVNVersionControl::RunOperationCommand(const TOperationCommand& command,
     std::vector<std::string> paths;
     for (const TSVNUpdateItem* item : group) {
         paths.push_back(item->FileName);
-        echo += "\"" + item->FileName + "\" ";
+        if (command.WithAlong) {
+            paths.insert(paths.end(), item->Along.begin(), item->Along.end());
+        }
+    }
+    paths = WithoutRepeats(std::move(paths));
+    for (const std::string& path : paths) {
+        echo += "\"" + path + "\" ";
     }
     TTargetsFile targets;
     targets.AddPaths(args, paths);

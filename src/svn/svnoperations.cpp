@@ -1,7 +1,11 @@
 #include "svn/svnoperations.h"
 
+#include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <stdexcept>
+
+#include "core/pathtext.h"
 
 namespace brimlow {
 
@@ -37,7 +41,7 @@ constexpr std::array<std::string_view, 4> KeepMine = {Op::ResolveWorking, Op::Up
 constexpr std::array<std::string_view, 4> TakeTheirs = {Op::ResolveTheirs, Op::Revert,
                                                         Op::UpdateTheir};
 
-constexpr std::array<TOperationRow, 25> Rows = {{
+constexpr std::array<TOperationRow, 27> Rows = {{
     {S::fsChangedRemotely, A::faUpdateLocal, Any, {Op::UpdateTheir}, false, 2},
     {S::fsChangedRemotely,
      A::faUpload,
@@ -55,6 +59,9 @@ constexpr std::array<TOperationRow, 25> Rows = {{
     {S::fsChangedLocally, A::faUpdateLocal, Any, {Op::Revert}, false, 1},
     {S::fsChangedLocally, A::faUpload, File, {Op::Commit}, false, 3},
     {S::fsChangedLocally, A::faUpload, Folder, {Op::UpdateMine, Op::Commit}, false, 3},
+    // The repository's item goes; the local one stays, changes and all, unversioned.
+    {S::fsChangedLocally, A::faRemoveRemote, Any, {Op::DeleteRemote, Op::Commit}, false, 3},
+    {S::fsPropsChangedLocally, A::faRemoveRemote, Any, {Op::DeleteRemote, Op::Commit}, false, 3},
     {S::fsPropsChangedLocally, A::faUpdateLocal, Any, {Op::Revert}, false, 1},
     {S::fsPropsChangedLocally, A::faUpload, File, {Op::Commit}, false, 3},
     {S::fsPropsChangedLocally, A::faUpload, Folder, {Op::UpdateMine, Op::Commit}, false, 3},
@@ -82,45 +89,187 @@ bool KindMatches(TItemKind kind, bool isDirectory) {
 
 // The comment follows "-m"; "--force-log" keeps svn from refusing a comment that
 // happens to be the name of a file.
-constexpr std::array<TOperationCommand, 11> Commands = {{
+constexpr std::array<TOperationCommand, 16> Commands = {{
     {Op::ResolveWorking, "resolve --non-interactive --accept working", false, false},
     {Op::ResolveTheirs, "resolve --non-interactive --accept theirs-full", false, false},
     {Op::Add, "add --non-interactive --auto-props --depth empty", false, false},
-    {Op::Commit, "commit --non-interactive --force-log --depth empty -m", true, false},
+    {Op::AddTree, "add --non-interactive --auto-props", false, false},
+    {Op::Commit, "commit --non-interactive --force-log --depth empty -m", true, false, true},
+    {Op::CommitTree, "commit --non-interactive --force-log --depth infinity -m", true, false, true},
+    {Op::UpdateMerge, "update --non-interactive --accept postpone --force", false, false},
+    {Op::RevertTree, "revert --non-interactive --depth infinity", false, false, true},
+    {Op::RmLeftBehind, "", false, false},
     {Op::UpdateTheir, "update --non-interactive --accept  theirs-full --force --depth empty", false,
      false},
     {Op::UpdateTree, "update --non-interactive --accept theirs-full --force --depth infinity",
      false, false},
     {Op::UpdateMine, "update --non-interactive --accept mine-full --force --depth empty", false,
      false},
-    // The revisions follow "-r" without a blank.
-    {Op::MergeReverse, "merge --non-interactive -r", false, true},
-    {Op::Revert, "revert --non-interactive", false, false},
+    // The revisions follow "-r" without a blank. Only the item itself: the
+    // reverse merge of a folder's properties leaves what is inside it alone,
+    // and a folder whose content is at other revisions is no obstacle to it.
+    {Op::MergeReverse, "merge --non-interactive --depth empty --allow-mixed-revisions -r", false,
+     true},
+    {Op::Revert, "revert --non-interactive", false, false, true},
     {Op::DeleteRemote, "delete --keep-local --non-interactive", false, false},
     {Op::Rm, "", false, false},
 }};
 
-}  // namespace
-
-TOperationPlan PlanOperations(TFileState state, TFileAction action, bool isDirectory) {
-    TOperationPlan plan;
-    if (action == A::faDeleteLocal) {
-        plan.Operations.emplace_back(Op::Rm);
+void Append(TOperationPlan& plan, std::initializer_list<std::string_view> operations,
+            std::int32_t weight) {
+    for (std::string_view operation : operations) {
+        plan.Operations.emplace_back(operation);
     }
+    plan.Weight += weight;
+}
+
+// A move is one change: both sides commit together, or are reverted together
+// and the moved copy of a file leaves the disk.
+bool MovePlan(const TFileStatus& item, TOperationPlan& plan) {
+    const TItemFacts& facts = item.Facts;
+    if (!facts.IsMoved() || facts.IsSvnConflict()) {
+        return false;
+    }
+    switch (item.Action) {
+        case A::faUpload:
+        case A::faRemoveRemote:
+            Append(plan, {item.IsDirectory ? Op::CommitTree : Op::Commit}, 3);
+            break;
+        case A::faUpdateLocal:
+            Append(plan, {Op::RevertTree}, 2);
+            if (!item.IsDirectory) {
+                plan.LeftBehind = facts.MovedFrom().empty() ? facts.MovedTo() : item.Path;
+                Append(plan, {Op::RmLeftBehind}, 0);
+            }
+            break;
+        default:
+            return false;
+    }
+    plan.Along.push_back(facts.MovePartner());
+    return true;
+}
+
+bool ChangedHereOnly(TFileState state) {
+    return state == S::fsChangedLocally || state == S::fsPropsChangedLocally ||
+           state == S::fsAddedLocally || state == S::fsDeletedLocally;
+}
+
+// An item svn already schedules commits as it is; taking the repository's
+// version back reverts it (a folder with everything inside).
+bool ScheduledPlan(const TFileStatus& item, TOperationPlan& plan) {
+    const TItemFacts& facts = item.Facts;
+    if (!facts.IsScheduled() || !ChangedHereOnly(item.State)) {
+        return false;
+    }
+    const bool deleted = facts.Item == TItemStatus::isDeleted;
+    switch (item.Action) {
+        case A::faUpload:
+            Append(plan, {item.IsDirectory && !deleted ? Op::CommitTree : Op::Commit}, 3);
+            return true;
+        case A::faRemoveRemote:
+            if (deleted) {
+                Append(plan, {Op::Commit}, 3);
+            }
+            return deleted;
+        case A::faUpdateLocal:
+            if (facts.Item == TItemStatus::isAdded) {
+                return true;  // nothing in the repository to take
+            }
+            Append(plan, {item.IsDirectory ? Op::RevertTree : Op::Revert}, 1);
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Plans decided from the facts before the table of states; false when the
+// table decides.
+bool FactsPlan(const TFileStatus& item, TOperationPlan& plan) {
+    const TItemFacts& facts = item.Facts;
+    if (MovePlan(item, plan) || ScheduledPlan(item, plan)) {
+        return true;
+    }
+    if (item.Action == A::faUpload && item.IsDirectory &&
+        facts.Item == TItemStatus::isUnversioned) {
+        Append(plan, {Op::AddTree, Op::CommitTree}, 3);
+        return true;
+    }
+    const bool bothSides = item.State == S::fsConflict || item.State == S::fsPropsConflict;
+    if (item.Action == A::faUpdateLocal && bothSides && !facts.IsSvnConflict() &&
+        facts.HasLocalChange()) {
+        Append(plan, {Op::UpdateMerge}, 2);
+        return true;
+    }
+    return false;
+}
+
+// The row of the table of states; a folder is updated at its own depth.
+void TablePlan(const TFileStatus& item, TOperationPlan& plan) {
     for (const TOperationRow& row : Rows) {
-        if (row.State != state || row.Action != action || !KindMatches(row.Kind, isDirectory)) {
+        if (row.State != item.State || row.Action != item.Action ||
+            !KindMatches(row.Kind, item.IsDirectory)) {
             continue;
         }
         for (std::string_view operation : row.Operations) {
-            if (!operation.empty()) {
-                plan.Operations.emplace_back(operation);
+            if (operation.empty()) {
+                continue;
             }
+            bool narrows = operation == Op::UpdateTheir || operation == Op::UpdateMine;
+            plan.Operations.emplace_back(item.IsDirectory && narrows ? Op::UpdateMerge : operation);
         }
         plan.NeedsRevision = row.NeedsRevision;
         plan.Weight = row.Weight;
-        break;
+        return;
+    }
+}
+
+// Every folder between the item and the topmost folder above it that is
+// scheduled for addition: svn commits the item only with their additions.
+void AddAncestorsAlong(const TFileStatus& item, TOperationPlan& plan) {
+    const std::string& top = item.Facts.AddedAncestor();
+    if (top.empty()) {
+        return;
+    }
+    for (std::string_view above = ParentPath(item.Path); !above.empty();
+         above = ParentPath(above)) {
+        plan.Along.emplace_back(above);
+        if (above == top) {
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+TOperationPlan PlanOperations(TFileState state, TFileAction action, bool isDirectory) {
+    TFileStatus item;
+    item.State = state;
+    item.Action = action;
+    item.IsDirectory = isDirectory;
+    return PlanOperations(item);
+}
+
+TOperationPlan PlanOperations(const TFileStatus& item) {
+    TOperationPlan plan;
+    if (item.Action == A::faNone) {
+        return plan;
+    }
+    if (item.Action == A::faDeleteLocal) {
+        plan.Operations.emplace_back(Op::Rm);
+    }
+    if (!FactsPlan(item, plan)) {
+        TablePlan(item, plan);
+    }
+    if (PlanCommits(plan)) {
+        AddAncestorsAlong(item, plan);
     }
     return plan;
+}
+
+bool PlanCommits(const TOperationPlan& plan) {
+    return std::any_of(plan.Operations.begin(), plan.Operations.end(), [](const std::string& op) {
+        return op == Op::Commit || op == Op::CommitTree;
+    });
 }
 
 const TOperationCommand& OperationCommand(std::string_view name) {

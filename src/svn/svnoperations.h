@@ -20,10 +20,22 @@ inline constexpr std::string_view UpdateTheir = "updatetheir";
 // A folder that arrives from the repository comes with everything inside it.
 inline constexpr std::string_view UpdateTree = "updatetree";
 inline constexpr std::string_view UpdateMine = "updatemine";
+// svn's own update of an item changed on both sides: edits that do not overlap
+// are kept from both, overlapping ones become svn's conflict. A folder is
+// updated at its own depth, never narrowed.
+inline constexpr std::string_view UpdateMerge = "updatemerge";
 inline constexpr std::string_view MergeReverse = "mergereverse";
 inline constexpr std::string_view Commit = "commit";
+// A folder added or moved with its content is committed with everything inside.
+inline constexpr std::string_view CommitTree = "committree";
 inline constexpr std::string_view Revert = "revert";
+// Undoes a move or copy of a folder with everything inside.
+inline constexpr std::string_view RevertTree = "reverttree";
 inline constexpr std::string_view Add = "add";
+// A new folder is added with its content, svn's ignore rules applied.
+inline constexpr std::string_view AddTree = "addtree";
+// Deletes the copy an undone move leaves on disk (TOperationPlan::LeftBehind).
+inline constexpr std::string_view RmLeftBehind = "rmleftbehind";
 inline constexpr std::string_view DeleteRemote = "deleteremote";
 // svn's conflict marks are cleared with the working file as it is, or with the
 // repository's version; on an item svn does not hold conflicted they do nothing.
@@ -35,11 +47,30 @@ struct TOperationPlan {
     std::vector<std::string> Operations;  // next one first
     bool NeedsRevision = false;           // the item's working revision must be read when queued
     std::int32_t Weight = 0;              // expected number of svn output lines
+    // Paths that svn commits or reverts only together with the item (the other
+    // side of a move, the folders scheduled for addition above it); they join
+    // the item's commit and revert commands.
+    std::vector<std::string> Along;
+    // The copy an undone move leaves on disk, deleted after the revert.
+    std::string LeftBehind;
 };
 
-// The operations for an item of `state` whose chosen action is `action`. With
-// faDeleteLocal the local deletion "rm" comes first, whatever the state.
+// The operations for `item` and its chosen Action, decided from its facts:
+// - a move is one change: both sides commit in one commit, or are reverted
+//   together (the moved copy then leaves the disk);
+// - an item svn already schedules (added, copied, deleted, replaced) commits
+//   without being added or deleted again; a folder added or moved commits with
+//   its content, a new folder is added with its content;
+// - an item changed on both sides that svn has not marked conflicted takes
+//   "Update local file" as svn's own merge;
+// - a folder is never updated with a narrower depth than it has.
+// Otherwise the plan follows the table of the item's State. With faDeleteLocal
+// the local deletion "rm" comes first, whatever the state.
+TOperationPlan PlanOperations(const TFileStatus& item);
+// The plan of an item of `state` with no other facts known.
 TOperationPlan PlanOperations(TFileState state, TFileAction action, bool isDirectory);
+// Whether the plan of `item` runs a commit.
+bool PlanCommits(const TOperationPlan& plan);
 
 // How one operation runs.
 struct TOperationCommand {
@@ -47,6 +78,7 @@ struct TOperationCommand {
     std::string_view Words;  // svn's option words; empty for the local deletion "rm"
     bool TakesComment;       // the batch comment follows the words
     bool OneFile;            // one command per file instead of one for the whole group
+    bool WithAlong = false;  // the items' Along paths join the command
 };
 
 // The command of operation `name`. Throws std::out_of_range for an unknown name.

@@ -151,6 +151,7 @@ bool TSVNVersionControl::ScanOnce(TFileStatusList& list, bool& needsCleanup) {
     }
     DropConflictLeftovers(reader);
     reader.MarkParents();
+    reader.MarkAddedAncestors();
     LogLine("Svn reading list. done");
     return true;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/versioncontrol.h"
+#include "svn/blameresult.h"
 #include "svn/processrunner.h"
 #include "svn/svnaccess.h"
 #include "svn/svnaccesssession.h"
@@ -78,9 +79,28 @@ public:
     std::int32_t RevisionAfter = 0;   // working revision right before the reverse merge
     bool IsDirectory = false;
     std::vector<std::string> Operations;
+    std::vector<std::string> Along;  // paths that join its commit and revert commands
+    std::string LeftBehind;          // deleted from disk by "rmleftbehind"
+};
+
+// An item a batch left out before it ran, and why, in the user's words.
+struct TLeftOutItem {
+    std::string Path;
+    std::string Reason;
 };
 
 using TSVNUpdateList = std::vector<std::unique_ptr<TSVNUpdateItem>>;
+
+// Why a batch leaves `item` out before running, with its plan `plan`: a name
+// svn refuses, a symbolic link on the way, a lock someone else holds on an
+// item to commit. Empty when it is queued.
+std::string LeftOutReason(const std::string& projectPath, const TFileStatus& item,
+                          const TOperationPlan& plan);
+// Why the item's chosen Action would do nothing for it: it would be left out,
+// or its plan is empty. Empty when the action does something.
+std::string WhyNothingIsDone(const std::string& projectPath, const TFileStatus& item);
+// Whether the batch of `items`, with their chosen actions, runs a commit.
+bool BatchCommits(const TFileStatusRefs& items);
 
 // Where the two prompt answers come from; the embedding program may replace it.
 struct TSvnPromptSettings {
@@ -129,6 +149,9 @@ public:
     bool RepositoryUnreachable = false;
     // The commands of the last batch that ended with an svn error.
     int FailedCommands = 0;
+    // The items the open or last batch left out before running (a name svn
+    // refuses, a lock someone else holds), each with its reason.
+    std::vector<TLeftOutItem> LeftOut;
 
     void SetProjectPath(const std::string& path) { ProjectPath = path; }
     // Stops the running svn command and makes every later one fail at once, so
@@ -171,6 +194,11 @@ public:
     void SetProperties(const std::string& path, const TStringList& list) override;
     void GetFileContent(const std::string& path, const std::string& revision,
                         std::string& content) override;
+    // Who last changed each line of one file, with the text of the lines and
+    // the log entries of the revisions named: one svn blame, one read of the
+    // text (the working file from disk, or one svn cat) and one svn log.
+    // Never throws; a failure or cancel is in the result's outcome.
+    TBlameResult Blame(const TBlameQuery& query);
 
     // Removes property `name` from the item `path`; svn's messages go to the console.
     void RemoveProperty(const std::string& path, const std::string& name);
@@ -220,6 +248,12 @@ private:
     bool ScanStatus(TFileStatusList& list);
     // Runs the log command `args` and appends its entries; false like GetLog.
     bool ReadLog(const TSvnArgs& args, TChangeLogList& list);
+    // The three steps of Blame; each false when the blame cannot go on.
+    bool ReadBlameLines(TBlameResult& result);
+    bool ReadBlameText(TBlameResult& result);
+    bool ReadBlameRevisions(TBlameResult& result);
+    // Appends the file a blame is about, as svn names it.
+    void AddBlameTarget(const TBlameQuery& query, TSvnArgs& args);
     // What svn is given for the history of `path`: the path when it is here,
     // its repository URL otherwise.
     std::string HistoryTarget(const std::string& path);
@@ -277,6 +311,8 @@ private:
     // One pass of the batch: the first pending operation of the first queued
     // item, run for every queued item whose next operation is the same.
     void RunPass();
+    // Logs that `path` is left out of the batch for `reason` and keeps it in LeftOut.
+    void LeaveOut(const std::string& path, const std::string& reason);
     void RunOperationCommand(const TOperationCommand& command,
                              const std::vector<TSVNUpdateItem*>& group);
     // Reads the item's revision after its update; false (after an operation-log

@@ -42,9 +42,11 @@ void TChangeRows::Reserve(std::size_t rows, std::size_t pathBytes) {
 }
 
 void TChangeRows::Add(TFileStatus* record, int image) {
+    std::string note = FactsNote(record->Facts);
     Rows.push_back({record, Paths.size(), record->Path.size(), record->State, record->Action,
-                    record->IsDirectory, std::uint8_t(image)});
+                    record->IsDirectory, std::uint8_t(image), std::uint32_t(note.size())});
     Paths += record->Path;
+    Paths += note;
 }
 
 TChangeListModel::TChangeListModel(QObject* parent)
@@ -125,7 +127,9 @@ QString TChangeListModel::Text(int row, int column) const {
         case colDirectory:
             return Utf8(path.substr(0, NameStart(path)));
         case colStatus:
-            return StateTexts.at(static_cast<std::size_t>(item.State));
+            return item.NoteSize == 0 ? StateTexts.at(static_cast<std::size_t>(item.State))
+                                      : StateTexts.at(static_cast<std::size_t>(item.State)) + " (" +
+                                            Note(row) + ")";
         default:
             return {};
     }
@@ -183,6 +187,39 @@ int TChangeListModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : ColumnCount;
 }
 
+std::string FactsNote(const TItemFacts& facts) {
+    if (!facts.Rare && !facts.Switched) {
+        return {};
+    }
+    std::vector<std::string> notes;
+    if (!facts.MovedFrom().empty()) {
+        notes.push_back("moved from " + facts.MovedFrom());
+    }
+    if (!facts.MovedTo().empty()) {
+        notes.push_back("moved to " + facts.MovedTo());
+    }
+    if (const TItemLock* lock = facts.ReposLock() ? facts.ReposLock() : facts.HereLock()) {
+        notes.push_back((facts.LockedElsewhere() ? "locked by " : "locked here by ") + lock->Owner);
+    }
+    if (!facts.ChangeList().empty()) {
+        notes.push_back("changelist " + facts.ChangeList());
+    }
+    if (facts.Switched) {
+        notes.emplace_back("switched");
+    }
+    std::string joined;
+    for (const std::string& note : notes) {
+        joined += (joined.empty() ? "" : "; ") + note;
+    }
+    return joined;
+}
+
+QString TChangeListModel::Note(int row) const {
+    const TChangeRows::TRow& item = Rows.Rows.at(row);
+    return Utf8(
+        std::string_view(Rows.Paths.data() + item.PathStart + item.PathSize, item.NoteSize));
+}
+
 QVariant TChangeListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= int(Rows.Rows.size())) {
         return {};
@@ -223,12 +260,14 @@ QString TChangeListModel::LongestText(int column) const {
 }
 
 QString TChangeListModel::ToolTip(int row, int column) const {
-    QString text = column == colImage ? QString() : Text(row, column);
-    QString conflict = ConflictText(ConflictFactsOf(Rows.Rows.at(row).State));
-    if (conflict.isEmpty()) {
-        return text;
+    QStringList lines;
+    for (const QString& line : {column == colImage ? QString() : Text(row, column), Note(row),
+                                ConflictText(ConflictFactsOf(Rows.Rows.at(row).State))}) {
+        if (!line.isEmpty()) {
+            lines << line;
+        }
     }
-    return text.isEmpty() ? conflict : text + "\n" + conflict;
+    return lines.join('\n');
 }
 
 QVariant TChangeListModel::headerData(int section, Qt::Orientation orientation, int role) const {

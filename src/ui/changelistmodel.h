@@ -18,6 +18,10 @@ namespace brimlow {
 
 // Rows being put together for a list: no per-row allocation, the paths of all
 // rows share one buffer.
+// What svn says of an item beyond its state, shown with the state: "moved from
+// X", "moved to Y", a lock, a changelist, a switch; empty when nothing.
+std::string FactsNote(const TItemFacts& facts);
+
 class TChangeRows {
 public:
     struct TRow {
@@ -28,6 +32,7 @@ public:
         TFileAction Action;
         bool IsDirectory;
         std::uint8_t Image;
+        std::uint32_t NoteSize;  // the note follows the path in the buffer
     };
 
     // Makes room for `rows` rows whose paths take `pathBytes` bytes, so that
@@ -71,8 +76,10 @@ public:
     TFileState State(int row) const { return Rows.Rows.at(row).State; }
     // The text row `row` shows in `column` (empty in the image column).
     QString Text(int row, int column) const;
-    // The cell's whole text, which a narrow column cuts off, and for a conflict
-    // which kind it is.
+    // The note of what svn says of the row's item beyond its state (FactsNote).
+    QString Note(int row) const;
+    // The cell's whole text, which a narrow column cuts off, the row's note, and
+    // for a conflict which kind it is.
     QString ToolTip(int row, int column) const;
     // The widest text the Action and Status columns can show, for sizing them.
     QString LongestText(int column) const;

@@ -43,6 +43,7 @@ class TNewProjectDialog;
 class TPasswordVault;
 class TAccessQuestions;
 class TShareSplitter;
+class TBlameForm;
 
 // State of each page that only its own file knows; defined there. Each page is a
 // QObject and the context of every connection that reaches its handlers or the
@@ -141,6 +142,8 @@ public:
     QAction* mnuPopHistory;      // "Show history" of the selected row
     QMenu* TreePopupMenu;        // context menu of the project tree
     QAction* mnuTreeHistory;     // "Show history" of the selected node
+    QAction* mnuPopBlame;        // "Blame" of the selected row
+    QAction* mnuTreeBlame;       // "Blame" of the selected file node
 
     // --- project page ---
     QWidget* Panel4;
@@ -169,6 +172,8 @@ public:
     QLabel* lblLogStatus;        // how much is loaded and what the search covers
     QPushButton* btnLogMore;     // "Load more"
     QListWidget* listLogPaths;   // the changed paths of the selected revision
+    QMenu* LogPathsMenu;         // context menu of listLogPaths
+    QAction* mnuLogPathBlame;    // "Blame" of a changed file in its revision
 
     // --- state ---
     TFileStatusList StatusList;
@@ -231,6 +236,15 @@ public:
     // poll (an apply runs no further command, and the refresh after it follows).
     void CancelWork();
     bool IsBusy() const;
+    // Reads the blame `query` asks for in the background and shows it in
+    // `window` (when that still exists); false (nothing started) while busy.
+    bool LaunchBlame(const TBlameQuery& query, TBlameForm* window);
+
+    // --- blame windows (mainform_blame.cpp) ---
+    // Opens a blame window beside this one and reads `query` for it.
+    TBlameForm* OpenBlame(const TBlameQuery& query);
+    // The blame of the selected row of the current list, when it is a file.
+    void BlameSelected();
 
     // --- questions of back ends (mainform_questions.cpp) ---
     // Where "Remember" keeps passwords; the desktop keyring unless replaced.
@@ -245,6 +259,9 @@ public:
     // --- changes page (mainform_changes.cpp) ---
     void FillChangeLists();
     void SetSelectedAction(TFileAction action);
+    // Says on the status bar when the chosen action does nothing for one of
+    // `records` (nothing to do, or the batch would leave it out), and why.
+    void SayWhatDoesNothing(const std::vector<TFileStatus*>& records);
     void UpdateDoItButton();
     bool ApplyView(QTreeView* view);
     void DoIt();
@@ -283,6 +300,7 @@ private:
     void BuildProjectPage();  // mainform_project.cpp
     void BuildHistoryPage();  // mainform_history.cpp
     void BuildHistoryPaging();
+    void BuildLogPathsMenu();
     void ReadHistoryPage();
     void UpdateHistoryNote();
     void FormCreate();

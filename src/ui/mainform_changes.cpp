@@ -24,6 +24,7 @@
 #include "core/changeplacement.h"
 #include "desktop/named.h"
 #include "masks/filemask.h"
+#include "svn/svnversioncontrol.h"
 #include "ui/application.h"
 #include "ui/changelistmodel.h"
 #include "ui/commitform.h"
@@ -309,6 +310,8 @@ void TChangesPage::BuildMenu() {
     menu->addSeparator();
     Form.mnuPopHistory = Named(menu->addAction("Show history"), "mnuPopHistory");
     connect(Form.mnuPopHistory, &QAction::triggered, this, [this] { Form.ShowSelectedHistory(); });
+    Form.mnuPopBlame = Named(menu->addAction("Blame"), "mnuPopBlame");
+    connect(Form.mnuPopBlame, &QAction::triggered, this, [this] { Form.BlameSelected(); });
 }
 
 void TChangesPage::ConnectKeys(QTreeView* view) {
@@ -424,9 +427,11 @@ void TBrimlowMainForm::SetSelectedAction(TFileAction action) {
     std::vector<int> moved;
     TChangeRows toLocal;
     TChangeRows toRemote;
+    std::vector<TFileStatus*> chosen;
     for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
         TFileStatus* record = from.Record(*row);
         record->Action = EffectiveAction(record->State, action);
+        chosen.push_back(record);
         TActionMove move = MoveFor(record->Action, fromLocal);
         if (!move.Moves) {
             stayed.at(move.BaseImage).push_back(*row);
@@ -440,10 +445,6 @@ void TBrimlowMainForm::SetSelectedAction(TFileAction action) {
         from.UpdateActions(stayed[base], base);
     }
     std::reverse(moved.begin(), moved.end());
-    TFileStatusRefs selected;
-    for (int row : rows) {
-        selected.push_back(from.Record(row));
-    }
     const bool allMoved = moved.size() == rows.size();
     from.Remove(moved);
     Changes->Local->Append(toLocal);
@@ -451,7 +452,21 @@ void TBrimlowMainForm::SetSelectedAction(TFileAction action) {
     from.KeepSorted();
     // The rows stay selected where they are now, so "Do It!" acts on them.
     QTreeView* now = !allMoved ? CurrentView : toLocal.Empty() ? remoteView : localView;
-    Changes->SelectRecords(now, selected);
+    Changes->SelectRecords(now, chosen);
+    SayWhatDoesNothing(chosen);
+}
+
+void TBrimlowMainForm::SayWhatDoesNothing(const std::vector<TFileStatus*>& records) {
+    const std::string project = editProjectPath->currentText().toStdString();
+    for (const TFileStatus* record : records) {
+        std::string why = WhyNothingIsDone(project, *record);
+        if (!why.empty()) {
+            ShowStatus(QString::fromStdString("Nothing will be done for \"" + record->Path +
+                                              "\": " + why + "."),
+                       false);
+            return;
+        }
+    }
 }
 
 void TBrimlowMainForm::UpdateDoItButton() {
@@ -463,7 +478,6 @@ bool TBrimlowMainForm::ApplyView(QTreeView* view) {
     if (view == nullptr || IsBusy()) {
         return false;
     }
-    const bool wantDialog = view == localView && Options.ShowCommitForm;
     const TChangeListModel& model = Changes->ModelOf(view);
     auto items = std::make_unique<TFileStatusRefs>();
     std::vector<std::string> names;
@@ -473,10 +487,10 @@ bool TBrimlowMainForm::ApplyView(QTreeView* view) {
             continue;
         }
         items->push_back(record);
-        if (wantDialog) {
-            names.push_back(record->Path);
-        }
+        names.push_back(record->Path);
     }
+    // The comment is asked for exactly when the planned operations commit.
+    const bool wantDialog = Options.ShowCommitForm && BatchCommits(*items);
     if (items->empty() || !AgreedToLosses(this, *items)) {
         return false;
     }
@@ -536,6 +550,13 @@ void TBrimlowMainForm::ShowSelectedHistory() {
     int row = CurrentView == nullptr ? -1 : SelectedRow(CurrentView);
     if (row >= 0) {
         ShowHistoryOf(Changes->ModelOf(CurrentView).Path(row));
+    }
+}
+
+void TBrimlowMainForm::BlameSelected() {
+    int row = CurrentView == nullptr ? -1 : SelectedRow(CurrentView);
+    if (row >= 0 && !Changes->ModelOf(CurrentView).IsDirectory(row)) {
+        OpenBlame({.Path = Changes->ModelOf(CurrentView).Path(row).toStdString()});
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -155,11 +156,34 @@ void TBrimlowMainForm::BuildHistoryPaging() {
             QTimer::singleShot(0, this, &TBrimlowMainForm::LoadMoreHistory);
         }
     });
+    BuildLogPathsMenu();
     connect(listLogPaths, &QListWidget::itemActivated, page, [this](QListWidgetItem* item) {
         RunComparer(editProjectPath->currentText(), item->data(Qt::UserRole).toString(),
                     {TComparisonKind::ckRevision, item->data(Qt::UserRole + 1).toInt()});
     });
     UpdateHistoryNote();
+}
+
+// The changed paths' context menu: "Blame" of a file as it was in that revision.
+void TBrimlowMainForm::BuildLogPathsMenu() {
+    LogPathsMenu = Named(new QMenu(listLogPaths), "LogPathsMenu");
+    mnuLogPathBlame = Named(LogPathsMenu->addAction("Blame"), "mnuLogPathBlame");
+    connect(mnuLogPathBlame, &QAction::triggered, History.get(), [this] {
+        if (QListWidgetItem* item = listLogPaths->currentItem()) {
+            const int revision = item->data(Qt::UserRole + 1).toInt();
+            OpenBlame({.Path = item->data(Qt::UserRole).toString().toStdString(),
+                       .Peg = revision,
+                       .Revision = std::to_string(revision)});
+        }
+    });
+    listLogPaths->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(listLogPaths, &QWidget::customContextMenuRequested, History.get(),
+            [this](const QPoint& at) {
+                if (QListWidgetItem* item = listLogPaths->itemAt(at)) {
+                    listLogPaths->setCurrentItem(item);
+                    LogPathsMenu->popup(listLogPaths->viewport()->mapToGlobal(at));
+                }
+            });
 }
 
 void TBrimlowMainForm::ShowHistoryOf(const QString& path) {

@@ -340,13 +340,19 @@ void TProjectPage::ConnectHandlers() {
 
 namespace {
 
-// The tree's context menu: "Show history" of the node under the pointer.
+// The tree's context menu: "Show history" and "Blame" of the node under the pointer.
 void BuildTreeMenu(TBrimlowMainForm& form, TProjectPage& page) {
     form.TreePopupMenu = Named(new QMenu(&form), "TreePopupMenu");
     form.mnuTreeHistory = Named(form.TreePopupMenu->addAction("Show history"), "mnuTreeHistory");
     QObject::connect(form.mnuTreeHistory, &QAction::triggered, &page, [&form, &page] {
         if (TFileStatus* record = page.SelectedRecord()) {
             form.ShowHistoryOf(QString::fromStdString(record->Path == "." ? "" : record->Path));
+        }
+    });
+    form.mnuTreeBlame = Named(form.TreePopupMenu->addAction("Blame"), "mnuTreeBlame");
+    QObject::connect(form.mnuTreeBlame, &QAction::triggered, &page, [&form, &page] {
+        if (TFileStatus* record = page.SelectedRecord(); record && !record->IsDirectory) {
+            form.OpenBlame({.Path = record->Path});
         }
     });
     form.treeProjectView->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <memory>
 
+#include "desktop/desktopsupport.h"
+#include "ui/blameform.h"
 #include "ui/mainform.h"
 #include "ui/smallforms.h"
 
@@ -54,6 +56,23 @@ void TBrimlowMainForm::LaunchUpdate() {
     }
     LaunchOperation(*this, "Updating, please wait", CreateVersionControl(),
                     [](TSVNVersionControl& vc) { vc.UpdateProject(); });
+}
+
+bool TBrimlowMainForm::LaunchBlame(const TBlameQuery& query, TBlameForm* window) {
+    auto result = std::make_shared<TBlameResult>();
+    if (!LaunchOperation(*this, "Reading the blame, please wait", CreateVersionControl(),
+                         [result, query](TSVNVersionControl& vc) { *result = vc.Blame(query); })) {
+        return false;
+    }
+    AfterWork = [this, result, target = QPointer<TBlameForm>(window)] {
+        const bool done = result->Outcome == TBlameOutcome::boDone;
+        const std::string path = result->Query.Path;
+        ShowStatus(Tr((done ? "Blame of " : "No blame of ") + path), !done);
+        if (target) {
+            target->ShowResult(std::move(*result));
+        }
+    };
+    return true;
 }
 
 bool TBrimlowMainForm::LaunchCheckout(

@@ -106,13 +106,16 @@ TEST_F(CliApplyTest, LocalSideCommitsWithTheComment) {
     EXPECT_THAT(log, Not(HasSubstr("\"quoted\"")));
 }
 
-TEST_F(CliApplyTest, NamedConflictTakesTheRepositoryContent) {
+// Edits on both sides that svn has not marked take svn's own update: the
+// overlapping edit becomes svn's conflict, with both sides in the file.
+TEST_F(CliApplyTest, NamedConflictTakesSvnsMerge) {
     CommitIncoming();
     Box.Write(Box.Local, "both.txt", "mine\n");
-    test::TCliRun run = RunBrimlowCli(Box.Temp(), {"apply", "--yes", "--side", "remote", "--action",
+    test::TCliRun run = RunBrimlowCli(Box.Temp(), {"apply", "--side", "remote", "--action",
                                                    "update-local", Box.Local, "both.txt"});
     ASSERT_EQ(run.Status, 0) << run.Err;
-    EXPECT_EQ(LocalText("both.txt"), "theirs\n");
+    EXPECT_THAT(LocalText("both.txt"), HasSubstr("<<<<<<< .mine\nmine\n"));
+    EXPECT_THAT(LocalText("both.txt"), HasSubstr("theirs\n>>>>>>>"));
     // Only the named item was applied.
     EXPECT_EQ(LocalText("remote.txt"), "base\n");
 }
@@ -145,16 +148,16 @@ std::map<std::string, std::string> WorkingFiles(const std::string& root) {
 
 TEST_F(CliApplyTest, ABatchThatWouldLoseWorkRunsOnlyWithYes) {
     CommitIncoming();
-    Box.Write(Box.Local, "both.txt", "mine\n");
+    Box.Write(Box.Local, "readme.txt", "mine\n");
     Box.Write(Box.Local, "unversioned.txt", "mine\n");
     const auto before = WorkingFiles(Box.Local);
     const std::string head = Box.Svn(Box.Temp(), {"info", "--show-item", "revision", Box.RepoUrl});
-    const std::vector<std::string> args = {"apply",    "--side",       "remote",
-                                           "--action", "update-local", Box.Local};
+    const std::vector<std::string> args = {"apply",        "--side",  "local",     "--action",
+                                           "update-local", Box.Local, "readme.txt"};
     test::TCliRun refused = RunBrimlowCli(Box.Temp(), args);
     EXPECT_EQ(refused.Status, 1);
     EXPECT_THAT(refused.Err, HasSubstr("would lose work"));
-    EXPECT_THAT(refused.Err, HasSubstr("  both.txt: local changes discarded\n"));
+    EXPECT_THAT(refused.Err, HasSubstr("  readme.txt: local changes discarded\n"));
     EXPECT_THAT(refused.Err, Not(HasSubstr("remote.txt:")));
     EXPECT_THAT(refused.Err, Not(HasSubstr("Starting svn operations")));
     EXPECT_EQ(WorkingFiles(Box.Local), before);
@@ -170,8 +173,7 @@ TEST_F(CliApplyTest, ABatchThatWouldLoseWorkRunsOnlyWithYes) {
     withYes.insert(withYes.begin() + 1, "--yes");
     test::TCliRun done = RunBrimlowCli(Box.Temp(), withYes);
     EXPECT_EQ(done.Status, 0) << done.Err;
-    EXPECT_EQ(LocalText("both.txt"), "theirs\n");
-    EXPECT_EQ(LocalText("remote.txt"), "theirs\n");
+    EXPECT_EQ(LocalText("readme.txt"), "read me\n");
 }
 
 TEST_F(CliApplyTest, JsonReport) {

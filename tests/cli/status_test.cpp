@@ -15,12 +15,24 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
+// The record line of `path` in the output; empty when there is none.
+std::string RecordLine(const std::string& out, const std::string& path) {
+    std::string start = "{\"path\":" + JsonString(path) + ",";
+    std::size_t at = out.find(start);
+    if (at == std::string::npos) {
+        return {};
+    }
+    std::string line = out.substr(at, out.find('\n', at) - at);
+    return line.ends_with(',') ? line.substr(0, line.size() - 1) : line;
+}
+
+// The start of a record line: its own members and its state; svn's facts follow.
 std::string JsonLine(const std::string& path, const std::string& fullPath, bool isDirectory,
                      TFileState state) {
     return "{\"path\":" + JsonString(path) + ",\"fullPath\":" + JsonString(fullPath) +
            ",\"isDirectory\":" + (isDirectory ? "true" : "false") + ",\"state\":\"" +
            std::string(FileStateName(state)) + "\",\"stateText\":\"" +
-           std::string(FileStateText(state)) + "\"}";
+           std::string(FileStateText(state)) + "\",\"item\":";
 }
 
 // A name with a line break cannot forge a record line, and one with an escape
@@ -45,10 +57,43 @@ TEST(CliStatusTest, JsonAgreesWithTheScanForEveryState) {
     EXPECT_EQ(result.Out.front(), '[');
     EXPECT_EQ(result.Out.substr(result.Out.size() - 3), "\n]\n");
     for (const auto& [path, item] : expected) {
-        std::string line = JsonLine(path, box.Local + "/" + path, item.IsDirectory, item.State);
-        EXPECT_THAT(result.Out, HasSubstr(line)) << line << "\n" << result.Out;
+        std::string line = RecordLine(result.Out, path);
+        EXPECT_THAT(line, ::testing::StartsWith(JsonLine(path, box.Local + "/" + path,
+                                                         item.IsDirectory, item.State)));
     }
     EXPECT_THAT(result.Err, HasSubstr("Svn reading list. done\r\n"));
+}
+
+// svn's facts ride along as members: a move's two sides, a copy, a changelist,
+// and locks held here and elsewhere.
+TEST(CliStatusTest, JsonCarriesWhatSvnSaysOfEachItem) {
+    test::TSvnSandbox box;
+    box.Write(box.Other, "theirs.txt", "t\n");
+    box.Write(box.Other, "mine.txt", "m\n");
+    box.CommitAll(box.Other, "two");
+    box.Update(box.Local);
+    box.Svn(box.Other, {"lock", "-q", "-m", "not yours", "theirs.txt"});
+    box.Svn(box.Local, {"lock", "-q", "-m", "my turn", "mine.txt"});
+    box.Svn(box.Local, {"mv", "-q", "readme.txt", "moved.txt"});
+    box.Svn(box.Local, {"changelist", "-q", "review", "mine.txt"});
+    test::TCliRun result = test::RunBrimlowCli(box.Temp(), {"status", "--json", box.Local});
+    ASSERT_EQ(result.Status, 0) << result.Err;
+    std::string moved = RecordLine(result.Out, "moved.txt");
+    EXPECT_THAT(moved, HasSubstr("\"item\":\"added\""));
+    EXPECT_THAT(moved, HasSubstr("\"copied\":true"));
+    EXPECT_THAT(moved, HasSubstr("\"movedFrom\":\"readme.txt\""));
+    EXPECT_THAT(moved, Not(HasSubstr("\"lock\"")));
+    EXPECT_THAT(RecordLine(result.Out, "readme.txt"), HasSubstr("\"movedTo\":\"moved.txt\""));
+    std::string theirs = RecordLine(result.Out, "theirs.txt");
+    EXPECT_THAT(theirs, HasSubstr("\"lock\":{\"owner\":"));
+    EXPECT_THAT(theirs, HasSubstr("\"comment\":\"not yours\""));
+    EXPECT_THAT(theirs, HasSubstr("\"here\":false}"));
+    EXPECT_THAT(theirs, HasSubstr("\"treeConflict\":false"));
+    std::string mine = RecordLine(result.Out, "mine.txt");
+    EXPECT_THAT(mine, HasSubstr("\"comment\":\"my turn\""));
+    EXPECT_THAT(mine, HasSubstr("\"here\":true}"));
+    EXPECT_THAT(mine, HasSubstr("\"changelist\":\"review\""));
+    EXPECT_THAT(mine, HasSubstr("\"props\":\"none\",\"reposItem\":\"none\",\"reposProps\""));
 }
 
 TEST(CliStatusTest, PlainListingOfTheCurrentFolder) {

@@ -99,7 +99,7 @@ std::map<std::string, TExpectedItem> BuildEveryStateScenario(TSvnSandbox& box) {
         {"gone.txt", {S::fsRemovedRemotely, false}},
         {"missing.txt", {S::fsDeletedLocally, false}},
         {"dir-rm", {S::fsDeletedLocally, true}},
-        {"sched-del.txt", {S::fsNoChanges, false}},
+        {"sched-del.txt", {S::fsDeletedLocally, false}},
         // a folder whose content changed remotely is not itself changed
         {"sub", {S::fsNoChanges, true}},
         {"sub/inner.txt", {S::fsChangedRemotely, false}},

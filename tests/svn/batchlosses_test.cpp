@@ -98,3 +98,46 @@ TEST(BatchLosses, ABatchNamesOnlyItsLosingItemsInOrder) {
 
 }  // namespace
 }  // namespace brimlow
+
+namespace brimlow {
+namespace {
+
+TFileStatus WithFacts(S state, A action, bool isDirectory, TItemStatus item, TItemStatus props) {
+    TFileStatus status;
+    status.Path = "f";
+    status.State = state;
+    status.Action = action;
+    status.IsDirectory = isDirectory;
+    status.Facts.Item = item;
+    status.Facts.Props = props;
+    return status;
+}
+
+// The facts name losses the state alone does not show.
+TEST(BatchLosses, FactsShowWhatTheStateHides) {
+    using I = TItemStatus;
+    // a local property edit goes with the update that takes the repository's file
+    TFileStatus props =
+        WithFacts(S::fsChangedRemotely, A::faUpdateLocal, false, I::isNormal, I::isModified);
+    EXPECT_EQ(WhatWouldBeLost(props), lossLocalChanges);
+    // a scheduled deletion is undone by the revert
+    EXPECT_EQ(WhatWouldBeLost(
+                  WithFacts(S::fsDeletedLocally, A::faUpdateLocal, false, I::isDeleted, I::isNone)),
+              lossLocalChanges);
+    // svn's own merge keeps both sides
+    EXPECT_EQ(WhatWouldBeLost(
+                  WithFacts(S::fsConflict, A::faUpdateLocal, false, I::isModified, I::isNone)),
+              lossNone);
+    // undoing a move discards it and deletes the moved copy
+    TFileStatus moved =
+        WithFacts(S::fsAddedLocally, A::faUpdateLocal, false, I::isAdded, I::isNone);
+    moved.Facts.Copied = true;
+    moved.Facts.Rare = std::make_shared<TRareFacts>();
+    moved.Facts.Rare->MovedFrom = "old.txt";
+    EXPECT_EQ(WhatWouldBeLost(moved), lossLocalChanges | lossDeletedFromDisk);
+    moved.Action = A::faUpload;
+    EXPECT_EQ(WhatWouldBeLost(moved), lossNone);
+}
+
+}  // namespace
+}  // namespace brimlow

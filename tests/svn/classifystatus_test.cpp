@@ -60,7 +60,14 @@ const Row Rows[] = {
     {"", "missing", "", "", false, S::fsDeletedLocally},
     {"normal", "missing", "", "", false, S::fsDeletedLocally},
     {"replaced", "missing", "", "", false, S::fsNoChanges},
-    {"", "deleted", "", "", false, S::fsNoChanges},
+    // a scheduled deletion is the user's deletion; a replacement a change of content
+    {"", "deleted", "", "", false, S::fsDeletedLocally},
+    {"normal", "deleted", "", "", true, S::fsDeletedLocally},
+    {"modified", "deleted", "", "", true, S::fsDeletedLocally},
+    {"", "replaced", "", "", false, S::fsChangedLocally},
+    {"", "replaced", "", "", true, S::fsChangedLocally},
+    // a folder deleted from disk whose content changed in the repository
+    {"modified", "missing", "", "", true, S::fsDeletedLocally},
     // an existing folder is not changed remotely because something inside it is
     {"modified", "normal", "", "", true, S::fsNoChanges},
     {"modified", "modified", "", "", true, S::fsNoChanges},
@@ -83,6 +90,15 @@ const Row Rows[] = {
     {"", "normal", "", "modified", false, S::fsPropsChangedLocally},
     {"", "modified", "", "modified", false, S::fsChangedLocally},
     {"modified", "normal", "modified", "", false, S::fsChangedRemotely},
+    // local changes of one kind, repository changes of the other
+    {"modified", "normal", "", "modified", false, S::fsConflict},
+    {"modified", "normal", "modified", "modified", false, S::fsConflict},
+    {"", "modified", "modified", "", false, S::fsConflict},
+    {"", "deleted", "modified", "", false, S::fsConflict},
+    {"", "replaced", "modified", "", false, S::fsConflict},
+    // a folder's own properties against a change somewhere inside it
+    {"modified", "normal", "", "modified", true, S::fsPropsChangedLocally},
+    {"modified", "normal", "modified", "modified", true, S::fsPropsConflict},
 };
 
 TEST(ClassifyStatusTest, DecisionTable) {
@@ -103,6 +119,49 @@ TEST(ClassifyStatusTest, TreeConflictsComeFirst) {
     }
     EXPECT_FALSE(IsSvnConflict({"modified", "modified", "modified", "modified", "", ""}));
     EXPECT_TRUE(IsSvnConflict({"", "normal", "", "conflicted", "", ""}));
+}
+
+TEST(ClassifyStatusTest, FactsKeepEveryWordOfTheEntry) {
+    TStatusWords words{"modified", "added", "none", "modified", "true", "true"};
+    words.Copied = "true";
+    words.Switched = "true";
+    words.MovedFrom = "old/name.txt";
+    words.Revision = "12";
+    words.CommitRevision = "9";
+    words.CommitAuthor = "ann";
+    words.ChangeList = "review";
+    words.HasReposLock = true;
+    words.ReposLock = {"opaquelocktoken:1", "bob", "busy", "2024-01-02T03:04:05Z"};
+    TItemFacts facts = FactsOf(words);
+    EXPECT_EQ(facts.ReposItem, TItemStatus::isModified);
+    EXPECT_EQ(facts.Item, TItemStatus::isAdded);
+    EXPECT_EQ(facts.ReposProps, TItemStatus::isNone);
+    EXPECT_EQ(facts.Props, TItemStatus::isModified);
+    EXPECT_TRUE(facts.TreeConflicted && facts.WcLocked && facts.Copied && facts.Switched);
+    EXPECT_EQ(facts.MovedFrom(), "old/name.txt");
+    EXPECT_EQ(facts.MovePartner(), "old/name.txt");
+    EXPECT_EQ(facts.MovedTo(), "");
+    EXPECT_EQ(facts.Revision, 12);
+    EXPECT_EQ(facts.CommitRevision, 9);
+    EXPECT_EQ(facts.CommitAuthor, "ann");
+    EXPECT_EQ(facts.ChangeList(), "review");
+    ASSERT_NE(facts.ReposLock(), nullptr);
+    EXPECT_EQ(facts.ReposLock()->Owner, "bob");
+    EXPECT_EQ(facts.HereLock(), nullptr);
+    EXPECT_TRUE(facts.LockedElsewhere());
+
+    words.HasHereLock = true;
+    words.HereLock = words.ReposLock;
+    EXPECT_FALSE(FactsOf(words).LockedElsewhere()) << "this copy holds the token";
+
+    TItemFacts plain = FactsOf({"", "normal", "", "none", "", ""});
+    EXPECT_EQ(plain.Rare, nullptr) << "an ordinary item pays no allocation for rare facts";
+    EXPECT_FALSE(plain.HasLocalChange());
+    EXPECT_EQ(FactsOf({"", "Modified", "", "", "", ""}).Item, TItemStatus::isNone);
+    for (int i = 0; i < ItemStatusCount; ++i) {
+        auto status = static_cast<TItemStatus>(i);
+        EXPECT_EQ(ItemStatusOf(ItemStatusWord(status)), status) << ItemStatusWord(status);
+    }
 }
 
 TEST(ClassifyStatusTest, FolderCacheAnswersFromOneListingPerFolder) {

@@ -230,3 +230,57 @@ TEST(StatusStreamTest, ALongTokenArrivingInSmallPiecesIsReadWhole) {
 
 }  // namespace
 }  // namespace brimlow
+
+namespace brimlow {
+namespace {
+
+// Every fact of an entry, whatever the order of svn's attributes, in whichever
+// list (a target or a changelist) svn writes it, cut anywhere.
+TEST(StatusStream, ReadsEveryFactOfAnEntryAndItsChangelist) {
+    const std::string document =
+        "<?xml version=\"1.0\"?><status><target path=\".\">"
+        "<entry path=\"c.txt\"><wc-status moved-from=\"b.txt\" item=\"added\" props=\"normal\" "
+        "copied=\"true\" revision=\"-1\"><commit revision=\"3\"><author>ann</author></commit>"
+        "</wc-status></entry>"
+        "<entry path=\"b.txt\"><wc-status item=\"deleted\" revision=\"3\" props=\"none\" "
+        "moved-to=\"c.txt\" switched=\"true\"/><repos-status item=\"none\" props=\"modified\">"
+        "<lock><token>t1</token><owner>bob</owner><comment>mine &amp; his</comment>"
+        "<created>2024-05-06</created></lock></repos-status></entry>"
+        "</target><changelist name=\"r&amp;d\"><entry path=\"d.txt\"><wc-status "
+        "item=\"modified\" props=\"none\" revision=\"3\"><lock><token>t2</token>"
+        "<owner>me</owner></lock></wc-status></entry></changelist></status>";
+    for (std::size_t size : {std::size_t{1}, std::size_t{7}, document.size()}) {
+        SCOPED_TRACE(size);
+        std::vector<TItemFacts> facts;
+        std::vector<std::string> paths;
+        TStatusStream stream([&](std::string_view path, const TStatusWords& words) {
+            paths.emplace_back(path);
+            facts.push_back(FactsOf(words));
+        });
+        for (std::size_t at = 0; at < document.size(); at += size) {
+            stream.Feed(std::string_view(document).substr(at, size));
+        }
+        stream.Finish();
+        ASSERT_EQ(paths, (std::vector<std::string>{"c.txt", "b.txt", "d.txt"}));
+        EXPECT_EQ(facts[0].MovedFrom(), "b.txt");
+        EXPECT_TRUE(facts[0].Copied);
+        EXPECT_EQ(facts[0].CommitRevision, 3);
+        EXPECT_EQ(facts[0].CommitAuthor, "ann");
+        EXPECT_EQ(facts[0].ChangeList(), "");
+        EXPECT_EQ(facts[1].MovedTo(), "c.txt");
+        EXPECT_EQ(facts[1].Item, TItemStatus::isDeleted);
+        EXPECT_EQ(facts[1].ReposProps, TItemStatus::isModified);
+        EXPECT_TRUE(facts[1].Switched);
+        ASSERT_NE(facts[1].ReposLock(), nullptr);
+        EXPECT_EQ(facts[1].ReposLock()->Comment, "mine & his");
+        EXPECT_EQ(facts[1].ReposLock()->Created, "2024-05-06");
+        EXPECT_TRUE(facts[1].LockedElsewhere());
+        EXPECT_EQ(facts[2].ChangeList(), "r&d");
+        ASSERT_NE(facts[2].HereLock(), nullptr);
+        EXPECT_EQ(facts[2].HereLock()->Owner, "me");
+        EXPECT_FALSE(facts[2].LockedElsewhere()) << "no lock in the repository's column";
+    }
+}
+
+}  // namespace
+}  // namespace brimlow

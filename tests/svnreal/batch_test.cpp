@@ -148,6 +148,14 @@ auto LocalIs(const std::string& text) {
     return
         [text](BatchApplyTest& t, const std::string& path) { EXPECT_EQ(t.LocalText(path), text); };
 }
+// Edits on both sides that overlap: svn's own update leaves its conflict, the
+// local side kept.
+auto SvnMarksConflict() {
+    return [](BatchApplyTest& t, const std::string& path) {
+        std::string status = SvnOutput(t.Box.Local, {"status", "--", path});
+        EXPECT_NE(status.substr(0, 2).find('C'), std::string::npos) << status;
+    };
+}
 auto RepoIs(const std::string& text) {
     return
         [text](BatchApplyTest& t, const std::string& path) { EXPECT_EQ(t.RepoText(path), text); };
@@ -178,12 +186,12 @@ std::vector<TRowCase> EveryRowCases() {
         {"pl-revert.txt", S::fsPropsChangedLocally, A::faUpdateLocal, LocalPropIs("")},
         {"pl-commit.txt", S::fsPropsChangedLocally, A::faUpload, RepoPropIs("blue")},
         {"cldir", S::fsPropsChangedLocally, A::faUpload, RepoPropIs("blue")},
-        {"cf-up.txt", S::fsConflict, A::faUpdateLocal, LocalIs("theirs\n")},
+        {"cf-up.txt", S::fsConflict, A::faUpdateLocal, SvnMarksConflict()},
         {"cf-upload.txt", S::fsConflict, A::faUpload, RepoIs("mine\n")},
         {"cf-remove.txt", S::fsConflict, A::faRemoveRemote, RepoIs("mine\n")},
         // deleted, then brought back by the update: the repository's content
         {"cf-delete.txt", S::fsConflict, A::faDeleteLocal, LocalIs("theirs\n")},
-        {"pc-up.txt", S::fsPropsConflict, A::faUpdateLocal, LocalPropIs("red")},
+        {"pc-up.txt", S::fsPropsConflict, A::faUpdateLocal, SvnMarksConflict()},
         {"pc-upload.txt", S::fsPropsConflict, A::faUpload, RepoPropIs("blue")},
         {"ar-new.txt", S::fsAddedRemotely, A::faUpdateLocal, LocalIs("theirs\n")},
         {"ardir", S::fsAddedRemotely, A::faUpdateLocal,
@@ -221,7 +229,9 @@ TEST_F(BatchApplyTest, EveryRowOfTheOperationsTable) {
         SCOPED_TRACE(row.Path);
         row.Check(*this, row.Path);
     }
-    EXPECT_THAT(backEnd->Console, Not(HasSubstr("merge --non-interactive -r0")));
+    EXPECT_THAT(
+        backEnd->Console,
+        Not(HasSubstr("merge --non-interactive --depth empty --allow-mixed-revisions -r0")));
 }
 
 TEST_F(BatchApplyTest, PassesFollowTheFirstQueuedItem) {
@@ -240,7 +250,7 @@ TEST_F(BatchApplyTest, PassesFollowTheFirstQueuedItem) {
         "*** svn commit --non-interactive --force-log --depth empty -m \"c\" \"a.txt\" ***",
         "*** svn update --non-interactive --accept mine-full --force --depth empty \"b.txt\" ***",
         // the commit of a.txt made r4, to which b.txt was updated
-        "*** svn merge --non-interactive -r4:2 \"b.txt\" ***",
+        "*** svn merge --non-interactive --depth empty --allow-mixed-revisions -r4:2 \"b.txt\" ***",
         "*** svn commit --non-interactive --force-log --depth empty -m \"c\" \"b.txt\" ***",
         "*** svn add --non-interactive --auto-props --depth empty \"c.txt\" ***",
         "*** svn commit --non-interactive --force-log --depth empty -m \"c\" \"c.txt\" ***",
@@ -288,10 +298,12 @@ TEST_F(BatchApplyTest, SameOperationsShareOneCommandButMergesRunOneFileEach) {
     const std::vector<std::string> expected = {
         "*** svn update --non-interactive --accept mine-full --force --depth empty \"b1.txt\" "
         "\"b2.txt\" ***",
-        "*** svn merge --non-interactive -r4:3 \"b1.txt\" ***",
+        "*** svn merge --non-interactive --depth empty --allow-mixed-revisions -r4:3 \"b1.txt\" "
+        "***",
         // b1.txt leads again, and b2.txt still waits for its merge
         "*** svn commit --non-interactive --force-log --depth empty -m \"two\" \"b1.txt\" ***",
-        "*** svn merge --non-interactive -r4:2 \"b2.txt\" ***",
+        "*** svn merge --non-interactive --depth empty --allow-mixed-revisions -r4:2 \"b2.txt\" "
+        "***",
         "*** svn commit --non-interactive --force-log --depth empty -m \"two\" \"b2.txt\" ***",
         "*** svn add --non-interactive --auto-props --depth empty \"n1.txt\" \"n2.txt\" ***",
         "*** svn commit --non-interactive --force-log --depth empty -m \"two\" \"n1.txt\" "
