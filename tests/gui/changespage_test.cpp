@@ -175,8 +175,8 @@ TEST_F(ChangesPageTest, ColumnsFitTheirTextsAndTooltipsTellTheWholeTextAndTheCon
                     << text.toStdString();
             }
             QModelIndex folder = view->model()->index(row, M::colDirectory);
-            EXPECT_TRUE(
-                folder.data(Qt::ToolTipRole).toString().startsWith(folder.data().toString()));
+            const QString text = folder.data().toString();
+            EXPECT_EQ(folder.data(Qt::ToolTipRole).toString().left(text.size()), text);
         }
     }
     auto tip = [this](const std::string& path) {
