@@ -40,7 +40,10 @@ double SvnAlone(const std::string& workingCopy) {
 
 double FirstPageOnScreen(TBrimlowMainForm& form) {
     return Milliseconds([&] {
-        form.RefreshHistory();
+        form.RefreshHistory();  // read on a worker: the window polls for its end
+        while (form.IsBusy()) {
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
         form.listviewLog->viewport()->repaint();
         if (form.listviewLog->model()->rowCount() != 200) {
             std::fprintf(stderr, "the page holds %d rows\n", form.listviewLog->model()->rowCount());

@@ -11,4 +11,4 @@ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build build-tsan --target brimlow_core_tests brimlow_app_tests brimlow_gui_tests
 TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/tsan.supp" \
   ctest --test-dir build-tsan --output-on-failure -j "$(nproc)" --timeout 300 \
-  -R '^(TThreadSafeCallback|TVCExecuteThread|BackgroundTest|TDebugLogTest\.TwoThreadsWriteWholeEntries)'
+  -R '^(TThreadSafeCallback|TVCExecuteThread|BackgroundTest|BusyOrderTest\.ClicksQueued|OneDoorTest\.RequestsQueued|TDebugLogTest\.TwoThreadsWriteWholeEntries)'

@@ -99,7 +99,7 @@ TFileRead ReadWholeFile(const std::string& path, std::size_t maxMebibytes) {
     return read;
 }
 
-void WriteFileAtomically(const std::string& path, std::string_view content) {
+void WriteFileAtomically(const std::string& path, std::string_view content, unsigned mode) {
     std::string target = WriteTarget(path);
     std::string temp = target + ".XXXXXX";
     TOwnedFd file(::mkostemp(temp.data(), O_CLOEXEC));
@@ -108,7 +108,7 @@ void WriteFileAtomically(const std::string& path, std::string_view content) {
     }
     try {
         WriteAllOrFail(file.Fd, content, path);
-        if (::fsync(file.Fd) != 0) {
+        if ((mode != 0600 && ::fchmod(file.Fd, mode_t(mode)) != 0) || ::fsync(file.Fd) != 0) {
             Fail(path, errno);
         }
         if (file.Close() != 0 || ::rename(temp.c_str(), target.c_str()) != 0) {

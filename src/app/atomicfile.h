@@ -35,8 +35,9 @@ TFileRead ReadWholeFile(const std::string& path, std::size_t maxMebibytes);
 // same folder, is flushed to disk and then renamed over `path`. A symbolic link at
 // `path` is kept and its target replaced. The new file is readable by its owner
 // only. Throws EFileError when any step fails; the old file is then untouched and
-// the temporary file removed.
-void WriteFileAtomically(const std::string& path, std::string_view content);
+// the temporary file removed. `mode` gives the new file other permission bits
+// (a user's file replaced keeps its own).
+void WriteFileAtomically(const std::string& path, std::string_view content, unsigned mode = 0600);
 
 // Writes all of `bytes` to the open descriptor `fd`, going on after short
 // writes and interruptions. False, with errno set, when a write fails (ENOSPC

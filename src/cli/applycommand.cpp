@@ -8,7 +8,9 @@
 #include "cli/cli.h"
 #include "cli/json.h"
 #include "core/changeplacement.h"
+#include "core/showntext.h"
 #include "svn/batchlosses.h"
+#include "svn/localdeletion.h"
 
 namespace brimlow::cli {
 
@@ -66,9 +68,9 @@ bool ReadRequest(const TOptions& options, TApplyRequest& request, int& status) {
     return true;
 }
 
-// Runs the batch; false when it did not run to its end.
-bool RunBatch(const TOptions& options, const TApplyRequest& request, const TFileStatusRefs& records,
-              TConsoleSink console) {
+// Runs the batch: done only when every item got what was asked for it.
+TOperationOutcome RunBatch(const TOptions& options, const TApplyRequest& request,
+                           const TFileStatusRefs& records, TConsoleSink console) {
     TPlainCallback callback;
     TSVNVersionControl vc;
     SetUpBackEnd(vc, callback, options, request.Dir, std::move(console));
@@ -77,32 +79,19 @@ bool RunBatch(const TOptions& options, const TApplyRequest& request, const TFile
         for (const TFileStatus* record : records) {
             vc.AddChange(*record);
         }
-        return vc.ApplyChanges(options.Comment);
-    } catch (const std::exception& error) {
-        std::cerr << "brimlow-cli: " << error.what() << "\n";
-        return false;
-    }
-}
-
-// `text` with control characters as \xNN, so that a name cannot break or
-// forge a line of the list.
-std::string Printable(const std::string& text) {
-    std::string shown;
-    for (char c : text) {
-        auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-            static const char* const Hex = "0123456789abcdef";
-            shown.append({'\\', 'x', Hex[byte >> 4], Hex[byte & 15]});
-        } else {
-            shown += c;
+        if (!vc.ApplyChanges(options.Comment) && vc.Outcome.Done()) {
+            vc.Outcome.Fail("the batch did not run to its end");
         }
+    } catch (const std::exception& error) {
+        vc.Outcome.Fail(error.what());
     }
-    return shown;
+    return vc.Outcome;
 }
 
 // Without --yes a batch that would lose work is refused: each such item is
-// named on standard error with what it would lose. True when it may run.
-bool MayRun(const TOptions& options, const TFileStatusRefs& records) {
+// named on standard error with what it would lose (a local deletion: whether
+// to the trash or for good). True when it may run.
+bool MayRun(const TOptions& options, const std::string& dir, const TFileStatusRefs& records) {
     std::vector<TItemLoss> losses = BatchLosses(records);
     if (losses.empty() || options.Yes) {
         return true;
@@ -110,11 +99,14 @@ bool MayRun(const TOptions& options, const TFileStatusRefs& records) {
     std::cerr << "brimlow-cli: nothing was done; this batch would lose work "
                  "(run it with --yes to go ahead):\n";
     for (const TItemLoss& loss : losses) {
-        std::cerr << "  " << Printable(loss.Item->Path) << ":";
+        std::cerr << "  " << ShownName(loss.Item->Path) << ":";
         const char* separator = " ";
         for (const TLossKind& kind : LossKinds()) {
             if ((loss.Loss & kind.Loss) != 0) {
-                std::cerr << separator << kind.Short;
+                std::cerr << separator
+                          << (kind.Loss == lossDeletedFromDisk
+                                  ? DeletionWords(dir, loss.Item->Path).Short
+                                  : kind.Short);
                 separator = ", ";
             }
         }
@@ -123,8 +115,38 @@ bool MayRun(const TOptions& options, const TFileStatusRefs& records) {
     return false;
 }
 
-void PrintApplyJson(bool ok, const TFileStatusRefs& records, const std::string& console) {
-    std::cout << "{\"ok\":" << JsonBool(ok) << ",\"items\":[";
+// The items of `problems` as a JSON list of path and reason.
+std::string ProblemsJson(const std::vector<TItemProblem>& problems) {
+    std::string out = "[";
+    const char* separator = "";
+    for (const TItemProblem& problem : problems) {
+        out.append(separator).append("{\"path\":");
+        AppendJsonString(out, problem.Path);
+        out.append(",\"reason\":");
+        AppendJsonString(out, problem.Reason);
+        out += '}';
+        separator = ",";
+    }
+    return out + "]";
+}
+
+// Says on standard error why the batch failed and which items it concerns.
+void PrintBatchFailure(const TOperationOutcome& outcome) {
+    std::cerr << "brimlow-cli: the batch "
+              << (outcome.Cancelled() ? "was cancelled" : "failed: " + ShownText(outcome.Reason))
+              << "\n";
+    for (const auto* problems : {&outcome.FailedItems, &outcome.LeftOut}) {
+        for (const TItemProblem& problem : *problems) {
+            std::cerr << "  " << ShownName(problem.Path)
+                      << (problems == &outcome.LeftOut ? " (left out): " : ": ")
+                      << ShownText(problem.Reason) << "\n";
+        }
+    }
+}
+
+void PrintApplyJson(const TOperationOutcome& outcome, const TFileStatusRefs& records,
+                    const std::string& console) {
+    std::cout << "{\"ok\":" << JsonBool(outcome.Done()) << ",\"items\":[";
     const char* separator = "\n";
     for (const TFileStatus* record : records) {
         std::cout << separator << "{\"path\":" << JsonString(record->Path)
@@ -132,7 +154,14 @@ void PrintApplyJson(bool ok, const TFileStatusRefs& records, const std::string& 
                   << ",\"action\":" << JsonString(FileActionName(record->Action)) << "}";
         separator = ",\n";
     }
-    std::cout << "\n],\"console\":" << JsonString(console) << "}\n";
+    std::cout << "\n]";
+    if (!outcome.Done()) {
+        std::cout << ",\"reason\":" << JsonString(outcome.Reason)
+                  << ",\"cancelled\":" << JsonBool(outcome.Cancelled());
+    }
+    std::cout << ",\"failed\":" << ProblemsJson(outcome.FailedItems)
+              << ",\"leftOut\":" << ProblemsJson(outcome.LeftOut)
+              << ",\"console\":" << JsonString(console) << "}\n";
 }
 
 }  // namespace
@@ -155,11 +184,11 @@ int RunApply(const TOptions& options) {
     TFileStatusRefs records;
     std::string missing;
     if (!TakeRecords(scanned, request, records, missing)) {
-        std::cerr << "brimlow-cli: " << missing << " is not in the "
+        std::cerr << "brimlow-cli: " << ShownName(missing) << " is not in the "
                   << (options.Side.empty() ? "local" : options.Side) << " list\n";
         return ExitFailure;
     }
-    if (!MayRun(options, records)) {
+    if (!MayRun(options, request.Dir, records)) {
         return ExitFailure;
     }
     std::string console;
@@ -170,11 +199,18 @@ int RunApply(const TOptions& options) {
             std::cout << text << std::flush;
         }
     };
-    bool ok = records.empty() || RunBatch(options, request, records, sink);
-    if (options.Json) {
-        PrintApplyJson(ok, records, console);
+    TOperationOutcome outcome;
+    if (!records.empty()) {
+        outcome = RunBatch(options, request, records, sink);
     }
-    return ok ? 0 : ExitFailure;
+    if (options.Json) {
+        PrintApplyJson(outcome, records, console);
+    }
+    if (!outcome.Done()) {
+        PrintBatchFailure(outcome);
+        return ExitFailure;
+    }
+    return 0;
 }
 
 }  // namespace brimlow::cli

@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "core/pathtext.h"
+#include "core/showntext.h"
 
 namespace brimlow::cli {
 
@@ -41,7 +42,7 @@ void SetUpBackEnd(TSVNVersionControl& vc, TPlainCallback& callback, const TOptio
     callback.OnLog = [console = std::move(console)](TPlainCallback*, const std::string& text,
                                                     bool toConsole) {
         if (!toConsole) {
-            std::cerr << text << std::flush;
+            std::cerr << ShownText(text) << std::flush;
         } else if (console) {
             console(text);
         }
@@ -55,7 +56,8 @@ void SetUpBackEnd(TSVNVersionControl& vc, TPlainCallback& callback, const TOptio
 }
 
 int Failure(const TSVNVersionControl& vc, const std::string& message) {
-    std::cerr << "brimlow-cli: " << message << "\n" << vc.ErrorOutput << std::flush;
+    std::cerr << "brimlow-cli: " << ShownText(message) << "\n"
+              << ShownText(vc.ErrorOutput) << std::flush;
     return ExitFailure;
 }
 

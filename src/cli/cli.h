@@ -18,13 +18,15 @@ struct TOptions {
     std::string Command;
     std::string SvnExe = "svn";
     bool Json = false;
-    bool Times = false;    // print this program's CPU time and memory at the end
-    std::string Side;      // apply: "remote" or "local"; empty for local
-    std::string Action;    // apply: one action for every item; empty for the proposals
-    std::string Comment;   // apply: the comment of the commits
-    bool Yes = false;      // apply: run a batch that would lose work
-    std::string Revision;  // blame: svn's -r (a revision or a range); empty for the working file
-    bool Force = false;    // blame: a binary file as text
+    bool Times = false;     // print this program's CPU time and memory at the end
+    std::string Side;       // apply: "remote" or "local"; empty for local
+    std::string Action;     // apply: one action for every item; empty for the proposals
+    std::string Comment;    // apply: the comment of the commits; branch, tag: of the copy
+    bool Yes = false;       // apply: run a batch that would lose work; merge: into local changes
+    std::string Revision;   // blame: svn's -r (a revision or a range); empty for the working file
+    bool Force = false;     // blame: a binary file as text
+    std::string Revisions;  // merge: the revisions to pick ("5,7"); empty for all
+    std::string Accept;     // resolve: "mine", "theirs" or "working"; empty for working
     TSignInOptions SignIn;
     std::vector<std::string> Operands;
 };
@@ -51,6 +53,12 @@ int Failure(const TSVNVersionControl& vc, const std::string& message);
 int RunLog(const TOptions& options);
 int RunProps(const TOptions& options);
 int RunApply(const TOptions& options);
+int RunResolve(const TOptions& options);
 int RunBlame(const TOptions& options);
+// branches, branch and tag, switch, merge.
+int RunBranches(const TOptions& options);
+int RunMakeLine(const TOptions& options);
+int RunSwitch(const TOptions& options);
+int RunMerge(const TOptions& options);
 
 }  // namespace brimlow::cli

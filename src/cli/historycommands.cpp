@@ -4,6 +4,7 @@
 
 #include "cli/cli.h"
 #include "cli/json.h"
+#include "core/showntext.h"
 
 namespace brimlow::cli {
 
@@ -66,8 +67,10 @@ void PrintLogText(const TChangeLogList& list) {
 
 void PrintProperties(const TStringList& list, bool json) {
     if (!json) {
-        for (const std::string& line : list.Items()) {
-            std::cout << line << '\n';
+        // A value's line breaks are escaped, so it cannot forge a line of its own.
+        for (std::size_t i = 0; i < list.Count(); ++i) {
+            std::cout << ShownName(list.Name(i)) << '=' << ShownName(list.ValueFromIndex(i))
+                      << '\n';
         }
         return;
     }
@@ -98,13 +101,19 @@ int RunLog(const TOptions& options) {
     TSVNVersionControl vc;
     SetUpBackEnd(vc, callback, options, options.Operands.empty() ? "" : options.Operands[0], {});
     TChangeLogList list;
-    if (!vc.GetLog(list)) {
-        return Failure(vc, "no log could be read");
+    const bool read = vc.GetLog(list);
+    // A history cut short still shows what was read before the failure.
+    if (read || !list.empty()) {
+        if (options.Json) {
+            PrintLogJson(list);
+        } else {
+            PrintLogText(list);
+        }
     }
-    if (options.Json) {
-        PrintLogJson(list);
-    } else {
-        PrintLogText(list);
+    if (!read) {
+        std::cout << std::flush;
+        return Failure(vc, vc.Outcome.Reason.empty() ? std::string("no log could be read")
+                                                     : vc.Outcome.Reason);
     }
     return 0;
 }
@@ -119,7 +128,7 @@ int RunProps(const TOptions& options) {
     TStringList list;
     try {
         if (!vc.GetProperties(options.Operands[1], list)) {
-            return Failure(vc, "no properties read for " + options.Operands[1]);
+            return Failure(vc, "no properties read for " + ShownName(options.Operands[1]));
         }
     } catch (const std::exception& error) {
         return Failure(vc, error.what());

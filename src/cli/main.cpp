@@ -27,18 +27,31 @@ const char* Usage =
     "       brimlow-cli apply [--svn PROGRAM] [--json] [--side remote|local]\n"
     "                         [--action upload|update-local|remove-remote|delete-local]\n"
     "                         [-m COMMENT] [--yes] [DIR] [PATH...]\n"
+    "       brimlow-cli resolve [--svn PROGRAM] [--accept mine|theirs|working]\n"
+    "                           [DIR] PATH...\n"
     "       brimlow-cli blame [--svn PROGRAM] [--json] [-r REV] [--force] [DIR] PATH\n"
+    "       brimlow-cli branches [--svn PROGRAM] [--json] [DIR]\n"
+    "       brimlow-cli branch [--svn PROGRAM] [-m COMMENT] [DIR] NAME\n"
+    "       brimlow-cli tag [--svn PROGRAM] [-m COMMENT] [DIR] NAME\n"
+    "       brimlow-cli switch [--svn PROGRAM] [DIR] trunk|NAME|^/PATH|URL\n"
+    "       brimlow-cli merge [--svn PROGRAM] [--yes] [-c REV[,REV...]] [DIR] SOURCE\n"
     "       brimlow-cli --help | --version\n"
     "sign-in options of every command: [--username NAME] [--password-from-stdin]\n"
     "                                  [--trust-server-cert-failures=LIST]\n"
     "apply refuses a batch that would discard local changes, replace a newer\n"
-    "repository version or delete files from disk, unless --yes is given.\n";
+    "repository version or delete files from disk, unless --yes is given;\n"
+    "merge refuses a copy with local changes unless --yes is given.\n"
+    "resolve tells svn how the conflicts of PATH ended: working (the default) keeps\n"
+    "the file as it stands and is refused while it holds svn's conflict markers;\n"
+    "mine and theirs take one side whole. DIR is the first operand when it is a folder\n"
+    "and paths follow it.\n";
 
 const std::string Help = std::string(Usage) +
                          "\n"
                          "The svn back end of Brimlow without windows: scan a working copy,\n"
-                         "read its history or the properties of an item, apply changes, and\n"
-                         "show who last changed each line of a file (blame).\n"
+                         "read its history or the properties of an item, apply changes,\n"
+                         "show who last changed each line of a file (blame), mark conflicts\n"
+                         "resolved, and list, make, switch to and merge branches and tags.\n"
                          "The operation log goes to standard error. Exit status: 0 done,\n"
                          "1 failed, 2 usage error. See brimlow-cli(1).\n";
 
@@ -55,8 +68,14 @@ std::string* ValueOption(const std::string& arg, TOptions& options) {
     if (arg == "--action") {
         return &options.Action;
     }
+    if (arg == "--accept") {
+        return &options.Accept;
+    }
     if (arg == "-m") {
         return &options.Comment;
+    }
+    if (arg == "-c") {
+        return &options.Revisions;
     }
     if (arg == "-r") {
         return &options.Revision;
@@ -72,17 +91,22 @@ std::string* ValueOption(const std::string& arg, TOptions& options) {
 
 // Refuses the options of one command given to another; false with `error` set.
 bool CheckCommandOptions(const TOptions& options, std::string& error) {
-    bool applyOptions =
-        !options.Side.empty() || !options.Action.empty() || !options.Comment.empty() || options.Yes;
-    if (applyOptions && options.Command != "apply") {
-        error = "--side, --action, -m and --yes belong to apply";
-        return false;
-    }
-    if ((!options.Revision.empty() || options.Force) && options.Command != "blame") {
+    const std::string& command = options.Command;
+    if ((!options.Side.empty() || !options.Action.empty()) && command != "apply") {
+        error = "--side and --action belong to apply";
+    } else if (!options.Comment.empty() && command != "apply" && command != "branch" &&
+               command != "tag") {
+        error = "-m belongs to apply, branch and tag";
+    } else if (options.Yes && command != "apply" && command != "merge") {
+        error = "--yes belongs to apply and merge";
+    } else if (!options.Revisions.empty() && command != "merge") {
+        error = "-c belongs to merge";
+    } else if ((!options.Revision.empty() || options.Force) && command != "blame") {
         error = "-r and --force belong to blame";
-        return false;
+    } else if (!options.Accept.empty() && command != "resolve") {
+        error = "--accept belongs to resolve";
     }
-    return true;
+    return error.empty();
 }
 
 // Parses the command line; false (with `error` set) on a usage error.
@@ -167,7 +191,7 @@ void AppendFacts(std::string& out, const TItemFacts& facts) {
 void PrintStatus(const TFileStatusList& list, bool json) {
     if (!json) {
         for (const auto& item : list) {
-            std::cout << FileStateText(item->State) << '\t' << EscapeForLine(item->Path) << '\n';
+            std::cout << FileStateText(item->State) << '\t' << ShownName(item->Path) << '\n';
         }
         return;
     }
@@ -259,8 +283,23 @@ int RunCommand(const TOptions& options) {
     if (options.Command == "apply") {
         return RunApply(options);
     }
+    if (options.Command == "resolve") {
+        return RunResolve(options);
+    }
     if (options.Command == "blame") {
         return RunBlame(options);
+    }
+    if (options.Command == "branches") {
+        return RunBranches(options);
+    }
+    if (options.Command == "branch" || options.Command == "tag") {
+        return RunMakeLine(options);
+    }
+    if (options.Command == "switch") {
+        return RunSwitch(options);
+    }
+    if (options.Command == "merge") {
+        return RunMerge(options);
     }
     return UsageError("unknown command " + options.Command);
 }
@@ -270,7 +309,7 @@ int RunCommand(const TOptions& options) {
 namespace brimlow::cli {
 
 int UsageError(const std::string& message) {
-    std::cerr << "brimlow-cli: " << message << "\n" << Usage;
+    std::cerr << "brimlow-cli: " << ShownText(message) << "\n" << Usage;
     return ExitUsage;
 }
 

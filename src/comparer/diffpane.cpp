@@ -31,6 +31,8 @@ QBrush BrushOf(TRowMark mark) {
             return QColor(200, 240, 200);
         case TRowMark::rmFiller:
             return QBrush(QColor(200, 200, 200), Qt::BDiagPattern);
+        case TRowMark::rmConflict:
+            return QColor(255, 176, 130);
         default:
             return Qt::NoBrush;
     }
@@ -149,6 +151,8 @@ TRowMark TDiffPane::Mark(int row) const {
             return TRowMark::rmRemoved;
         case TLineChange::lcAdded:
             return TRowMark::rmAdded;
+        case TLineChange::lcConflict:
+            return TRowMark::rmConflict;
         default:
             return TRowMark::rmNone;
     }

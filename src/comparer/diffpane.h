@@ -11,7 +11,7 @@
 
 namespace brimlow {
 
-enum class TRowMark : std::uint8_t { rmNone, rmChanged, rmRemoved, rmAdded, rmFiller };
+enum class TRowMark : std::uint8_t { rmNone, rmChanged, rmRemoved, rmAdded, rmFiller, rmConflict };
 
 class TDiffPane : public QAbstractScrollArea {
     Q_OBJECT

@@ -9,7 +9,8 @@
 
 namespace brimlow {
 
-enum class TLineChange : std::uint8_t { lcSame, lcChanged, lcRemoved, lcAdded };
+// lcConflict: a line of a piece both sides of a merge changed differently.
+enum class TLineChange : std::uint8_t { lcSame, lcChanged, lcRemoved, lcAdded, lcConflict };
 
 // One row of the side-by-side view.
 struct TDiffRow {

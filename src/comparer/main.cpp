@@ -6,7 +6,8 @@
 // main window's), or at a default size. WHICH picks other versions:
 // --incoming (the working file beside the repository's newest version),
 // --base-head (the base version beside the newest), --revision=N (PATH is a
-// repository path as the log names it, shown before and in revision N).
+// repository path as the log names it, shown before and in revision N),
+// --conflict (the conflict svn recorded on PATH, to settle it).
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
@@ -30,14 +31,16 @@
 #include "app/uitexttable.h"
 #include "comparer/basecomparison.h"
 #include "comparer/comparerform.h"
+#include "comparer/conflictform.h"
 #include "comparer/diffpane.h"
 #include "desktop/desktopsupport.h"
+#include "svn/svnversioncontrol.h"
 
 namespace {
 
 constexpr const char* Usage =
     "usage: filecomparer PATH PROJECT-FOLDER [LEFT TOP WIDTH HEIGHT "
-    "[--incoming | --base-head | --revision=N]]\n";
+    "[--incoming | --base-head | --revision=N | --conflict]]\n";
 constexpr const char* Help =
     "Usage: filecomparer PATH PROJECT-FOLDER [LEFT TOP WIDTH HEIGHT [WHICH]]\n"
     "       filecomparer --help | --version\n"
@@ -50,7 +53,8 @@ constexpr const char* Help =
     "                  where the window opens (default: a size of its own)\n"
     "  WHICH           --incoming: the working file beside the repository's newest\n"
     "                  version; --base-head: the base version beside the newest;\n"
-    "                  --revision=N: PATH as the log names it, before and in N\n"
+    "                  --revision=N: PATH as the log names it, before and in N;\n"
+    "                  --conflict: settle the conflict svn recorded on PATH\n"
     "  --help          show this help and exit\n"
     "  --version       show the version and exit\n";
 
@@ -85,6 +89,23 @@ protected:
 private:
     std::set<QObject*> Waiting;
 };
+
+// The conflict view of PATH; runs the program's event loop.
+int ShowConflict(const QStringList& args) {
+    const std::string svn = ConfiguredSvnProgram();
+    brimlow::TSVNVersionControl vc;
+    vc.SetProjectPath(args[1].toStdString());
+    vc.SvnExe = svn.empty() ? "svn" : svn;
+    brimlow::TConflictForm form(args[0], args[1],
+                                brimlow::ReadItemConflict(vc, args[0].toStdString()), svn);
+    // beside the main window, as the comparison opens
+    const std::optional<QRect> bounds = brimlow::BoundsFromArguments(args);
+    constexpr int offset = brimlow::TComparerForm::PlacementOffset;
+    form.move(bounds ? bounds->topLeft() + QPoint(offset, offset) : form.pos());
+    form.resize(bounds ? bounds->size() : QSize(1200, 760));
+    form.show();
+    return QApplication::exec();
+}
 
 // Opens the blame of the compared file in the desktop program beside this one:
 // "brimlow --blame PATH FOLDER", with "--revision=N" for a repository path.
@@ -123,6 +144,9 @@ int main(int argc, char** argv) {
     brimlow::TranslateUIText(brimlow::GetTranslationFileName());
     QApplication app(qtArgc, argv);
     brimlow::SetUpDesktopSupport(app);
+    if (request->Kind == brimlow::TComparisonKind::ckConflict) {
+        return ShowConflict(args);
+    }
     brimlow::TComparison comparison = brimlow::CompareRequested(
         args[1].toStdString(), args[0].toStdString(), *request, ConfiguredSvnProgram());
     brimlow::TComparerForm form(args[0], std::move(comparison));

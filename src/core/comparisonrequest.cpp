@@ -9,6 +9,7 @@ namespace {
 constexpr std::string_view IncomingWord = "--incoming";
 constexpr std::string_view BaseToHeadWord = "--base-head";
 constexpr std::string_view RevisionWord = "--revision=";
+constexpr std::string_view ConflictWord = "--conflict";
 }  // namespace
 
 TComparisonKind ComparisonFor(TFileState state) {
@@ -23,9 +24,12 @@ TComparisonKind ComparisonFor(TFileState state) {
     }
 }
 
+bool HasConflict(TFileState state) {
+    return state == TFileState::fsConflict || state == TFileState::fsPropsConflict;
+}
+
 bool HasIncomingSide(TFileState state) {
-    return state == TFileState::fsConflict || state == TFileState::fsPropsConflict ||
-           ComparisonFor(state) == TComparisonKind::ckIncoming;
+    return HasConflict(state) || ComparisonFor(state) == TComparisonKind::ckIncoming;
 }
 
 std::vector<std::string> ComparisonArguments(const TComparisonRequest& request) {
@@ -34,6 +38,8 @@ std::vector<std::string> ComparisonArguments(const TComparisonRequest& request) 
             return {std::string(IncomingWord)};
         case TComparisonKind::ckBaseToHead:
             return {std::string(BaseToHeadWord)};
+        case TComparisonKind::ckConflict:
+            return {std::string(ConflictWord)};
         case TComparisonKind::ckRevision:
             return {std::string(RevisionWord) + std::to_string(request.Revision)};
         default:
@@ -54,6 +60,9 @@ std::optional<TComparisonRequest> ParseComparisonArguments(const std::vector<std
     }
     if (word == BaseToHeadWord) {
         return TComparisonRequest{TComparisonKind::ckBaseToHead, 0};
+    }
+    if (word == ConflictWord) {
+        return TComparisonRequest{TComparisonKind::ckConflict, 0};
     }
     if (!word.starts_with(RevisionWord)) {
         return std::nullopt;

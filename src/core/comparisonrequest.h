@@ -17,6 +17,7 @@ enum class TComparisonKind : std::uint8_t {
     ckIncoming,    // the working file beside the repository's newest version
     ckBaseToHead,  // the base version beside the repository's newest version
     ckRevision,    // a repository path before and in one revision
+    ckConflict,    // the three versions of a conflict svn recorded, to settle it
 };
 
 struct TComparisonRequest {
@@ -28,6 +29,9 @@ struct TComparisonRequest {
 // What "Compare Files" shows for an item of `state`: what an update brings for
 // changes that arrive from the repository, the local change otherwise.
 TComparisonKind ComparisonFor(TFileState state);
+// Whether an item of `state` has a conflict svn recorded, to settle in the
+// conflict view.
+bool HasConflict(TFileState state);
 // Whether an item of `state` also has a repository side worth comparing with
 // its base version (the two sides of a conflict).
 bool HasIncomingSide(TFileState state);

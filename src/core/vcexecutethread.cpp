@@ -50,23 +50,38 @@ bool TVCExecuteThread::IsFinished() {
     return !Running;
 }
 
-bool TVCExecuteThread::Succeeded() {
+TOperationOutcome TVCExecuteThread::Outcome() {
     std::lock_guard lock(Guard);
-    return !Running && Success;
+    if (Running || !Started) {
+        TOperationOutcome unfinished;
+        unfinished.Fail("not finished");
+        return unfinished;
+    }
+    return Result;
 }
 
 void TVCExecuteThread::Execute() {
-    bool success = false;
+    TOperationOutcome outcome;
     try {
-        success = RunOperation();
-    } catch (...) {
+        outcome = Finish(RunOperation(), nullptr);
+    } catch (const std::exception& error) {
         // The operation ends early and the owner carries on as after a normal end.
-        // Nothing is added to the logs: they hold only what the back end reported,
-        // and back ends log their own failures before they give up.
+        // Nothing is added to the logs: they hold only what the back end reported.
+        outcome = Finish(false, error.what());
+    } catch (...) {
+        outcome = Finish(false, "the operation stopped");
     }
     std::lock_guard lock(Guard);
-    Success = success;
+    Result = std::move(outcome);
     Running = false;
+}
+
+TOperationOutcome TVCExecuteThread::Finish(bool answered, const char* error) {
+    TOperationOutcome outcome = VersionControl->Outcome;
+    if (!answered && outcome.Done()) {
+        outcome.Fail(error != nullptr ? error : "the operation failed");
+    }
+    return outcome;
 }
 
 bool TVCExecuteThread::RunOperation() {

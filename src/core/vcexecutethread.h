@@ -33,9 +33,10 @@ public:
     bool StartOperation(TVersionControl* versionControl, std::function<void()> operation);
     // True unless an operation was started and has not yet ended.
     bool IsFinished();
-    // Once finished: whether the back end reported success (a readable status, or
-    // a batch that ran to its end). False before the end and after an exception.
-    bool Succeeded();
+    // Once finished: the back end's outcome of the operation. A scan or batch
+    // that answered false without saying why, and an exception, are failures;
+    // before the end the outcome is a failure "not finished".
+    TOperationOutcome Outcome();
 
     TThreadSafeCallback Callback;
 
@@ -45,11 +46,12 @@ private:
                std::function<void()>* operation = nullptr);
     void Execute();
     bool RunOperation();
+    TOperationOutcome Finish(bool answered, const char* error);
 
     std::mutex Guard;
     bool Running = false;
     bool Started = false;
-    bool Success = false;
+    TOperationOutcome Result;
     TVersionControl* VersionControl = nullptr;
     bool IsApply = false;
     TFileStatusList* ScanList = nullptr;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/filestatus.h"
+#include "core/operationoutcome.h"
 #include "core/stringlist.h"
 
 namespace brimlow {
@@ -67,6 +68,9 @@ public:
     virtual ~TVersionControl() = default;
 
     TVersionControlCallback* Callback = nullptr;  // not owned; may be empty
+    // What the operations run on this back end came to: done until one of them
+    // fails or is cancelled. Written only by the thread that runs them.
+    TOperationOutcome Outcome;
 
     // Appends one record per kept working-copy item; false when no readable
     // status could be had. Never throws.

@@ -25,14 +25,17 @@ bool Plans(const TOperationPlan& plan, std::string_view operation) {
            plan.Operations.end();
 }
 
+// The user's side of a conflict svn recorded is kept while the file still holds
+// svn's markers: the user's own version from before the update is committed.
+bool OwnVersionCommitted(const TFileStatus& item, const TOperationPlan& plan) {
+    return !item.FullPath.empty() && Plans(plan, SvnOp::ResolveKeep) &&
+           KeepMineResolve(item.FullPath) == SvnOp::ResolveMine;
+}
+
 }  // namespace
 
 TLoss WhatWouldBeLost(TFileState state, TFileAction action, bool isDirectory) {
-    TFileStatus item;
-    item.State = state;
-    item.Action = action;
-    item.IsDirectory = isDirectory;
-    return WhatWouldBeLost(item);
+    return WhatWouldBeLost(BareItem(state, action, isDirectory));
 }
 
 TLoss WhatWouldBeLost(const TFileStatus& item) {
@@ -41,7 +44,8 @@ TLoss WhatWouldBeLost(const TFileStatus& item) {
     const bool localChanges = HasLocalChanges(item.State) || facts.HasLocalChange();
     unsigned loss = lossNone;
     if (localChanges && (Plans(plan, SvnOp::Revert) || Plans(plan, SvnOp::RevertTree) ||
-                         Plans(plan, SvnOp::ResolveTheirs) || Plans(plan, SvnOp::UpdateTheir))) {
+                         Plans(plan, SvnOp::ResolveTheirs) || Plans(plan, SvnOp::UpdateTheir) ||
+                         Plans(plan, SvnOp::DeleteForce))) {
         loss |= lossLocalChanges;
     }
     // The local deletion refuses folders; a versioned file without local
@@ -51,8 +55,8 @@ TLoss WhatWouldBeLost(const TFileStatus& item) {
     }
     const bool newer = ChangedInRepository(item.State) || facts.HasRepositoryChange();
     if (newer && (Plans(plan, SvnOp::UpdateMine) || Plans(plan, SvnOp::UpdateMerge)) &&
-        Plans(plan, SvnOp::Commit)) {
-        loss |= lossNewerRepository;
+        PlanCommits(plan)) {
+        loss |= OwnVersionCommitted(item, plan) ? lossOwnVersionCommitted : lossNewerRepository;
     }
     return static_cast<TLoss>(loss);
 }
@@ -64,6 +68,12 @@ const std::vector<TLossKind>& LossKinds() {
         {lossNewerRepository,
          "The newer repository version of these files will be replaced by yours",
          "newer repository version replaced"},
+        {lossOwnVersionCommitted,
+         "These files still hold svn's conflict markers: the repository's newer version will be "
+         "replaced by your own version from before the update (svn's conflict markers are "
+         "dropped)",
+         "newer repository version replaced by your own version (svn's conflict markers "
+         "dropped)"},
         {lossDeletedFromDisk, "These files will be deleted from disk", "deleted from disk"},
     };
     return kinds;

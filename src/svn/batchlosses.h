@@ -17,6 +17,10 @@ enum TLoss : std::uint8_t {
     lossLocalChanges = 1,     // uncommitted local content is discarded (revert, theirs-full)
     lossNewerRepository = 2,  // the repository's newer version is replaced by the local one
     lossDeletedFromDisk = 4,  // the local deletion removes a file svn cannot give back
+    // The file still holds svn's conflict markers: the user's own version from
+    // before the update is committed over the repository's newer one, the
+    // markers and svn's merge are dropped (instead of lossNewerRepository).
+    lossOwnVersionCommitted = 8,
 };
 
 // What the operations planned for `item` with its Action would lose, from its
@@ -24,7 +28,9 @@ enum TLoss : std::uint8_t {
 // are lost where a revert or an update that takes the repository's side
 // replaces them; a newer repository version where the local one is committed
 // over it; a file that svn cannot give back where it is deleted from disk. A
-// folder is never deleted.
+// folder is never deleted. Where the user's side of a conflict svn recorded is
+// kept, the file at the item's FullPath is read as it is now: while it holds
+// svn's conflict markers, the loss is lossOwnVersionCommitted.
 TLoss WhatWouldBeLost(const TFileStatus& item);
 // The same for an item of `state` with no other facts known.
 TLoss WhatWouldBeLost(TFileState state, TFileAction action, bool isDirectory);
@@ -36,7 +42,7 @@ struct TLossKind {
     std::string_view Heading;
     std::string_view Short;
 };
-// The three kinds, in the order they are listed.
+// The kinds, in the order they are listed.
 const std::vector<TLossKind>& LossKinds();
 
 // One item of a batch that would lose something.

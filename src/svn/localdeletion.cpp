@@ -42,12 +42,37 @@ std::vector<std::string> NameParts(std::string_view name) {
                  : std::vector<std::string>();
 }
 
-// `fileName` below the project folder as an absolute path, for the trash.
-std::string AbsolutePath(const std::string& projectPath, const std::string& fileName) {
+// The project folder with its links resolved, as the trash compares it.
+std::string RealProject(const std::string& projectPath) {
     char* real = ::realpath(projectPath.empty() ? "." : projectPath.c_str(), nullptr);
     std::string folder = real != nullptr ? real : projectPath;
     std::free(real);
-    return (folder == "/" ? "" : folder) + "/" + fileName;
+    return folder;
+}
+
+// `fileName` below the real project folder `project` as an absolute path.
+std::string AbsolutePath(const std::string& project, const std::string& fileName) {
+    return (project == "/" ? "" : project) + "/" + fileName;
+}
+
+// Moves the item to the trash; deletes it for good only when no trash can take it.
+TLocalDeletion TrashOrDelete(int folderFd, const std::string& name, const std::string& projectPath,
+                             const std::string& fileName) {
+    const std::string project = RealProject(projectPath);
+    TTrashOutcome trashed = MoveToTrash(folderFd, name, AbsolutePath(project, fileName), project);
+    switch (trashed.Result) {
+        case TTrashResult::trTrashed:
+            return {TDeletionResult::drTrashed, trashed.Where};
+        case TTrashResult::trFailed:
+            return {TDeletionResult::drNotTrashed, trashed.Why};
+        case TTrashResult::trNoTrash:
+            break;
+    }
+    // Without AT_REMOVEDIR this never removes a folder, even one put there since.
+    if (::unlinkat(folderFd, name.c_str(), 0) != 0 && errno != ENOENT) {
+        return {TDeletionResult::drRefused, std::strerror(errno)};
+    }
+    return {TDeletionResult::drDeletedForGood, trashed.Why};
 }
 
 TLocalDeletion Refusal(std::string reason) {
@@ -80,16 +105,21 @@ TLocalDeletion DeleteLocalFile(const std::string& projectPath, const std::string
     if (!S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode)) {
         return Refusal(S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a file");
     }
-    TTrashOutcome trashed =
-        MoveToTrash(folder.Fd, parts.back(), AbsolutePath(projectPath, fileName));
-    if (trashed.Trashed) {
-        return {TDeletionResult::drTrashed, trashed.Where};
-    }
-    // Without AT_REMOVEDIR this never removes a folder, even one put there since.
-    if (::unlinkat(folder.Fd, parts.back().c_str(), 0) != 0 && errno != ENOENT) {
-        return Refusal(std::strerror(errno));
-    }
-    return {TDeletionResult::drDeletedForGood, trashed.Why};
+    return TrashOrDelete(folder.Fd, parts.back(), projectPath, fileName);
+}
+
+bool DeletionGoesToTrash(const std::string& projectPath, const std::string& fileName) {
+    const std::string project = RealProject(projectPath);
+    return TrashCanTake(AbsolutePath(project, fileName), project);
+}
+
+const TDeletionWords& DeletionWords(const std::string& projectPath, const std::string& fileName) {
+    static const TDeletionWords toTrash{"These files will be moved to the trash",
+                                        "moved to the trash"};
+    static const TDeletionWords forGood{
+        "These files will be deleted for good: no trash can take them",
+        "deleted for good: no trash can take it"};
+    return DeletionGoesToTrash(projectPath, fileName) ? toTrash : forGood;
 }
 
 std::optional<std::string> LinkOnTheWay(const std::string& projectPath,

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace brimlow {
 
@@ -14,6 +15,7 @@ enum class TDeletionResult : std::uint8_t {
     drTrashed,         // Detail: where the item lies in the trash
     drDeletedForGood,  // Detail: why no trash took it
     drRefused,         // Detail: why it was left alone
+    drNotTrashed,      // Detail: why the trash did not take it now; it stays
 };
 struct TLocalDeletion {
     TDeletionResult Result = TDeletionResult::drNotThere;
@@ -26,9 +28,26 @@ struct TLocalDeletion {
 // that is empty, absolute or holds "." or ".." parts, and a name whose folders
 // on the way are not plain folders inside the project (a symbolic link there
 // could lead anywhere), and any name with a ".svn" part (svn's own records).
-// The item goes to the user's trash (see trash.h); only where no trash can
-// take it is it deleted for good.
+// The item goes to the user's trash (see trash.h), and stays where it is when
+// the trash cannot take it now (a full disk, a read-only trash). Only where no
+// trash can take it at all (DeletionGoesToTrash is false) is it deleted for
+// good.
 TLocalDeletion DeleteLocalFile(const std::string& projectPath, const std::string& fileName);
+
+// Whether DeleteLocalFile would move `fileName` (inside the folder
+// `projectPath`) to a trash; false when it would be deleted for good, because
+// no trash can take it. The question before a batch says which.
+bool DeletionGoesToTrash(const std::string& projectPath, const std::string& fileName);
+
+// The words the question before a batch uses for a local deletion: the heading
+// of its group and a short form for a line per item.
+struct TDeletionWords {
+    std::string_view Heading;
+    std::string_view Short;
+};
+// "moved to the trash" when DeletionGoesToTrash, else "deleted for good: no
+// trash can take it".
+const TDeletionWords& DeletionWords(const std::string& projectPath, const std::string& fileName);
 
 // The first part of `fileName` (relative to `projectPath`) that is a symbolic
 // link, as the prefix of `fileName` that names it: a folder on the way, or the

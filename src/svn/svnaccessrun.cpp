@@ -78,8 +78,9 @@ std::string TSVNVersionControl::RunWithInput(const TSvnArgs& args,
                                              const TProcessTextEvent& onOutput, bool keepOutput,
                                              std::optional<std::string_view> input) {
     if (Callback) {
-        Callback->Log(ProjectPath + " svn " + args.Text() + "\n\r", true);
+        Callback->Log(ShownName(ProjectPath + " svn " + args.Text()) + "\n\r", true);
     }
+    EchoStream = {};
     PromptBuffer.clear();
     ErrorOutput.clear();
     TProcessTextEvent onPrompt = [this](std::string_view text, bool& abort, bool& answered,

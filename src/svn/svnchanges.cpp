@@ -1,8 +1,10 @@
 // The batch of changes: queued items run in passes, one svn command per pass for
 // every item whose next operation is the same.
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 
+#include "core/showntext.h"
 #include "svn/localdeletion.h"
 #include "svn/svnversioncontrol.h"
 #include "svn/targetsfile.h"
@@ -21,6 +23,8 @@ std::optional<std::string> DeletionSaid(const TLocalDeletion& deletion) {
             return "deleted for good: " + deletion.Detail;
         case TDeletionResult::drRefused:
             return "is not deleted: " + deletion.Detail + ".";
+        case TDeletionResult::drNotTrashed:
+            return "is not deleted and stays where it is: " + deletion.Detail + ".";
         case TDeletionResult::drNotThere:
             break;
     }
@@ -36,7 +40,7 @@ void DeleteLocalFiles(TSVNVersionControl& vc, const std::vector<TSVNUpdateItem*>
     for (const TSVNUpdateItem* item : group) {
         const std::string& path = leftBehind ? item->LeftBehind : item->FileName;
         if (auto said = DeletionSaid(DeleteLocalFile(vc.ProjectPath, path))) {
-            vc.LogLine("Svn: \"" + path + "\" " + *said);
+            vc.LogLine("Svn: \"" + ShownName(path) + "\" " + ShownName(*said));
         }
     }
 }
@@ -76,6 +80,55 @@ bool SvnRefusesName(std::string_view name) {
     });
 }
 
+// Turns each ResolveKeep next in line into the resolve the item's file calls
+// for now: svn's conflict markers still in it are never committed.
+void DecideKeepResolves(const std::string& projectPath, TSVNUpdateList& list) {
+    for (const auto& item : list) {
+        std::string& next = item->Operations.front();
+        if (next == SvnOp::ResolveKeep) {
+            next = KeepMineResolve(
+                (std::filesystem::path(projectPath.empty() ? "." : projectPath) / item->FileName)
+                    .string());
+        }
+    }
+}
+
+// The line of svn's error output that names `path` (quoted, whole or as the
+// end of an absolute path); empty when none does.
+std::string LineNaming(const std::vector<std::string>& lines, const std::string& path) {
+    for (const std::string& line : lines) {
+        if (line.find("'" + path + "'") != std::string::npos ||
+            line.find("/" + path + "'") != std::string::npos) {
+            return line;
+        }
+    }
+    return {};
+}
+
+// Records the items of a command svn refused: those its error lines name, each
+// with its line; when no line names one, every item of the command with svn's
+// reason.
+void FailGroup(TOperationOutcome& outcome, const std::string& errorOutput,
+               const std::vector<TSVNUpdateItem*>& group) {
+    const std::vector<std::string> lines = SvnErrorLines(errorOutput);
+    const std::string reason = SvnFailureReason(errorOutput);
+    std::vector<std::pair<std::string, std::string>> named;
+    for (const TSVNUpdateItem* item : group) {
+        if (std::string line = LineNaming(lines, item->FileName); !line.empty()) {
+            named.emplace_back(item->FileName, line);
+        }
+    }
+    if (named.empty()) {
+        for (const TSVNUpdateItem* item : group) {
+            named.emplace_back(item->FileName, reason);
+        }
+    }
+    for (const auto& [path, line] : named) {
+        outcome.FailItem(path, line);
+    }
+    outcome.Fail(reason, lines);
+}
+
 }  // namespace
 
 std::string LeftOutReason(const std::string& projectPath, const TFileStatus& item,
@@ -84,7 +137,8 @@ std::string LeftOutReason(const std::string& projectPath, const TFileStatus& ite
         return "svn takes no name with a control character";
     }
     if (std::optional<std::string> link = LinkOnTheWay(projectPath, item.Path)) {
-        return "\"" + *link + "\" is a symbolic link, which could lead outside the working copy";
+        return "\"" + ShownName(*link) +
+               "\" is a symbolic link, which could lead outside the working copy";
     }
     if (PlanCommits(plan)) {
         return CommitRefusal(item);
@@ -112,12 +166,11 @@ bool BatchCommits(const TFileStatusRefs& items) {
 void TSVNVersionControl::BeginChanges() {
     ChangeList = std::make_unique<TSVNUpdateList>();
     TotalWeight = 0;
-    LeftOut.clear();
 }
 
 void TSVNVersionControl::LeaveOut(const std::string& path, const std::string& reason) {
-    LogLine("Svn: \"" + path + "\" is left out: " + reason + ".");
-    LeftOut.push_back({path, reason});
+    LogLine("Svn: \"" + ShownName(path) + "\" is left out: " + reason + ".");
+    Outcome.LeaveOut(path, reason);
 }
 
 bool TSVNVersionControl::GetOperations(TFileState state, TFileAction action, bool isDirectory,
@@ -167,12 +220,13 @@ bool TSVNVersionControl::ApplyChanges(const std::string& comment) {
     } catch (const EProcessCancelled&) {
         // The remaining commands are not run; the next scan shows where it stopped.
         CountLines = false;
-        LogLine(CancelledMessage);
+        NoteCancelled();
     } catch (const std::exception& error) {
         // A command that cannot be started (svn missing, a list too long for the
         // system) ends the batch; the remaining commands are not run.
         CountLines = false;
         LogLine(std::string("Svn: the batch stopped: ") + error.what());
+        Outcome.Fail(std::string("Svn: the batch stopped: ") + error.what());
     }
     FreeChanges();
     ChangeList.reset();
@@ -195,6 +249,7 @@ bool TSVNVersionControl::RunChanges() {
 }
 
 void TSVNVersionControl::RunPass() {
+    DecideKeepResolves(ProjectPath, *ChangeList);
     const std::string op = ChangeList->front()->Operations.front();
     const TOperationCommand& command = OperationCommand(op);
     std::vector<TSVNUpdateItem*> group;
@@ -229,8 +284,10 @@ bool TSVNVersionControl::PrepareReverseMerge(TSVNUpdateItem& item) {
     }
     // Merging back to revision 0 would reverse the file's whole history, and the
     // commit would write that to the repository.
-    LogLine("Svn: the revision of \"" + item.FileName +
-            "\" is unknown; its merge and commit are skipped.");
+    const std::string said = "Svn: the revision of \"" + ShownName(item.FileName) +
+                             "\" is unknown; its merge and commit are skipped.";
+    LogLine(said);
+    Outcome.FailItem(item.FileName, said);
     if (item.Operations.size() > 1 && item.Operations[1] == SvnOp::Commit) {
         item.Operations.erase(item.Operations.begin() + 1);
     }
@@ -248,7 +305,7 @@ void TSVNVersionControl::RunOperationCommand(const TOperationCommand& command,
     std::string echo = words;
     if (command.TakesComment) {
         args.OptionValue(CommitComment);
-        echo += " \"" + CommitComment + "\"";
+        echo += " \"" + ShownText(CommitComment) + "\"";
     }
     echo += ' ';
     std::vector<std::string> paths;
@@ -260,7 +317,7 @@ void TSVNVersionControl::RunOperationCommand(const TOperationCommand& command,
     }
     paths = WithoutRepeats(std::move(paths));
     for (const std::string& path : paths) {
-        echo += "\"" + path + "\" ";
+        echo += "\"" + ShownName(path) + "\" ";
     }
     TTargetsFile targets;
     targets.AddPaths(args, paths);
@@ -273,7 +330,7 @@ void TSVNVersionControl::RunOperationCommand(const TOperationCommand& command,
     // A command that failed says why; the batch itself goes on.
     LogErrorOutput();
     if (IsSvnError(ErrorOutput)) {
-        ++FailedCommands;
+        FailGroup(Outcome, ErrorOutput, group);
     }
 }
 

@@ -58,7 +58,8 @@ std::string TSVNVersionControl::HistoryTarget(const std::string& path) {
 }
 
 // The document is read while svn prints it: reading adds little to svn's own
-// time. What was read of a document that turns out unreadable is dropped.
+// time. Entries read before a failure stay in the list: a history cut short by
+// the server still shows its newest part.
 bool TSVNVersionControl::ReadLog(const TSvnArgs& args, TChangeLogList& list) {
     std::size_t before = list.size();
     try {
@@ -80,19 +81,34 @@ bool TSVNVersionControl::ReadLog(const TSvnArgs& args, TChangeLogList& list) {
                 list.resize(before);
                 log.emplace(path, append);
             });
-        if (log->Empty()) {
-            return false;
-        }
-        log->Finish();
-        return true;
+        return FinishLog(*log);
     } catch (const EProcessCancelled&) {
-        list.resize(before);
-        LogLine(CancelledMessage);
+        NoteCancelled();
         return false;
-    } catch (...) {
-        list.resize(before);
+    } catch (const std::exception& error) {
+        LogLine(std::string("Svn: the history could not be read: ") + error.what());
+        Outcome.Fail(error.what());
         return false;
     }
+}
+
+bool TSVNVersionControl::FinishLog(TElementStream& log) {
+    std::string problem;
+    if (log.Empty()) {
+        problem = "Svn: svn printed no history";
+    } else {
+        try {
+            log.Finish();
+        } catch (const std::exception& error) {
+            problem = std::string("Svn: the history document is cut short: ") + error.what();
+        }
+    }
+    if (problem.empty() && ExitStatus == 0) {
+        return true;
+    }
+    LogErrorOutput();
+    FailWithErrorOutput(problem.empty() ? "Svn: svn could not read the whole history" : problem);
+    return false;
 }
 
 }  // namespace brimlow

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <stdexcept>
 
 #include "core/pathtext.h"
+#include "svn/conflictmarkers.h"
 
 namespace brimlow {
 
@@ -31,15 +34,19 @@ constexpr TItemKind File = TItemKind::File;
 constexpr TItemKind Folder = TItemKind::Folder;
 
 // Every combination not listed here gives no operation and no weight.
-// A conflict svn recorded (text, property or tree) is resolved before the item
-// moves on: with the working file before its commit, with the repository's
-// version before it is reverted and updated. The first resolve of an upload lets
-// the update reach a node svn holds conflicted; the second settles what that
-// update left (an incoming deletion of an edited file stays a tree conflict).
-constexpr std::array<std::string_view, 4> KeepMine = {Op::ResolveWorking, Op::UpdateMine,
+// A conflict svn recorded (text or property) is resolved before the item moves
+// on: with the user's side before its commit, with the repository's version
+// before it is reverted and updated. The first resolve of an upload lets the
+// update reach a node svn holds conflicted; the second settles what that update
+// left. Deleting the local file settles svn's conflict with the working file
+// (svn's markers and both sides stay in it) before the file goes to the trash;
+// the repository's version takes its place.
+constexpr std::array<std::string_view, 4> KeepMine = {Op::ResolveKeep, Op::UpdateMine,
                                                       Op::ResolveWorking, Op::Commit};
 constexpr std::array<std::string_view, 4> TakeTheirs = {Op::ResolveTheirs, Op::Revert,
                                                         Op::UpdateTheir};
+constexpr std::array<std::string_view, 4> SettleBeforeDeletion = {Op::ResolveWorking, Op::Rm,
+                                                                  Op::Revert, Op::UpdateTheir};
 
 constexpr std::array<TOperationRow, 27> Rows = {{
     {S::fsChangedRemotely, A::faUpdateLocal, Any, {Op::UpdateTheir}, false, 2},
@@ -68,11 +75,11 @@ constexpr std::array<TOperationRow, 27> Rows = {{
     {S::fsConflict, A::faUpdateLocal, Any, TakeTheirs, false, 4},
     {S::fsConflict, A::faUpload, Any, KeepMine, false, 5},
     {S::fsConflict, A::faRemoveRemote, Any, KeepMine, false, 5},
-    {S::fsConflict, A::faDeleteLocal, Any, KeepMine, false, 5},
+    {S::fsConflict, A::faDeleteLocal, Any, SettleBeforeDeletion, false, 4},
     {S::fsPropsConflict, A::faUpdateLocal, Any, TakeTheirs, false, 4},
     {S::fsPropsConflict, A::faUpload, Any, KeepMine, false, 5},
     {S::fsPropsConflict, A::faRemoveRemote, Any, KeepMine, false, 5},
-    {S::fsPropsConflict, A::faDeleteLocal, Any, KeepMine, false, 5},
+    {S::fsPropsConflict, A::faDeleteLocal, Any, SettleBeforeDeletion, false, 4},
     // Updated with an empty depth, a new folder would stay empty for good: svn
     // records that depth and never brings its content afterwards.
     {S::fsAddedRemotely, A::faUpdateLocal, File, {Op::UpdateTheir}, false, 2},
@@ -89,9 +96,11 @@ bool KindMatches(TItemKind kind, bool isDirectory) {
 
 // The comment follows "-m"; "--force-log" keeps svn from refusing a comment that
 // happens to be the name of a file.
-constexpr std::array<TOperationCommand, 16> Commands = {{
+constexpr std::array<TOperationCommand, 18> Commands = {{
     {Op::ResolveWorking, "resolve --non-interactive --accept working", false, false},
     {Op::ResolveTheirs, "resolve --non-interactive --accept theirs-full", false, false},
+    {Op::ResolveMine, "resolve --non-interactive --accept mine-full", false, false},
+    {Op::DeleteForce, "delete --force --non-interactive", false, false},
     {Op::Add, "add --non-interactive --auto-props --depth empty", false, false},
     {Op::AddTree, "add --non-interactive --auto-props", false, false},
     {Op::Commit, "commit --non-interactive --force-log --depth empty -m", true, false, true},
@@ -182,11 +191,71 @@ bool ScheduledPlan(const TFileStatus& item, TOperationPlan& plan) {
     }
 }
 
+// Keeps the user's side of a tree conflict: the item commits as it is, a folder
+// svn holds added, replaced or moved with everything inside.
+void KeepTreeMine(const TFileStatus& item, TOperationPlan& plan) {
+    const TItemFacts& facts = item.Facts;
+    const bool whole =
+        item.IsDirectory && (facts.Item == TItemStatus::isAdded ||
+                             facts.Item == TItemStatus::isReplaced || facts.IsMoved());
+    Append(plan,
+           {facts.Item == TItemStatus::isConflicted ? Op::ResolveKeep : Op::ResolveWorking,
+            item.IsDirectory ? Op::UpdateMerge : Op::UpdateMine, Op::ResolveWorking,
+            whole ? Op::CommitTree : Op::Commit},
+           5);
+}
+
+// Takes the repository's side of a tree conflict: svn keeps an item the
+// repository deleted while it was edited here as a copy scheduled for
+// addition, which goes; anything else is reverted and updated. The local
+// deletion sends the user's item to the trash first, once svn is settled.
+void TakeTreeTheirs(const TFileStatus& item, TOperationPlan& plan) {
+    const bool deletion = item.Action == A::faDeleteLocal;
+    Append(plan, {Op::ResolveWorking}, 1);
+    if (item.Facts.Item == TItemStatus::isAdded) {
+        if (deletion) {
+            Append(plan, {Op::DeleteRemote, Op::Rm}, 1);
+        } else {
+            Append(plan, {Op::DeleteForce}, 1);
+        }
+        return;
+    }
+    if (deletion) {
+        Append(plan, {Op::Rm}, 0);
+    }
+    Append(plan, {Op::RevertTree, item.IsDirectory ? Op::UpdateMerge : Op::UpdateTheir}, 3);
+}
+
+// A tree conflict svn recorded. svn accepts the working state as its
+// resolution of every kind; the user's choice is then carried out with svn's
+// ordinary commands, a move together with its other side.
+bool TreeConflictPlan(const TFileStatus& item, TOperationPlan& plan) {
+    if (!item.Facts.TreeConflicted) {
+        return false;
+    }
+    switch (item.Action) {
+        case A::faUpload:
+        case A::faRemoveRemote:
+            KeepTreeMine(item, plan);
+            break;
+        case A::faUpdateLocal:
+        case A::faDeleteLocal:
+            TakeTreeTheirs(item, plan);
+            break;
+        default:
+            return false;
+    }
+    if (item.Facts.IsMoved()) {
+        plan.Along.push_back(item.Facts.MovePartner());
+    }
+    return true;
+}
+
 // Plans decided from the facts before the table of states; false when the
 // table decides.
 bool FactsPlan(const TFileStatus& item, TOperationPlan& plan) {
     const TItemFacts& facts = item.Facts;
-    if (MovePlan(item, plan) || ScheduledPlan(item, plan)) {
+    if (MovePlan(item, plan) || TreeConflictPlan(item, plan) || ScheduledPlan(item, plan)) {
         return true;
     }
     if (item.Action == A::faUpload && item.IsDirectory &&
@@ -241,12 +310,16 @@ void AddAncestorsAlong(const TFileStatus& item, TOperationPlan& plan) {
 
 }  // namespace
 
-TOperationPlan PlanOperations(TFileState state, TFileAction action, bool isDirectory) {
+TFileStatus BareItem(TFileState state, TFileAction action, bool isDirectory) {
     TFileStatus item;
     item.State = state;
     item.Action = action;
     item.IsDirectory = isDirectory;
-    return PlanOperations(item);
+    return item;
+}
+
+TOperationPlan PlanOperations(TFileState state, TFileAction action, bool isDirectory) {
+    return PlanOperations(BareItem(state, action, isDirectory));
 }
 
 TOperationPlan PlanOperations(const TFileStatus& item) {
@@ -254,7 +327,9 @@ TOperationPlan PlanOperations(const TFileStatus& item) {
     if (item.Action == A::faNone) {
         return plan;
     }
-    if (item.Action == A::faDeleteLocal) {
+    // A conflict's plan places the local deletion itself.
+    const bool conflict = item.State == S::fsConflict || item.State == S::fsPropsConflict;
+    if (item.Action == A::faDeleteLocal && !conflict) {
         plan.Operations.emplace_back(Op::Rm);
     }
     if (!FactsPlan(item, plan)) {
@@ -264,6 +339,12 @@ TOperationPlan PlanOperations(const TFileStatus& item) {
         AddAncestorsAlong(item, plan);
     }
     return plan;
+}
+
+std::string_view KeepMineResolve(const std::string& filePath) {
+    std::ifstream in(filePath, std::ios::binary);
+    std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return HoldsConflictMarkers(content) ? Op::ResolveMine : Op::ResolveWorking;
 }
 
 bool PlanCommits(const TOperationPlan& plan) {

@@ -41,6 +41,16 @@ inline constexpr std::string_view DeleteRemote = "deleteremote";
 // repository's version; on an item svn does not hold conflicted they do nothing.
 inline constexpr std::string_view ResolveWorking = "resolveworking";
 inline constexpr std::string_view ResolveTheirs = "resolvetheirs";
+// svn's conflict marks are cleared with the user's own version from before the
+// update that conflicted (svn's "mine-full").
+inline constexpr std::string_view ResolveMine = "resolvemine";
+// Keeps the user's side of a conflict svn recorded; which resolve it is, is
+// decided from the file when its pass runs (KeepMineResolve): svn's conflict
+// markers are never committed.
+inline constexpr std::string_view ResolveKeep = "resolvekeep";
+// Removes an item svn holds scheduled for addition from svn's records and the
+// disk: what svn kept of an item the repository deleted while it was edited here.
+inline constexpr std::string_view DeleteForce = "deleteforce";
 }  // namespace SvnOp
 
 struct TOperationPlan {
@@ -64,11 +74,30 @@ struct TOperationPlan {
 // - an item changed on both sides that svn has not marked conflicted takes
 //   "Update local file" as svn's own merge;
 // - a folder is never updated with a narrower depth than it has.
+// - a tree conflict svn recorded is resolved with the working state (the only
+//   resolution svn accepts for every kind), then the choice is carried out:
+//   keeping mine commits the item as it is (a folder svn holds added or
+//   replaced with everything inside, a move with its other side); taking
+//   theirs reverts it and updates, or removes what svn kept of an item the
+//   repository deleted.
+// - "Delete local file" on a conflict: svn's conflict is settled with the
+//   working file first, then the file goes to the trash and the repository's
+//   version takes its place: svn never resolves or commits a file the batch
+//   has removed.
 // Otherwise the plan follows the table of the item's State. With faDeleteLocal
-// the local deletion "rm" comes first, whatever the state.
+// the local deletion "rm" comes first on any other state.
 TOperationPlan PlanOperations(const TFileStatus& item);
 // The plan of an item of `state` with no other facts known.
+// A record of `state`, `action` and kind with no further facts, for the
+// decisions asked from the state word alone.
+TFileStatus BareItem(TFileState state, TFileAction action, bool isDirectory);
+
 TOperationPlan PlanOperations(TFileState state, TFileAction action, bool isDirectory);
+// The resolve that ResolveKeep becomes for the file at `filePath` as it is now:
+// the user's own version while the file still holds svn's conflict markers,
+// the working file as it is once the user has edited them away (or when it
+// never held any, or cannot be read).
+std::string_view KeepMineResolve(const std::string& filePath);
 // Whether the plan of `item` runs a commit.
 bool PlanCommits(const TOperationPlan& plan);
 

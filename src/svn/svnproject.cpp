@@ -96,26 +96,37 @@ bool TSVNVersionControl::UpdateProject() {
         RunSvn(TSvnArgs("update --non-interactive --accept postpone").Path(".", false), true,
                output);
     } catch (const EProcessCancelled&) {
-        LogLine(CancelledMessage);
+        NoteCancelled();
         return false;
     } catch (const EProcessError& error) {
         LogLine(error.what());
+        Outcome.Fail(error.what());
         return false;
     }
     LogErrorOutput();
     if (output.find(ConflictSummary) != std::string::npos) {
         LogLine("Svn: the update left conflicts for you to settle");
     }
-    return ExitStatus == 0;
+    if (ExitStatus != 0 || IsSvnError(ErrorOutput)) {
+        FailWithErrorOutput("Svn: the update failed");
+        return false;
+    }
+    return true;
+}
+
+TCheckoutResult TSVNVersionControl::Refuse(TCheckoutOutcome outcome, const std::string& message) {
+    LogLine("Svn: " + message);
+    Outcome.Fail(message);
+    return {outcome, message};
 }
 
 TCheckoutResult TSVNVersionControl::Checkout(const std::string& url, const std::string& folder) {
     const fs::path target = fs::absolute(folder).lexically_normal();
     TCheckoutFolder before(target);
     if (before.HoldsFiles()) {
-        return {TCheckoutOutcome::coFolderNotEmpty,
-                "The folder " + target.string() +
-                    " already holds files. Choose an empty folder or a new one."};
+        return Refuse(TCheckoutOutcome::coFolderNotEmpty,
+                      "The folder " + target.string() +
+                          " already holds files. Choose an empty folder or a new one.");
     }
     SetProjectPath(before.ExistingParent().string());
     LogLine("Svn checking out " + url);
@@ -134,16 +145,19 @@ TCheckoutResult TSVNVersionControl::Checkout(const std::string& url, const std::
                 true);
     } catch (const EProcessCancelled&) {
         before.Restore();
-        LogLine(CancelledMessage);
+        NoteCancelled();
         return {TCheckoutOutcome::coCancelled, "The checkout was cancelled."};
     } catch (const EProcessError& error) {
         before.Restore();
-        return {TCheckoutOutcome::coFailed, "The checkout failed: " + std::string(error.what())};
+        return Refuse(TCheckoutOutcome::coFailed,
+                      "The checkout failed: " + std::string(error.what()));
     }
     if (ExitStatus != 0) {
         before.Restore();
         LogErrorOutput();
-        return {TCheckoutOutcome::coFailed, CheckoutFailureText(url, ErrorOutput)};
+        TCheckoutResult result{TCheckoutOutcome::coFailed, CheckoutFailureText(url, ErrorOutput)};
+        FailWithErrorOutput(result.Message);
+        return result;
     }
     return {TCheckoutOutcome::coDone, {}};
 }

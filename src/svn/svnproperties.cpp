@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 
+#include "svn/repositoryline.h"
 #include "svn/svndocuments.h"
 #include "svn/svnversioncontrol.h"
 
@@ -15,29 +16,6 @@ constexpr std::array<const char*, 7> KnownProperties = {
     "svn:ignore",    "svn:keywords",  "svn:executable", "svn:eol-style",
     "svn:mime-type", "svn:externals", "svn:needs-lock",
 };
-
-bool IsUrlSafe(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           std::string_view("-._~/@").find(c) != std::string_view::npos;
-}
-
-// `path` escaped for appending to a URL. "/" stays a separator and "@" stays as
-// it is: the argument builder protects it from peg-revision parsing, which svn
-// applies after unescaping. Unescaped, a "%20" in a name would be read as a blank.
-std::string EscapeUrlPath(std::string_view path) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string escaped;
-    escaped.reserve(path.size());
-    for (char c : path) {
-        if (IsUrlSafe(c)) {
-            escaped += c;
-        } else {
-            auto byte = static_cast<unsigned char>(c);
-            escaped.append({'%', hex[byte >> 4], hex[byte & 0xF]});
-        }
-    }
-    return escaped;
-}
 
 }  // namespace
 
@@ -53,6 +31,10 @@ void TSVNVersionControl::GetKnownProperties(TStringList* list) {
 bool TSVNVersionControl::GetProperties(const std::string& path, TStringList& list) {
     std::string output;
     RunSvn(TSvnArgs("proplist --xml -v").Path(path, false), true, output);
+    if (IsSvnError(ErrorOutput)) {
+        NoteCommandFailure("Svn: the properties of " + path + " could not be read");
+        return false;
+    }
     if (output.empty()) {
         return false;
     }
@@ -73,12 +55,21 @@ void TSVNVersionControl::SetProperties(const std::string& path, const TStringLis
         TSvnArgs args("propset");
         args.Value(name, false).Value(list.Value(name)).Path(path, false);
         RunSvn(args, true, output);
+        NoteCommandFailure("Svn: the property " + name + " of " + path + " was not set");
     }
 }
 
 void TSVNVersionControl::RemoveProperty(const std::string& path, const std::string& name) {
     std::string output;
     RunSvn(TSvnArgs("propdel").Value(name, false).Path(path, false), true, output);
+    NoteCommandFailure("Svn: the property " + name + " of " + path + " was not removed");
+}
+
+void TSVNVersionControl::NoteCommandFailure(const std::string& message) {
+    if (IsSvnError(ErrorOutput)) {
+        LogErrorOutput();
+        FailWithErrorOutput(message);
+    }
 }
 
 namespace {

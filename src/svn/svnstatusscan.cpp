@@ -4,19 +4,29 @@
 #include <cstdlib>
 #include <optional>
 
+#include "core/showntext.h"
 #include "svn/processrunner.h"
 #include "svn/statusclassifier.h"
 #include "svn/statusstream.h"
 #include "svn/svndocuments.h"
 #include "svn/svnversioncontrol.h"
+#include "svn/trash.h"
 #include "svn/workingcopylock.h"
 
 namespace brimlow {
 
 namespace {
 
+// The records of the entries, but for an unversioned trash folder at the
+// project's top: a working copy at the top of its own file system holds its
+// file system's trash, which is no part of the project and never offered for
+// upload.
 TStatusEntryVisitor RecordsOf(TStatusReader& reader) {
-    return [&reader](std::string_view path, const TStatusWords& words) { reader.Add(path, words); };
+    return [&reader](std::string_view path, const TStatusWords& words) {
+        if (words.WcItem != "unversioned" || !IsTopTrashFolderName(path)) {
+            reader.Add(path, words);
+        }
+    };
 }
 
 // Ends a document; false with the reader's message in `error`.
@@ -79,9 +89,10 @@ bool TSVNVersionControl::GetStatus(TFileStatusList& list) {
         return ScanStatus(list);
     } catch (const EProcessCancelled&) {
         list.resize(before);  // what was read of a document cut short
-        LogLine(CancelledMessage);
+        NoteCancelled();
         return false;
-    } catch (...) {
+    } catch (const std::exception& error) {
+        Outcome.Fail(std::string("Svn: the status scan stopped: ") + error.what());
         return false;
     }
 }
@@ -91,6 +102,7 @@ bool TSVNVersionControl::GetStatus(TFileStatusList& list) {
 // written but not yet recorded.
 bool TSVNVersionControl::ScanStatus(TFileStatusList& list) {
     std::size_t before = list.size();
+    const TOperationOutcome outcomeBefore = Outcome;
     bool needsCleanup = false;
     bool ok = ScanOnce(list, needsCleanup);
     if (!needsCleanup) {
@@ -103,6 +115,7 @@ bool TSVNVersionControl::ScanStatus(TFileStatusList& list) {
         return ok;
     }
     list.resize(before);
+    Outcome = outcomeBefore;  // the scan after the cleanup decides
     return ScanOnce(list, needsCleanup);
 }
 
@@ -129,6 +142,7 @@ bool TSVNVersionControl::ScanOnce(TFileStatusList& list, bool& needsCleanup) {
         reader.Discard();
         LogLine("Svn: Error while recieveing the list");
         LogLine(error.what());
+        Outcome.Fail(error.what());
         return false;
     }
     needsCleanup = SaysCleanupNeeded(ErrorOutput);
@@ -139,15 +153,17 @@ bool TSVNVersionControl::ScanOnce(TFileStatusList& list, bool& needsCleanup) {
         return false;
     }
     LogLine("Svn list read, parsing. Items found " + std::to_string(count));
-    if (count == 0) {
-        // A working copy always lists at least its root: svn printed an empty
-        // document because the folder is not a working copy.
+    if (count == 0 && !SvnErrorLines(ErrorOutput).empty()) {
+        // svn says why it listed nothing: the folder is not a working copy.
+        // Without a word from svn, nothing is all there is to list.
         LogErrorOutput();
         LogLine("Svn: status list is empty. Probably specified directory is incorrect");
+        FailWithErrorOutput("Svn: status list is empty. Probably specified directory is incorrect");
         return false;
     }
     for (const std::string& path : reader.Refused()) {
-        LogLine("Svn: \"" + path + "\" is left out: it does not lead into the working copy.");
+        LogLine("Svn: \"" + ShownName(path) +
+                "\" is left out: it does not lead into the working copy.");
     }
     DropConflictLeftovers(reader);
     reader.MarkParents();
@@ -179,12 +195,23 @@ bool TSVNVersionControl::PrepareWorkingCopy() {
     ReadSvn(TSvnArgs("st -q --xml"), FeedInto(local), false);
     if (SaysCopyBusy(ErrorOutput)) {
         LogLine(BusyMessage);
+        Outcome.Fail(BusyMessage);
         return false;
     }
     if (!locked && !SaysCleanupNeeded(ErrorOutput)) {
         return true;
     }
-    return TidyWorkingCopy("Cleaning up old svn operations.") == TTidyResult::CleanedUp;
+    switch (TidyWorkingCopy("Cleaning up old svn operations.")) {
+        case TTidyResult::CleanedUp:
+            return true;
+        case TTidyResult::Busy:
+            Outcome.Fail(BusyMessage);
+            break;
+        case TTidyResult::Failed:
+            FailWithErrorOutput("Svn: the cleanup failed");
+            break;
+    }
+    return false;
 }
 
 bool TSVNVersionControl::ReadStatusOrLocal(TStatusStream& remote, TStatusReader& reader,
@@ -211,8 +238,11 @@ bool TSVNVersionControl::ReadStatusOrLocal(TStatusStream& remote, TStatusReader&
     }
     ErrorOutput = remoteErrors;
     LogErrorOutput();
-    LogLine(remote.Empty() ? "Svn: status list is empty. Probably specified directory is incorrect"
-                           : "Error while reading list: " + error);
+    const std::string message =
+        remote.Empty() ? "Svn: status list is empty. Probably specified directory is incorrect"
+                       : "Error while reading list: " + error;
+    LogLine(message);
+    FailWithErrorOutput(message);
     return false;
 }
 

@@ -1,6 +1,7 @@
 #include "svn/svnversioncontrol.h"
 
 #include <algorithm>
+#include <iterator>
 #include <mutex>
 
 #include "app/translation.h"
@@ -60,7 +61,7 @@ TSVNVersionControl::~TSVNVersionControl() {
 
 void TSVNVersionControl::LogLine(const std::string& text) {
     if (Callback) {
-        Callback->Log(TranslateText(text) + "\r\n", false);
+        Callback->Log(ShownText(TranslateText(text)) + "\r\n", false);
     }
 }
 
@@ -100,8 +101,7 @@ void TSVNVersionControl::OutputReceived(std::string_view text, bool& /*abort*/, 
         lines = CountLineBreaks(text);
         LineCount += lines;
     }
-    EchoText.assign(text);  // keeps its memory from piece to piece
-    Callback->Log(EchoText, true);
+    Callback->Log(EchoStream.Feed(text), true);
     if (lines > 0) {
         Callback->Progress(std::string(),
                            static_cast<float>(LineCount) / static_cast<float>(TotalWeight));
@@ -142,6 +142,50 @@ bool IsSvnError(std::string_view errorOutput) {
 
 bool IsSvnDiagnosticLine(std::string_view line) {
     return line.starts_with("svn: E") || line.starts_with("svn: warning: W");
+}
+
+std::vector<std::string> SvnErrorLines(std::string_view errorOutput) {
+    std::vector<std::string> lines;
+    while (!errorOutput.empty()) {
+        std::size_t end = errorOutput.find_first_of("\r\n");
+        std::string_view line = errorOutput.substr(0, end);
+        if (!line.empty()) {
+            lines.emplace_back(line);
+        }
+        errorOutput.remove_prefix(end == std::string_view::npos ? errorOutput.size() : end + 1);
+    }
+    return lines;
+}
+
+std::string SvnFailureReason(std::string_view errorOutput) {
+    const std::vector<std::string> lines = SvnErrorLines(errorOutput);
+    auto last = [&lines](bool (*matches)(std::string_view)) {
+        auto found = std::find_if(lines.rbegin(), lines.rend(),
+                                  [matches](const std::string& line) { return matches(line); });
+        return found == lines.rend() ? lines.end() : std::prev(found.base());
+    };
+    auto from = last(IsSvnError);
+    if (from == lines.end()) {
+        from = last(IsSvnDiagnosticLine);
+    }
+    if (from == lines.end()) {
+        return lines.empty() ? std::string() : lines.back();
+    }
+    std::string reason = *from;
+    for (auto line = std::next(from); line != lines.end() && !line->starts_with("svn: "); ++line) {
+        reason += " " + *line;
+    }
+    return reason;
+}
+
+void TSVNVersionControl::FailWithErrorOutput(const std::string& message) {
+    std::string reason = SvnFailureReason(ErrorOutput);
+    Outcome.Fail(reason.empty() ? message : reason, SvnErrorLines(ErrorOutput));
+}
+
+void TSVNVersionControl::NoteCancelled() {
+    Outcome.Cancel();
+    LogLine(CancelledMessage);
 }
 
 void TSVNVersionControl::LogErrorOutput() {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/showntext.h"
 #include "core/versioncontrol.h"
 #include "svn/blameresult.h"
 #include "svn/processrunner.h"
@@ -30,12 +31,20 @@ struct TIgnoreFolder {
     std::string Value;  // empty when the folder has none
 };
 class TStatusStream;
+class TElementStream;
 
 // Whether svn's error output reports an error (not only warnings).
 bool IsSvnError(std::string_view errorOutput);
 // Whether one line of output is svn's own error or warning (it names the reason
 // of a failure, such as a folder that is not a working copy).
 bool IsSvnDiagnosticLine(std::string_view line);
+
+// svn's error output as lines, empty ones dropped.
+std::vector<std::string> SvnErrorLines(std::string_view errorOutput);
+// The most specific line of svn's error output: its last error together with
+// the lines that continue it (a hook's message), else its last warning, else
+// its last line; empty when there is none.
+std::string SvnFailureReason(std::string_view errorOutput);
 
 // The operation-log line of an operation the user cancelled.
 inline constexpr const char* CancelledMessage = "Svn: operation cancelled by the user";
@@ -81,12 +90,6 @@ public:
     std::vector<std::string> Operations;
     std::vector<std::string> Along;  // paths that join its commit and revert commands
     std::string LeftBehind;          // deleted from disk by "rmleftbehind"
-};
-
-// An item a batch left out before it ran, and why, in the user's words.
-struct TLeftOutItem {
-    std::string Path;
-    std::string Reason;
 };
 
 using TSVNUpdateList = std::vector<std::unique_ptr<TSVNUpdateItem>>;
@@ -145,13 +148,9 @@ public:
     std::string CredentialReply;
     bool AcceptUnverifiedCertificates = false;
     std::string TrustServerCertFailures;
-    // Set by a scan that showed the local status only, the repository unreachable.
+    // Set by a scan that showed the local status only, the repository unreachable:
+    // the scan is done, but incoming changes are unknown.
     bool RepositoryUnreachable = false;
-    // The commands of the last batch that ended with an svn error.
-    int FailedCommands = 0;
-    // The items the open or last batch left out before running (a name svn
-    // refuses, a lock someone else holds), each with its reason.
-    std::vector<TLeftOutItem> LeftOut;
 
     void SetProjectPath(const std::string& path) { ProjectPath = path; }
     // Stops the running svn command and makes every later one fail at once, so
@@ -163,6 +162,12 @@ public:
     // Sends one operation-log line (text in the user's language, TranslateText,
     // + CR LF) to the callback.
     void LogLine(const std::string& text);
+    // Records in Outcome that the operation failed: svn's error output of the
+    // last command gives the error lines and the reason; `message` is the
+    // reason when svn said nothing.
+    void FailWithErrorOutput(const std::string& message);
+    // Records in Outcome, and says in the operation log, that the user cancelled.
+    void NoteCancelled();
     // Runs one svn command in ProjectPath and returns its standard output; with
     // showOutput the output is echoed to the console piece by piece. Throws
     // EProcessError when svn cannot be started.
@@ -246,8 +251,12 @@ public:
 private:
     std::shared_ptr<TCancelToken> CancelToken = std::make_shared<TCancelToken>();
     bool ScanStatus(TFileStatusList& list);
-    // Runs the log command `args` and appends its entries; false like GetLog.
+    // Runs the log command `args` and appends its entries; false like GetLog,
+    // with the entries read before the failure kept.
     bool ReadLog(const TSvnArgs& args, TChangeLogList& list);
+    // Ends the document of a log run; false (the failure recorded and logged)
+    // when it was cut short or svn reported an error.
+    bool FinishLog(TElementStream& log);
     // The three steps of Blame; each false when the blame cannot go on.
     bool ReadBlameLines(TBlameResult& result);
     bool ReadBlameText(TBlameResult& result);
@@ -307,11 +316,12 @@ private:
     // Lets svn show its certificate prompt and asks the user; the answer goes
     // to svn, which keeps a permanent acceptance in its own store.
     TCertificateChoice AskCertificate(const TSvnAccessProblem& problem);
-    std::string EchoText;  // the piece of output being echoed to the console
+    TShownTextStream EchoStream;  // svn's output as the console shows it
     // One pass of the batch: the first pending operation of the first queued
     // item, run for every queued item whose next operation is the same.
     void RunPass();
-    // Logs that `path` is left out of the batch for `reason` and keeps it in LeftOut.
+    // Logs that `path` is left out of the batch for `reason` and records it in
+    // the outcome's LeftOut.
     void LeaveOut(const std::string& path, const std::string& reason);
     void RunOperationCommand(const TOperationCommand& command,
                              const std::vector<TSVNUpdateItem*>& group);
@@ -319,6 +329,12 @@ private:
     // line naming the file, with the item's commit dropped) when either revision
     // of the reverse merge is unknown.
     bool PrepareReverseMerge(TSVNUpdateItem& item);
+    // A checkout that did not start or failed without svn's words: `message`
+    // logged and recorded as the failure.
+    TCheckoutResult Refuse(TCheckoutOutcome outcome, const std::string& message);
+    // When the last command ended with an svn error: logs it and records the
+    // failure (`message` when svn gave no reason).
+    void NoteCommandFailure(const std::string& message);
     // Logs svn's error output of the last command, when it printed any.
     void LogErrorOutput();
 };

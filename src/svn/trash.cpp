@@ -10,12 +10,12 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 
 #include "app/atomicfile.h"
 #include "app/environment.h"
 #include "app/ownedfd.h"
 #include "core/pathtext.h"
+#include "svn/trashcopy.h"
 
 namespace brimlow {
 
@@ -27,11 +27,22 @@ std::string Parent(const std::string& path) {
     return above.empty() ? "/" : std::string(above);
 }
 
+// `name` inside the absolute folder `folder`.
+std::string Inside(const std::string& folder, const std::string& name) {
+    return (folder == "/" ? "" : folder) + "/" + name;
+}
+
+// Whether the absolute `path` is `folder` or lies below it.
+bool IsWithin(const std::string& path, const std::string& folder) {
+    return path == folder || path.starts_with(folder == "/" ? folder : folder + "/");
+}
+
 // Makes `path` and missing folders above it with mode 0700; true when it is a
 // folder afterwards.
 bool MakeFolders(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0) {
+        errno = S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
         return S_ISDIR(info.st_mode);
     }
     if (path != "/" && !MakeFolders(Parent(path))) {
@@ -40,12 +51,28 @@ bool MakeFolders(const std::string& path) {
     return ::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
-// The device of `path`, or of the nearest folder above it that exists.
-dev_t DeviceOf(std::string path) {
+// The nearest folder at or above the absolute `path` that exists.
+std::string ExistingAbove(std::string path) {
     struct stat info {};
     while (::stat(path.c_str(), &info) != 0 && path != "/") {
         path = Parent(path);
     }
+    return path;
+}
+
+// `path` with the links of its existing part resolved.
+std::string RealPathOf(const std::string& path) {
+    const std::string existing = ExistingAbove(path);
+    char* real = ::realpath(existing.c_str(), nullptr);
+    std::string resolved = real != nullptr ? real : existing;
+    std::free(real);
+    std::string rest = path.substr(std::min(existing.size(), path.size()));
+    return resolved == "/" && rest.starts_with('/') ? rest : resolved + rest;
+}
+
+dev_t DeviceOf(const std::string& path) {
+    struct stat info {};
+    ::stat(ExistingAbove(path).c_str(), &info);
     return info.st_dev;
 }
 
@@ -62,6 +89,28 @@ std::optional<std::string> HomeTrash() {
     return std::nullopt;
 }
 
+// The top folder of the file system `device` that holds the folder `folder`.
+std::string TopOf(std::string folder, dev_t device) {
+    struct stat info {};
+    while (folder != "/" && ::stat(Parent(folder).c_str(), &info) == 0 && info.st_dev == device) {
+        folder = Parent(folder);
+    }
+    return folder;
+}
+
+bool IsSharedTrash(const std::string& shared) {
+    struct stat info {};
+    return ::lstat(shared.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+           (info.st_mode & S_ISVTX) != 0;
+}
+
+// The trash folder of the top folder `top`.
+std::string TopTrashFolder(const std::string& top) {
+    const std::string uid = std::to_string(::getuid());
+    const std::string shared = Inside(top, ".Trash");
+    return IsSharedTrash(shared) ? shared + "/" + uid : Inside(top, ".Trash-" + uid);
+}
+
 // A folder the user alone owns, made when missing; never a link.
 bool OwnFolder(const std::string& path) {
     if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
@@ -71,50 +120,14 @@ bool OwnFolder(const std::string& path) {
     return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid();
 }
 
-// The trash of the file system `device` whose top folder holds `path`; none
-// when there is none the user may use.
-std::optional<std::string> TopTrash(std::string path, dev_t device) {
-    struct stat info {};
-    while (path != "/" && ::stat(Parent(path).c_str(), &info) == 0 && info.st_dev == device) {
-        path = Parent(path);
+// Makes the trash folder of `place` with its "files" and "info"; why not, if not.
+std::optional<std::string> PrepareTrash(const TTrashPlace& place) {
+    bool made = place.Top.empty() ? MakeFolders(place.Folder) : OwnFolder(place.Folder);
+    made = made && MakeFolders(place.Folder + "/files") && MakeFolders(place.Folder + "/info");
+    if (made) {
+        return std::nullopt;
     }
-    const std::string top = path == "/" ? "" : path;
-    const std::string uid = std::to_string(::getuid());
-    const std::string shared = top + "/.Trash";
-    if (::lstat(shared.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
-        (info.st_mode & S_ISVTX) != 0 && OwnFolder(shared + "/" + uid)) {
-        return shared + "/" + uid;
-    }
-    if (OwnFolder(top + "/.Trash-" + uid)) {
-        return top + "/.Trash-" + uid;
-    }
-    return std::nullopt;
-}
-
-// A trash folder with its "files" and "info" folders, or why there is none.
-struct TTrashFolder {
-    std::optional<std::string> Path;
-    std::string Why;  // when there is no Path
-};
-
-bool MakeTrashFolders(const std::string& trash) {
-    return MakeFolders(trash + "/files") && MakeFolders(trash + "/info");
-}
-
-// The trash for a file on `device` whose folder is `folder`.
-TTrashFolder TrashFor(dev_t device, const std::string& folder) {
-    const std::optional<std::string> home = HomeTrash();
-    if (home && DeviceOf(*home) == device) {
-        if (MakeTrashFolders(*home)) {
-            return {home, ""};
-        }
-        return {std::nullopt, "the trash folder " + *home + " cannot be made"};
-    }
-    std::optional<std::string> top = TopTrash(folder, device);
-    if (!top || !MakeTrashFolders(*top)) {
-        return {std::nullopt, "its file system has no trash folder the user may use"};
-    }
-    return {top, ""};
+    return "the trash folder " + place.Folder + " cannot be made: " + std::strerror(errno);
 }
 
 // The trash name of try number `n` (1 = the name itself): "a.txt", "a.2.txt".
@@ -142,71 +155,143 @@ std::string TrashName(const std::string& name, int n) {
                : stem + (n == 1 ? "" : "." + std::to_string(n)) + extension;
 }
 
+// Writes the whole info file `infoName`; false (errno set) with nothing left
+// behind when it cannot, EEXIST when the name is taken.
+bool WriteInfoFile(int infoFd, const std::string& infoName, const std::string& text) {
+    TOwnedFd file(::openat(infoFd, infoName.c_str(),
+                           O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (file.Fd < 0) {
+        return false;
+    }
+    if (WriteAll(file.Fd, text) && file.Close() == 0) {
+        return true;
+    }
+    int error = errno;
+    ::unlinkat(infoFd, infoName.c_str(), 0);
+    errno = error;
+    return false;
+}
+
+// Moves the entry into the trash `place` under `trashName`: renamed, or
+// copied and removed. False (errno set) when it stays.
+bool MoveEntry(int folderFd, const std::string& name, int filesFd, const std::string& trashName,
+               bool copy) {
+    if (copy) {
+        return CopyEntryAway(folderFd, name, filesFd, trashName);
+    }
+    return ::renameat2(folderFd, name.c_str(), filesFd, trashName.c_str(), RENAME_NOREPLACE) == 0;
+}
+
 // Reserves a trash name with its info file, then moves the entry under it.
 TTrashOutcome PlaceInTrash(int folderFd, const std::string& name, const std::string& originalPath,
-                           const std::string& trash) {
-    TTrashOutcome outcome;
-    TOwnedFd info(::open((trash + "/info").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    TOwnedFd files(::open((trash + "/files").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    const std::string text = TrashInfoText(originalPath, std::time(nullptr));
+                           const TTrashPlace& place) {
+    TOwnedFd info(::open((place.Folder + "/info").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    TOwnedFd files(::open((place.Folder + "/files").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const std::string recorded =
+        place.Top.empty() ? originalPath : originalPath.substr(Inside(place.Top, "").size());
+    const std::string text = TrashInfoText(recorded, std::time(nullptr));
     for (int n = 1; info.Fd >= 0 && files.Fd >= 0 && n < 10000; ++n) {
         const std::string trashName = TrashName(name, n);
         const std::string infoName = trashName + ".trashinfo";
-        TOwnedFd infoFile(::openat(info.Fd, infoName.c_str(),
-                                   O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
-        if (infoFile.Fd < 0 && errno == EEXIST) {
-            continue;
-        }
-        if (infoFile.Fd < 0 || !WriteAll(infoFile.Fd, text)) {
+        if (!WriteInfoFile(info.Fd, infoName, text)) {
+            if (errno == EEXIST) {
+                continue;
+            }
             break;
         }
-        if (::renameat2(folderFd, name.c_str(), files.Fd, trashName.c_str(), RENAME_NOREPLACE) ==
-            0) {
-            outcome.Trashed = true;
-            outcome.Where = trash + "/files/" + trashName;
-            return outcome;
+        if (MoveEntry(folderFd, name, files.Fd, trashName, place.Copy)) {
+            return {TTrashResult::trTrashed, Inside(place.Folder, "files/" + trashName), ""};
         }
         int error = errno;
         ::unlinkat(info.Fd, infoName.c_str(), 0);
+        errno = error;
         if (error != EEXIST) {
-            errno = error;
             break;
         }
     }
-    outcome.Why = std::string("it cannot be moved to ") + trash + ": " + std::strerror(errno);
-    return outcome;
+    return {TTrashResult::trFailed, "",
+            "it cannot be moved to " + place.Folder + ": " + std::strerror(errno)};
 }
 
 }  // namespace
 
-std::string TrashInfoText(const std::string& originalPath, std::time_t when) {
-    std::string path;
-    for (char c : originalPath) {
+std::vector<TTrashPlace> ChooseTrashPlaces(const TTrashFacts& facts) {
+    const bool homeUsable = facts.Home && !IsWithin(*facts.Home, facts.Project);
+    if (homeUsable && facts.HomeOnFileSystem) {
+        return {{*facts.Home, "", false}};
+    }
+    std::vector<TTrashPlace> places;
+    if (!IsWithin(facts.TopTrash, facts.Project)) {
+        places.push_back({facts.TopTrash, facts.Top, false});
+    }
+    if (homeUsable && !facts.HomeOnFileSystem) {
+        places.push_back({*facts.Home, "", true});
+    }
+    return places;
+}
+
+std::vector<TTrashPlace> TrashPlaces(dev_t device, const std::string& folder,
+                                     const std::string& project) {
+    TTrashFacts facts;
+    if (std::optional<std::string> home = HomeTrash()) {
+        facts.Home = RealPathOf(*home);
+        facts.HomeOnFileSystem = DeviceOf(*facts.Home) == device;
+    }
+    facts.Top = TopOf(folder, device);
+    facts.TopTrash = TopTrashFolder(facts.Top);
+    facts.Project = project;
+    return ChooseTrashPlaces(facts);
+}
+
+bool TrashCanTake(const std::string& originalPath, const std::string& project) {
+    const std::string folder = Parent(originalPath);
+    return !TrashPlaces(DeviceOf(folder), folder, project).empty();
+}
+
+bool IsTopTrashFolderName(std::string_view path) {
+    return path == ".Trash" || (path.starts_with(".Trash-") && path.find('/') == path.npos);
+}
+
+std::string TrashInfoText(const std::string& path, std::time_t when) {
+    std::string encoded;
+    for (char c : path) {
         auto byte = static_cast<unsigned char>(c);
         if (std::isalnum(byte) != 0 || std::strchr("/-._~", c) != nullptr) {
-            path += c;
+            encoded += c;
         } else {
             static const char* const Hex = "0123456789ABCDEF";
-            path.append({'%', Hex[byte >> 4], Hex[byte & 15]});
+            encoded.append({'%', Hex[byte >> 4], Hex[byte & 15]});
         }
     }
     std::tm local{};
     ::localtime_r(&when, &local);
     char date[32];
     std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%S", &local);
-    return "[Trash Info]\nPath=" + path + "\nDeletionDate=" + date + "\n";
+    return "[Trash Info]\nPath=" + encoded + "\nDeletionDate=" + date + "\n";
 }
 
-TTrashOutcome MoveToTrash(int folderFd, const std::string& name, const std::string& originalPath) {
+TTrashOutcome MoveToTrash(int folderFd, const std::string& name, const std::string& originalPath,
+                          const std::string& project) {
     struct stat folder {};
     if (::fstat(folderFd, &folder) != 0) {
-        return {false, "", std::strerror(errno)};
+        return {TTrashResult::trFailed, "", std::strerror(errno)};
     }
-    TTrashFolder trash = TrashFor(folder.st_dev, Parent(originalPath));
-    if (!trash.Path) {
-        return {false, "", trash.Why};
+    const std::vector<TTrashPlace> places =
+        TrashPlaces(folder.st_dev, Parent(originalPath), project);
+    if (places.empty()) {
+        return {TTrashResult::trNoTrash, "", "no trash can take it"};
     }
-    return PlaceInTrash(folderFd, name, originalPath, *trash.Path);
+    std::string why;
+    for (const TTrashPlace& place : places) {
+        std::optional<std::string> notMade = PrepareTrash(place);
+        TTrashOutcome outcome = notMade ? TTrashOutcome{TTrashResult::trFailed, "", *notMade}
+                                        : PlaceInTrash(folderFd, name, originalPath, place);
+        if (outcome.Result == TTrashResult::trTrashed) {
+            return outcome;
+        }
+        why += (why.empty() ? "" : "; ") + outcome.Why;
+    }
+    return {TTrashResult::trFailed, "", why};
 }
 
 }  // namespace brimlow

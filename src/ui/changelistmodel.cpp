@@ -5,6 +5,7 @@
 
 #include "core/hugepages.h"
 #include "core/pathtext.h"
+#include "core/showntext.h"
 #include "desktop/desktopsupport.h"
 #include "ui/conflicttext.h"
 #include "ui/images.h"
@@ -15,6 +16,11 @@ namespace {
 
 QString Utf8(std::string_view text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// A name as the lists show it (ShownName).
+QString ShownUtf8(std::string_view text) {
+    return ShowsAsIs(text) ? Utf8(text) : Utf8(ShownName(text));
 }
 
 // Where the folder part of `path` ends: one past its last separator, 0 at the root.
@@ -116,16 +122,16 @@ QString TChangeListModel::Text(int row, int column) const {
     std::string_view name = path.substr(NameStart(path));
     switch (column) {
         case colFileName:
-            return Utf8(name);
+            return ShownUtf8(name);
         case colExtension: {
             std::size_t dot = name.rfind('.');
             return item.IsDirectory || dot == std::string_view::npos ? QString()
-                                                                     : Utf8(name.substr(dot));
+                                                                     : ShownUtf8(name.substr(dot));
         }
         case colAction:
             return ActionTexts.at(static_cast<std::size_t>(item.Action));
         case colDirectory:
-            return Utf8(path.substr(0, NameStart(path)));
+            return ShownUtf8(path.substr(0, NameStart(path)));
         case colStatus:
             return item.NoteSize == 0 ? StateTexts.at(static_cast<std::size_t>(item.State))
                                       : StateTexts.at(static_cast<std::size_t>(item.State)) + " (" +

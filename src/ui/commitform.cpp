@@ -1,5 +1,6 @@
 #include "ui/commitform.h"
 
+#include "core/showntext.h"
 #include "desktop/desktopsupport.h"
 #include "desktop/named.h"
 #include "masks/blanktext.h"
@@ -119,12 +120,12 @@ void TCommitForm::FillRecentComments() {
 
 bool TCommitForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Memo2->viewport() && event->type() == QEvent::MouseButtonDblClick) {
-        QString path =
+        // Lines show names escaped; the line's number finds the file itself.
+        const int line =
             Memo2->cursorForPosition(static_cast<QMouseEvent*>(event)->position().toPoint())
-                .block()
-                .text();
-        if (ShowChanges && !path.isEmpty()) {
-            ShowChanges(path.toStdString());
+                .blockNumber();
+        if (ShowChanges && line >= 0 && static_cast<size_t>(line) < Files.size()) {
+            ShowChanges(Files[static_cast<size_t>(line)]);
         }
         return true;
     }
@@ -137,10 +138,11 @@ bool TCommitForm::ShowCommitDialog(const std::vector<std::string>* files, std::s
         return false;
     }
     ShowChanges = showChanges;
+    Files = *files;
     FillRecentComments();
     QStringList lines;
     for (const std::string& file : *files) {
-        lines << QString::fromStdString(file);
+        lines << QString::fromStdString(ShownName(file));
     }
     Memo2->setPlainText(lines.join('\n'));
     Memo1->setPlainText(QString::fromStdString(comment));
@@ -154,6 +156,7 @@ bool TCommitForm::ShowCommitDialog(const std::vector<std::string>* files, std::s
     Memo1->moveCursor(QTextCursor::End);
     const bool accepted = exec() == QDialog::Accepted;
     ShowChanges = nullptr;
+    Files.clear();
     if (!accepted) {
         return false;
     }

@@ -55,6 +55,7 @@ private:
     bool AllowEmpty = false;
     TSettingsIni* Settings;
     TShowFileChanges ShowChanges;
+    std::vector<std::string> Files;  // the files listed, one a line, while the dialog is open
 };
 
 // Shows the program's commit dialog (the one created last) as

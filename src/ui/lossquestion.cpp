@@ -10,26 +10,43 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include <map>
+
+#include "core/showntext.h"
 #include "desktop/named.h"
+#include "svn/localdeletion.h"
 
 namespace brimlow {
 
 namespace {
 
-// One row per kind of loss that occurs, in the fixed order, its files below it.
-void FillGroups(QTreeWidget& list, const std::vector<TItemLoss>& losses) {
+QString Utf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The heading of the group that lists `loss` of `kind`: a local deletion says
+// whether the file goes to the trash or is deleted for good.
+std::string_view GroupHeading(const TLossKind& kind, const TItemLoss& loss,
+                              const std::string& projectPath) {
+    return kind.Loss == lossDeletedFromDisk ? DeletionWords(projectPath, loss.Item->Path).Heading
+                                            : kind.Heading;
+}
+
+// One row per kind of loss that occurs, in the fixed order, its files below it
+// (their names shown escaped).
+void FillGroups(QTreeWidget& list, const std::vector<TItemLoss>& losses,
+                const std::string& projectPath) {
     for (const TLossKind& kind : LossKinds()) {
-        QTreeWidgetItem* group = nullptr;
+        std::map<std::string_view, QTreeWidgetItem*> groups;
         for (const TItemLoss& loss : losses) {
             if ((loss.Loss & kind.Loss) == 0) {
                 continue;
             }
+            QTreeWidgetItem*& group = groups[GroupHeading(kind, loss, projectPath)];
             if (group == nullptr) {
-                group = new QTreeWidgetItem(
-                    &list, {QString::fromUtf8(kind.Heading.data(),
-                                              static_cast<int>(kind.Heading.size()))});
+                group = new QTreeWidgetItem(&list, {Utf8(GroupHeading(kind, loss, projectPath))});
             }
-            new QTreeWidgetItem(group, {QString::fromStdString(loss.Item->Path)});
+            new QTreeWidgetItem(group, {Utf8(ShownName(loss.Item->Path))});
         }
     }
 }
@@ -59,7 +76,8 @@ void FitWidthToText(QTreeWidget& list) {
 
 }  // namespace
 
-TLossQuestion::TLossQuestion(const std::vector<TItemLoss>& losses, QWidget* parent)
+TLossQuestion::TLossQuestion(const std::vector<TItemLoss>& losses, const std::string& projectPath,
+                             QWidget* parent)
     : QDialog(parent) {
     Named(this, "LossQuestion");
     setWindowTitle("Work would be lost");
@@ -69,7 +87,7 @@ TLossQuestion::TLossQuestion(const std::vector<TItemLoss>& losses, QWidget* pare
     listLosses = Named(new QTreeWidget(this), "listLosses");
     listLosses->setHeaderHidden(true);
     listLosses->setSelectionMode(QAbstractItemView::NoSelection);
-    FillGroups(*listLosses, losses);
+    FillGroups(*listLosses, losses, projectPath);
     listLosses->expandAll();
     FitWidthToText(*listLosses);
     layout->addWidget(listLosses);
@@ -84,12 +102,12 @@ TLossQuestion::TLossQuestion(const std::vector<TItemLoss>& losses, QWidget* pare
     layout->addWidget(buttons);
 }
 
-bool AgreedToLosses(QWidget* parent, const TFileStatusRefs& items) {
+bool AgreedToLosses(QWidget* parent, const std::string& projectPath, const TFileStatusRefs& items) {
     std::vector<TItemLoss> losses = BatchLosses(items);
     if (losses.empty()) {
         return true;
     }
-    TLossQuestion question(losses, parent);
+    TLossQuestion question(losses, projectPath, parent);
     return question.exec() == QDialog::Accepted;
 }
 

@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/applicationshell.h"
 #include "app/settingsini.h"
@@ -160,8 +161,9 @@ void TBrimlowMainForm::BuildMenus() {
         return item;
     };
     mnuFile = Named(menuBar()->addMenu("&File"), "mnuFile");
+    // Usable whenever the window is idle: at first start it is the way to a
+    // first working copy.
     mnuNewProject = action(mnuFile, "mnuNewProject", "&NewProject");
-    mnuNewProject->setEnabled(false);
     Named(mnuFile->addSeparator(), "MenuItem26");
     mnuPrefs = action(mnuFile, "mnuPrefs", "&Preferences");
     Named(mnuFile->addSeparator(), "MenuItem24");
@@ -506,13 +508,11 @@ void TBrimlowMainForm::OnWindowLog(const std::string& text) {
     Memo1->insertPlainText(WindowLogStream.Decode(text));
     KeepLastLines(*Memo1, OperationLogLines);
     Memo1->moveCursor(QTextCursor::End);
-    QApplication::processEvents();
 }
 
 void TBrimlowMainForm::OnWindowProgress(float fraction) {
     ProgressBar1->show();
-    ProgressBar1->setValue(qRound(ProgressBar1->maximum() * fraction));
-    QApplication::processEvents();
+    ProgressBar1->setValue(qRound(ProgressBar1->maximum() * std::clamp(fraction, 0.0f, 1.0f)));
 }
 
 }  // namespace brimlow

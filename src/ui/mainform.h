@@ -145,6 +145,11 @@ public:
     QAction* mnuPopBlame;        // "Blame" of the selected row
     QAction* mnuTreeBlame;       // "Blame" of the selected file node
 
+    // the conflict view of the selected conflict
+    QAction* mnuPopResolveConflict;
+    // tells svn the selected conflicts are settled
+    QAction* mnuPopMarkResolved;
+
     // --- project page ---
     QWidget* Panel4;
     QPushButton* btnViewRefresh;
@@ -185,11 +190,7 @@ public:
     TPlainCallback WindowCallback;
     std::unique_ptr<TVCExecuteThread> WorkThread;
     std::unique_ptr<TSVNVersionControl> WorkControl;
-    bool WorkIsRefresh = false;
     std::unique_ptr<TFileStatusRefs> WorkItems;
-    // Runs once after an operation other than a scan has ended, instead of the
-    // refresh that follows an apply.
-    std::function<void()> AfterWork;
 
     // --- frame operations ---
     std::unique_ptr<TSVNVersionControl> CreateVersionControl();
@@ -211,7 +212,25 @@ public:
     // "LeftViewWidth" setting, which a restart gives back unchanged.
     int LeftViewWidth() const;
 
-    // --- background operations ---
+    // --- background operations: one door for all (mainform_work.cpp) ---
+    // The part of an operation that runs on the worker thread, given the
+    // operation's back end. It may use only what it captured and what the window
+    // leaves alone while busy (StatusList, WorkItems).
+    using TWorkOperation = std::function<void(TSVNVersionControl& vc)>;
+    // What happens once the operation has ended: runs on the main thread, with the
+    // window idle again (it may start the next operation), given the outcome.
+    using TWorkEnd = std::function<void(const TOperationOutcome& outcome)>;
+    // Starts an operation that runs svn: marks the window busy before any event is
+    // processed, shows `message` with Cancel, runs `operation` on a worker with
+    // `control` (a back end made by CreateVersionControl when none is given), and
+    // calls `end` once it has ended. False, with nothing done, while busy.
+    bool StartWork(const QString& message, TWorkOperation operation, TWorkEnd end,
+                   std::unique_ptr<TSVNVersionControl> control = nullptr);
+    // The status bar's and the operation log's word on an ended operation:
+    // `doneText` when done, else "`name` failed: " and svn's reason (kept in
+    // view after the refresh that follows when `refreshFollows`).
+    void ReportOutcome(const QString& name, const TOperationOutcome& outcome,
+                       const QString& doneText, bool refreshFollows);
     void RefreshProject();
     void LaunchRefresh();
     void LaunchApply(TFileStatusRefs* items, const std::string& comment);
@@ -224,6 +243,9 @@ public:
     // operation runs.
     bool LaunchCheckout(const QString& url, const QString& folder,
                         const std::function<void(bool ok, const QString& message)>& finished);
+    // Tells svn in the background that the working items `paths` settle
+    // their conflicts, then refreshes (mainform_update.cpp).
+    void LaunchMarkResolved(const std::vector<std::string>& paths);
     void ShowInfo(const QString& message);
     void ShowProgress(const QString& text, float fraction);
     void HideInfo();
@@ -232,6 +254,9 @@ public:
     void FreeWork();
     void PumpCallback(TThreadSafeCallback& callback);
     void Timer1Timer();
+    // The poll that found the worker finished: the window turns idle, then the
+    // operation's end runs.
+    void EndWork();
     // Stops the running svn command; the operation then ends through the usual
     // poll (an apply runs no further command, and the refresh after it follows).
     void CancelWork();
@@ -274,6 +299,11 @@ public:
     void CompareSelectedWithHead();
     // "Show history" of the selected row of the current list.
     void ShowSelectedHistory();
+    // The conflict view of the selected row, when it is a conflict.
+    void ResolveSelectedConflict();
+    // Marks the selected conflicts resolved, unless a file of them still holds
+    // svn's conflict markers (then the user is told which, and nothing runs).
+    void MarkSelectedResolved();
 
     // --- project page (mainform_project.cpp) ---
     void BuildProjectTree();
@@ -322,44 +352,38 @@ private:
     std::unique_ptr<TChangesPage, TChangesPageDeleter> Changes;
     std::unique_ptr<TProjectPage, TProjectPageDeleter> Project;
     std::unique_ptr<THistoryPage, THistoryPageDeleter> History;
-    // Set while a main-thread operation lets the window process events: no user
-    // action may then start a refresh or change the lists.
+    // Set while a question before an operation is open (a property change): no
+    // user action may then start an operation or change the lists.
     int MainThreadWork = 0;
     friend class TMainThreadWork;
     std::unique_ptr<TPasswordVault> Vault;
     std::unique_ptr<TAccessQuestions> Questions;
-    bool Asking = false;  // a question dialog is open; timer ticks do not ask again
-    // Set from the first step of starting a background operation until its worker
-    // runs, so that events processed meanwhile start nothing.
-    bool WorkStarting = false;
+    bool Asking = false;                // a question dialog is open; timer ticks do not ask again
+    TWorkEnd WorkEnd;                   // the end of the running operation
+    QPointer<QWidget> FocusBeforeWork;  // gets the focus back once idle
 
     // --- status bar (mainform_status.cpp) ---
-    struct TWorkOutcome {
-        bool Succeeded = false;
-        bool Unreachable = false;  // a scan that could only read the local status
-        int FailedCommands = 0;    // commands of a batch that ended with an svn error
-        QString Reason;            // the log line that says what went wrong
+    // What a scan learnt beside the records, read on the worker.
+    struct TScanFacts {
+        bool Unreachable = false;  // only the local status could be read
+        std::string Url;           // the project's repository URL; empty when unknown
+        int Revision = 0;
     };
     void BuildStatusBar();
-    // Read once the worker has finished, before FreeWork.
-    TWorkOutcome WorkOutcome();
-    void ReportScan(const TWorkOutcome& outcome);
-    void ReportApply(const TWorkOutcome& outcome);
-    QString ScanSummary(bool unreachable);
-    QString BatchFailure;  // shown again with the result of the refresh that follows
+    // Reads the facts of the scanned working copy (on the worker).
+    static void ReadScanFacts(TSVNVersionControl& vc, TScanFacts& facts);
+    void ReportScan(const TOperationOutcome& outcome, const TScanFacts& facts);
+    QString ScanSummary(const TScanFacts& facts);
+    QString KeptFailure;  // shown again with the result of the refresh that follows
     // The user chose to close while busy: the window closes once idle.
     bool CloseWhenIdle = false;
-    void MainThreadWorkEnded();
     // The streams of text that reach the memos, each decoded with its own state.
     TUtf8Stream WorkLogStream;
     TUtf8Stream WorkConsoleStream;
     TUtf8Stream WindowLogStream;
-    std::string WorkLog;  // the operation log of the running background operation
-    // Marks the window busy and shows `message`; false (nothing done) while busy.
-    bool BeginWork(const QString& message);
 };
 
-// Marks a main-thread operation (property change, history read) for its lifetime.
+// Marks the window busy while a question before an operation is open.
 class TMainThreadWork {
 public:
     explicit TMainThreadWork(TBrimlowMainForm& form) : Form(form) { ++Form.MainThreadWork; }

@@ -21,9 +21,12 @@
 #include <array>
 #include <unordered_set>
 
+#include "app/atomicfile.h"
 #include "core/changeplacement.h"
+#include "desktop/desktopsupport.h"
 #include "desktop/named.h"
 #include "masks/filemask.h"
+#include "svn/conflictmarkers.h"
 #include "svn/svnversioncontrol.h"
 #include "ui/application.h"
 #include "ui/changelistmodel.h"
@@ -307,6 +310,13 @@ void TChangesPage::BuildMenu() {
         Named(menu->addAction("Compare Base with Repository"), "mnuPopCompareHead");
     connect(Form.mnuPopCompareHead, &QAction::triggered, this,
             [this] { Form.CompareSelectedWithHead(); });
+    Form.mnuPopResolveConflict =
+        Named(menu->addAction("Resolve Conflict..."), "mnuPopResolveConflict");
+    connect(Form.mnuPopResolveConflict, &QAction::triggered, this,
+            [this] { Form.ResolveSelectedConflict(); });
+    Form.mnuPopMarkResolved = Named(menu->addAction("Mark Resolved"), "mnuPopMarkResolved");
+    connect(Form.mnuPopMarkResolved, &QAction::triggered, this,
+            [this] { Form.MarkSelectedResolved(); });
     menu->addSeparator();
     Form.mnuPopHistory = Named(menu->addAction("Show history"), "mnuPopHistory");
     connect(Form.mnuPopHistory, &QAction::triggered, this, [this] { Form.ShowSelectedHistory(); });
@@ -321,7 +331,7 @@ void TChangesPage::ConnectKeys(QTreeView* view) {
             new QShortcut(QKeySequence(keys), view, nullptr, nullptr, Qt::WidgetShortcut);
         connect(shortcut, &QShortcut::activated, this, handler);
     };
-    // Enter on the selected rows runs them, as a double click does.
+    // Enter runs "Do It!" for the selected rows.
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
         onKey(key, [form] { form->DoIt(); });
     }
@@ -355,7 +365,13 @@ void TChangesPage::Connect() {
                 [this, view] { ListChanged(view); });
         connect(view->header(), &QHeaderView::sectionClicked, this,
                 [this, view](int column) { ColumnClick(view, column); });
-        connect(view, &QTreeView::doubleClicked, this, [form] { form->DoIt(); });
+        connect(view, &QTreeView::doubleClicked, this, [this, form, view](const QModelIndex& at) {
+            if (at.isValid() && HasConflict(ModelOf(view).State(at.row()))) {
+                form->ResolveSelectedConflict();
+            } else {
+                form->DoIt();
+            }
+        });
         ConnectKeys(view);
         connect(view, &QWidget::customContextMenuRequested, this, [form, view](const QPoint& at) {
             form->PopupMenu1->popup(view->viewport()->mapToGlobal(at));
@@ -491,7 +507,8 @@ bool TBrimlowMainForm::ApplyView(QTreeView* view) {
     }
     // The comment is asked for exactly when the planned operations commit.
     const bool wantDialog = Options.ShowCommitForm && BatchCommits(*items);
-    if (items->empty() || !AgreedToLosses(this, *items)) {
+    if (items->empty() ||
+        !AgreedToLosses(this, editProjectPath->currentText().toStdString(), *items)) {
         return false;
     }
     std::string comment;
@@ -550,6 +567,50 @@ void TBrimlowMainForm::ShowSelectedHistory() {
     int row = CurrentView == nullptr ? -1 : SelectedRow(CurrentView);
     if (row >= 0) {
         ShowHistoryOf(Changes->ModelOf(CurrentView).Path(row));
+    }
+}
+
+void TBrimlowMainForm::ResolveSelectedConflict() {
+    int row = CurrentView == nullptr ? -1 : SelectedRow(CurrentView);
+    if (row < 0) {
+        return;
+    }
+    const TChangeListModel& model = Changes->ModelOf(CurrentView);
+    if (HasConflict(model.State(row))) {
+        RunComparer(editProjectPath->currentText(), model.Path(row),
+                    {TComparisonKind::ckConflict, 0});
+    }
+}
+
+void TBrimlowMainForm::MarkSelectedResolved() {
+    if (CurrentView == nullptr || IsBusy()) {
+        return;
+    }
+    const TChangeListModel& model = Changes->ModelOf(CurrentView);
+    std::vector<std::string> paths;
+    QStringList marked;
+    for (int row : SelectedRows(CurrentView)) {
+        if (!HasConflict(model.State(row))) {
+            continue;
+        }
+        const std::string path = model.Path(row).toStdString();
+        TFileRead file =
+            ReadWholeFile(editProjectPath->currentText().toStdString() + "/" + path, 1024);
+        if (file.Text && HoldsConflictMarkers(*file.Text)) {
+            marked << model.Path(row);
+        }
+        paths.push_back(path);
+    }
+    if (!marked.isEmpty()) {
+        QMessageBox::information(
+            this, Tr("Conflict markers left"),
+            Tr("These files still hold svn's conflict markers (<<<<<<<, =======, >>>>>>>). "
+               "Settle every conflict in them first (Resolve Conflict...):\n%1")
+                .arg(marked.join("\n")));
+        return;
+    }
+    if (!paths.empty()) {
+        LaunchMarkResolved(paths);
     }
 }
 

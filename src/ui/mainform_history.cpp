@@ -15,11 +15,11 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <charconv>
+#include <memory>
 
 #include "desktop/named.h"
 #include "ui/historymodel.h"
 #include "ui/mainform.h"
-#include "ui/showerrors.h"
 
 namespace brimlow {
 
@@ -30,7 +30,7 @@ struct THistoryPage : QObject {
     TBrimlowMainForm& Form;
     THistoryModel* Model = nullptr;
     THistoryFilter* Filter = nullptr;
-    bool Reading = false;        // a refresh runs; a second one waits for the next click
+    QString Failure;             // why the last read ended early; empty when it did not
     std::string Path;            // the item whose history is shown; empty for the project
     std::int32_t NextFrom = -1;  // the newest revision of the next page
     bool HasMore = false;        // the last page was full: older revisions may follow
@@ -187,31 +187,40 @@ void TBrimlowMainForm::BuildLogPathsMenu() {
 }
 
 void TBrimlowMainForm::ShowHistoryOf(const QString& path) {
+    if (IsBusy()) {
+        return;
+    }
     History->Path = path.toStdString();
     Notebook2->setCurrentWidget(pageHistory);
     RefreshHistory();
 }
 
 void TBrimlowMainForm::LoadMoreHistory() {
-    if (History->HasMore && !History->Reading) {
+    if (History->HasMore && !IsBusy()) {
         ReadHistoryPage();
     }
 }
 
+// The page is read on the worker; rows read before a failure are shown with it.
 void TBrimlowMainForm::ReadHistoryPage() {
-    TMainThreadWork work(*this);
-    History->Reading = true;
-    RunShowingErrors([this] {
-        TChangeLogList records;
-        CreateVersionControl()->GetLogPage({History->Path, History->NextFrom, HistoryPageSize},
-                                           records);
-        std::int32_t last = records.empty() ? 0 : RevisionNumber(*records.back());
-        History->HasMore = records.size() == std::size_t(HistoryPageSize) && last > 1;
-        History->NextFrom = last - 1;
-        History->Model->Append(std::move(records));
-    });
-    History->Reading = false;
-    UpdateHistoryNote();
+    auto records = std::make_shared<TChangeLogList>();
+    const TLogQuery query{History->Path, History->NextFrom, HistoryPageSize};
+    StartWork(
+        "Reading the history, please wait",
+        [query, records](TSVNVersionControl& vc) { vc.GetLogPage(query, *records); },
+        [this, records](const TOperationOutcome& outcome) {
+            const std::size_t read = records->size();
+            std::int32_t last = records->empty() ? 0 : RevisionNumber(*records->back());
+            History->HasMore = outcome.Done() && read == std::size_t(HistoryPageSize) && last > 1;
+            History->NextFrom = last - 1;
+            History->Model->Append(std::move(*records));
+            History->Failure = outcome.Done()        ? QString()
+                               : outcome.Cancelled() ? QString("reading was cancelled")
+                                                     : QString::fromStdString(outcome.Reason);
+            UpdateHistoryNote();
+            ReportOutcome("History", outcome, QString("History: %1 revisions read").arg(read),
+                          false);
+        });
 }
 
 void TBrimlowMainForm::UpdateHistoryNote() {
@@ -232,16 +241,20 @@ void TBrimlowMainForm::UpdateHistoryNote() {
     } else if (History->HasMore) {
         note += "; older ones with \"Load more\"";
     }
+    if (!History->Failure.isEmpty()) {
+        note += "; the history could not be read further: " + History->Failure;
+    }
     lblLogStatus->setText(note);
 }
 
 void TBrimlowMainForm::RefreshHistory() {
-    if (History->Reading) {
+    if (IsBusy()) {
         return;
     }
     ClearHistoryList();
     History->NextFrom = -1;
     History->HasMore = false;
+    History->Failure.clear();
     ReadHistoryPage();
 }
 

@@ -13,6 +13,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <map>
+#include <memory>
 #include <optional>
 
 #include "desktop/desktopsupport.h"
@@ -22,15 +23,12 @@
 #include "ui/ignorequestion.h"
 #include "ui/mainform.h"
 #include "ui/projecttreemodel.h"
-#include "ui/showerrors.h"
 
 namespace brimlow {
 
 namespace {
 
 constexpr const char* ChangePropertyTitle = "Change property";
-
-constexpr const char* RecursiveTitle = "Change property recursevly";
 
 // The folders of the scan below `folder`, in scan order.
 std::vector<std::string> FoldersBelow(const TFileStatusList& records, const std::string& folder) {
@@ -43,50 +41,13 @@ std::vector<std::string> FoldersBelow(const TFileStatusList& records, const std:
     return below;
 }
 
-// The versioned folders at or below `folder` with their masks; false (having
-// said why) when svn could not list them.
-bool ReadVersionedMasks(QWidget& parent, TSVNVersionControl& vc, const std::string& folder,
-                        std::map<std::string, QString>& versioned) {
-    std::vector<TIgnoreFolder> folders;
-    std::string reason;
-    if (!vc.ReadIgnoreFolders(folder, folders, reason)) {
-        QMessageBox::warning(
-            &parent, Tr(RecursiveTitle),
-            Tr("Nothing was changed: svn could not list the folders of %1.\n\n%2")
-                .arg(QString::fromStdString(folder), QString::fromStdString(reason)));
-        return false;
-    }
-    for (const TIgnoreFolder& found : folders) {
-        versioned[found.Path] = QString::fromStdString(found.Value);
-    }
-    if (versioned.count(folder) == 0) {
-        QMessageBox::warning(&parent, Tr(RecursiveTitle),
-                             Tr("Nothing was changed: %1 is no versioned folder of this working "
-                                "copy.")
-                                 .arg(QString::fromStdString(folder)));
-        return false;
-    }
-    return true;
-}
-
-// Sets the values of `plan` in order; at svn's first refusal it stops and says
-// where, why, and how much was set before.
-void ApplyIgnorePlan(QWidget& parent, TSVNVersionControl& vc, const TIgnorePlan& plan) {
-    for (std::size_t done = 0; done < plan.Sets.size(); ++done) {
-        const TIgnoreSet& set = plan.Sets[done];
-        std::string reason;
-        if (!vc.SetIgnoreValue(set.Path, set.Value.toStdString(), reason)) {
-            QMessageBox::warning(
-                &parent, Tr(RecursiveTitle),
-                Tr("svn did not change the masks of %1:\n%2\n\nThe masks of %3 of %4 folders were "
-                   "changed before; the others are as they were.")
-                    .arg(QString::fromStdString(set.Path), QString::fromStdString(reason))
-                    .arg(done)
-                    .arg(plan.Sets.size()));
-            return;
-        }
-    }
-}
+// What a recursive "svn:ignore" change may set, worked out before the question.
+struct TIgnorePlans {
+    TIgnoreChange Change;         // the masks the edit removes and adds
+    bool OffersAllMasks = false;  // the folder has masks the change does not carry
+    TIgnorePlan Changed;          // carries the change down
+    TIgnorePlan All;              // carries the change and every other mask down
+};
 
 // The question before any change of a property; true on Yes. A question before
 // a removal has No as its default.
@@ -143,9 +104,9 @@ void LayOutPropertyPanel(TBrimlowMainForm& form) {
 
 }  // namespace
 
-// The page's handlers and what they share. Each operation runs on the main thread
-// while the window may process events: it holds the window still, takes no second
-// operation of the page meanwhile, and afterwards lists a node selected meanwhile.
+// The page's handlers and what they share. Each property operation runs through
+// the window's door: svn's work on the worker, questions before it on the main
+// thread while the window holds still.
 struct TProjectPage : QObject {
     explicit TProjectPage(TBrimlowMainForm& form) : Form(form) {}
 
@@ -153,28 +114,35 @@ struct TProjectPage : QObject {
     TProjectTreeModel* Model = nullptr;
     std::string ScannedFolder;            // the working copy the tree's records came from
     TFileStatus* ListedRecord = nullptr;  // whose properties the page lists
-    bool Running = false;
 
     // A back end for the working copy the tree shows.
     std::unique_ptr<TSVNVersionControl> CreateVersionControl() const;
     TFileStatus* SelectedRecord() const;
     // The property name chosen in listPropNames; empty when none is.
     std::string ChosenName() const;
-    void Run(const std::function<void()>& operation);
-    void ListProperties();
+    // Starts `operation` on the tree's working copy; `end` runs once it ended.
+    bool Start(const QString& message, TBrimlowMainForm::TWorkOperation operation,
+               TBrimlowMainForm::TWorkEnd end);
+    // Lists the selected record's properties and chooses `name` when it is among them.
+    void ListProperties(const std::string& name = {});
+    void ShowProperties(TFileStatus* record, const TStringList& properties,
+                        const std::string& name);
+    // Writes `value` (or removes the property when none), after the question;
+    // with `listAgain` the properties are listed again, `name` chosen.
+    void ChangeProperty(TFileStatus* record, const std::string& name,
+                        const std::optional<std::string>& value, bool listAgain);
+
     // Empties the path, the property names and the value.
     void ClearPropertyPanel();
 
-    void treeProjectViewChange() {
-        Run([this] { ListProperties(); });
-    }
+    void treeProjectViewChange() { ListProperties(); }
     void listPropNamesClick();
     void btnPropChangeClick();
     void btnPropChangeRecClick();
+    // Asks before `plans` are carried out and writes the one the user chose.
+    void WriteIgnoreChange(const TIgnorePlans& plans);
     void btnPropAddClick();
     void btnPropRemoveClick();
-    // Lists the record's properties again and chooses `name` when it is among them.
-    void ListAgainChoosing(const std::string& name);
     void ConnectHandlers();
 };
 
@@ -201,42 +169,52 @@ std::string TProjectPage::ChosenName() const {
     return item && item->isSelected() ? item->text().toStdString() : std::string();
 }
 
-void TProjectPage::Run(const std::function<void()>& operation) {
-    // A scan replaces the records; it holds the page disabled while it runs.
-    if (Form.WorkThread || Running) {
-        return;
-    }
-    {
-        TMainThreadWork work(Form);
-        Running = true;
-        RunShowingErrors(operation);
-        Running = false;
-    }
-    TFileStatus* selected = SelectedRecord();
-    if (selected && selected != ListedRecord) {
-        treeProjectViewChange();
-    }
+bool TProjectPage::Start(const QString& message, TBrimlowMainForm::TWorkOperation operation,
+                         TBrimlowMainForm::TWorkEnd end) {
+    return Form.StartWork(message, std::move(operation), std::move(end), CreateVersionControl());
 }
 
-void TProjectPage::ListProperties() {
-    Form.Memo4->clear();
-    ListedRecord = SelectedRecord();
-    if (ListedRecord == nullptr) {
+void TProjectPage::ListProperties(const std::string& name) {
+    TFileStatus* record = SelectedRecord();
+    if (record == nullptr || Form.IsBusy()) {
         return;
     }
-    std::unique_ptr<TSVNVersionControl> vc = CreateVersionControl();
-    try {
-        Form.NodeProperties.Clear();
-        vc->GetProperties(ListedRecord->Path, Form.NodeProperties);
-        Form.editControlPath->setText(QString::fromStdString(ListedRecord->Path));
+    Form.Memo4->clear();
+    ListedRecord = record;
+    auto properties = std::make_shared<TStringList>();
+    Start(
+        "Reading properties, please wait",
+        [path = record->Path, properties](TSVNVersionControl& vc) {
+            vc.GetProperties(path, *properties);
+        },
+        [this, record, properties, name](const TOperationOutcome& outcome) {
+            ShowProperties(record, *properties, name);
+            if (!outcome.Done()) {
+                Form.ReportOutcome("Reading properties", outcome, {}, false);
+            }
+            // A node selected while the properties were read gets its own.
+            if (TFileStatus* selected = SelectedRecord(); selected && selected != ListedRecord) {
+                ListProperties();
+            }
+        });
+}
+
+void TProjectPage::ShowProperties(TFileStatus* record, const TStringList& properties,
+                                  const std::string& name) {
+    Form.NodeProperties = properties;
+    Form.editControlPath->setText(QString::fromStdString(record->Path));
+    {
         QSignalBlocker block(Form.listPropNames);
         Form.listPropNames->clear();
-        for (std::size_t i = 0; i < Form.NodeProperties.Count(); ++i) {
-            std::string_view name = Form.NodeProperties.Name(i);
-            Form.listPropNames->addItem(QString::fromUtf8(name.data(), qsizetype(name.size())));
+        for (std::size_t i = 0; i < properties.Count(); ++i) {
+            std::string_view text = properties.Name(i);
+            Form.listPropNames->addItem(QString::fromUtf8(text.data(), qsizetype(text.size())));
         }
-    } catch (...) {
-        // An item whose properties cannot be read keeps what was listed so far.
+    }
+    QList<QListWidgetItem*> found =
+        Form.listPropNames->findItems(QString::fromStdString(name), Qt::MatchExactly);
+    if (!name.empty() && !found.isEmpty()) {
+        Form.listPropNames->setCurrentItem(found.first());
     }
 }
 
@@ -255,25 +233,44 @@ void TProjectPage::listPropNamesClick() {
     }
 }
 
+void TProjectPage::ChangeProperty(TFileStatus* record, const std::string& name,
+                                  const std::optional<std::string>& value, bool listAgain) {
+    {
+        TMainThreadWork asking(Form);
+        if (!AskChangeProperty(Form, value ? QMessageBox::Yes : QMessageBox::No)) {
+            return;
+        }
+    }
+    Start(
+        "Changing the property, please wait",
+        [path = record->Path, name, value](TSVNVersionControl& vc) {
+            if (value) {
+                SetPropertyValue(vc, path, name, *value);
+            } else {
+                vc.RemoveProperty(path, name);
+            }
+        },
+        [this, name, listAgain](const TOperationOutcome& outcome) {
+            Form.ReportOutcome("Change property", outcome, "The property is changed", false);
+            if (listAgain) {
+                ListProperties(name);
+            }
+        });
+}
+
 void TProjectPage::btnPropChangeClick() {
     TFileStatus* record = SelectedRecord();
     std::string name = ChosenName();
-    if (record == nullptr || name.empty()) {
+    if (record == nullptr || name.empty() || Form.IsBusy()) {
         return;
     }
-    Run([this, record, name] {
-        if (!AskChangeProperty(Form)) {
-            return;
-        }
-        std::unique_ptr<TSVNVersionControl> vc = CreateVersionControl();
-        SetPropertyValue(*vc, record->Path, name, Form.Memo4->toPlainText().toStdString());
-    });
+    ChangeProperty(record, name, Form.Memo4->toPlainText().toStdString(), false);
 }
 
 void TProjectPage::btnPropChangeRecClick() {
     TFileStatus* record = SelectedRecord();
     std::string name = ChosenName();
-    if (record == nullptr || name.empty()) {
+    if (record == nullptr || name.empty() || Form.IsBusy()) {
         return;
     }
     if (name != IgnoreMasksProperty) {
@@ -281,48 +278,31 @@ void TProjectPage::btnPropChangeRecClick() {
                                  "Only \"svn:ignore\" can be changed recursevily");
         return;
     }
-    QStringList lines = TextLines(Form.Memo4->toPlainText());
-    Run([this, record, lines] { Form.ChangeIgnoreRecursively(record, lines); });
-}
-
-void TProjectPage::ListAgainChoosing(const std::string& name) {
-    ListProperties();
-    QList<QListWidgetItem*> found =
-        Form.listPropNames->findItems(QString::fromStdString(name), Qt::MatchExactly);
-    if (!found.isEmpty()) {
-        Form.listPropNames->setCurrentItem(found.first());
-    }
+    Form.ChangeIgnoreRecursively(record, TextLines(Form.Memo4->toPlainText()));
 }
 
 void TProjectPage::btnPropAddClick() {
     TFileStatus* record = SelectedRecord();
-    if (record == nullptr) {
+    if (record == nullptr || Form.IsBusy()) {
         return;
     }
-    Run([this, record] {
-        std::unique_ptr<TSVNVersionControl> vc = CreateVersionControl();
-        std::string name = AskPropertyName(Form, *vc);
-        if (name.empty() || !AskChangeProperty(Form)) {
-            return;
-        }
-        SetPropertyValue(*vc, record->Path, name, Form.Memo4->toPlainText().toStdString());
-        ListAgainChoosing(name);
-    });
+    std::string name;
+    {
+        TMainThreadWork asking(Form);
+        name = AskPropertyName(Form, *CreateVersionControl());
+    }
+    if (!name.empty()) {
+        ChangeProperty(record, name, Form.Memo4->toPlainText().toStdString(), true);
+    }
 }
 
 void TProjectPage::btnPropRemoveClick() {
     TFileStatus* record = SelectedRecord();
     std::string name = ChosenName();
-    if (record == nullptr || name.empty()) {
+    if (record == nullptr || name.empty() || Form.IsBusy()) {
         return;
     }
-    Run([this, record, name] {
-        if (!AskChangeProperty(Form, QMessageBox::No)) {
-            return;
-        }
-        CreateVersionControl()->RemoveProperty(record->Path, name);
-        ListAgainChoosing(std::string());
-    });
+    ChangeProperty(record, name, std::nullopt, true);
 }
 
 void TProjectPage::ConnectHandlers() {
@@ -417,40 +397,108 @@ void TBrimlowMainForm::BuildProjectTree() {
     Project->Model->Build(StatusList);
 }
 
-void TBrimlowMainForm::ChangeIgnoreRecursively(TFileStatus* folder, const QStringList& lines) {
-    // While a scan runs, its worker owns StatusList.
-    if (folder == nullptr || WorkThread) {
+namespace {
+
+// Reads the masks of the versioned folders at or below `folder` and works out
+// `plans` for `lines` on it; runs on the worker. The outcome fails, with nothing
+// planned, when svn cannot list the folders or `folder` is none of them.
+void PlanIgnoreChanges(TSVNVersionControl& vc, const std::string& folder, const QStringList& lines,
+                       const std::vector<std::string>& below, TIgnorePlans& plans) {
+    std::vector<TIgnoreFolder> folders;
+    std::string reason;
+    if (!vc.ReadIgnoreFolders(folder, folders, reason)) {
+        vc.Outcome.Fail(Tr("Nothing was changed: svn could not list the folders of %1: %2")
+                            .arg(QString::fromStdString(folder), QString::fromStdString(reason))
+                            .toStdString(),
+                        {reason});
         return;
     }
-    TMainThreadWork work(*this);
-    std::unique_ptr<TSVNVersionControl> vc = Project->CreateVersionControl();
-    // Everything is read and worked out before the question, so that nothing is
-    // set when a folder cannot be read.
     std::map<std::string, QString> versioned;
-    if (!ReadVersionedMasks(*this, *vc, folder->Path, versioned)) {
+    for (const TIgnoreFolder& found : folders) {
+        versioned[found.Path] = QString::fromStdString(found.Value);
+    }
+    const auto root = versioned.find(folder);
+    if (root == versioned.end()) {
+        vc.Outcome.Fail(Tr("Nothing was changed: %1 is no versioned folder of this working copy.")
+                            .arg(QString::fromStdString(folder))
+                            .toStdString());
         return;
     }
-    const TIgnoreChange change = DiffIgnoreMasks(TextLines(versioned[folder->Path]), lines);
-    const std::vector<std::string> below = FoldersBelow(StatusList, folder->Path);
+    plans.Change = DiffIgnoreMasks(TextLines(root->second), lines);
+    const TIgnoreChange all = CarryAllMasks(plans.Change, lines);
+    plans.OffersAllMasks = all.Add != plans.Change.Add;
     const std::optional<QStringList> rootLines =
-        change.Empty() ? std::nullopt : std::optional<QStringList>(lines);
-    const TIgnorePlan changed = PlanIgnoreChange(folder->Path, rootLines, change, below, versioned);
-    const TIgnorePlan all =
-        PlanIgnoreChange(folder->Path, rootLines, CarryAllMasks(change, lines), below, versioned);
-    if (all.Sets.empty()) {
+        plans.Change.Empty() ? std::nullopt : std::optional<QStringList>(lines);
+    plans.Changed = PlanIgnoreChange(folder, rootLines, plans.Change, below, versioned);
+    plans.All = PlanIgnoreChange(folder, rootLines, all, below, versioned);
+}
+
+// Sets the values of `plan` in order; runs on the worker. At svn's first
+// refusal it stops, and the outcome says where, why and how much was set before.
+void ApplyIgnorePlan(TSVNVersionControl& vc, const TIgnorePlan& plan) {
+    for (std::size_t done = 0; done < plan.Sets.size(); ++done) {
+        const TIgnoreSet& set = plan.Sets[done];
+        std::string reason;
+        if (!vc.SetIgnoreValue(set.Path, set.Value.toStdString(), reason)) {
+            vc.Outcome.Fail(
+                Tr("svn did not change the masks of %1: %2 (the masks of %3 of %4 "
+                   "folders were changed before; the others are as they were)")
+                    .arg(QString::fromStdString(set.Path), QString::fromStdString(reason))
+                    .arg(done)
+                    .arg(plan.Sets.size())
+                    .toStdString(),
+                {reason});
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+// The masks of the folder and of the folders below are read and the change is
+// planned on the worker, the question is asked here, and the chosen plan is
+// written on the worker; the outcome is said once, at the end.
+void TBrimlowMainForm::ChangeIgnoreRecursively(TFileStatus* folder, const QStringList& lines) {
+    // While an operation runs, StatusList may belong to it.
+    if (folder == nullptr || IsBusy()) {
         return;
     }
-    switch (AskIgnoreChange(this, change, CarryAllMasks(change, lines).Add != change.Add,
-                            changed.Skipped)) {
-        case TIgnoreAnswer::iaNo:
-            return;
-        case TIgnoreAnswer::iaChanges:
-            ApplyIgnorePlan(*this, *vc, changed);
-            return;
-        case TIgnoreAnswer::iaAllMasks:
-            ApplyIgnorePlan(*this, *vc, all);
-            return;
+    auto plans = std::make_shared<TIgnorePlans>();
+    Project->Start(
+        "Reading properties, please wait",
+        [path = folder->Path, lines, below = FoldersBelow(StatusList, folder->Path),
+         plans](TSVNVersionControl& vc) { PlanIgnoreChanges(vc, path, lines, below, *plans); },
+        [this, plans](const TOperationOutcome& outcome) {
+            if (!outcome.Done()) {
+                ReportOutcome("Change property", outcome, {}, false);
+                return;
+            }
+            Project->WriteIgnoreChange(*plans);
+        });
+}
+
+void TProjectPage::WriteIgnoreChange(const TIgnorePlans& plans) {
+    if (plans.All.Sets.empty()) {
+        Form.ReportOutcome("Change property", {}, "The svn:ignore masks need no change", false);
+        return;
     }
+    TIgnoreAnswer answer = TIgnoreAnswer::iaNo;
+    {
+        TMainThreadWork asking(Form);
+        answer = AskIgnoreChange(&Form, plans.Change, plans.OffersAllMasks, plans.Changed.Skipped);
+    }
+    if (answer == TIgnoreAnswer::iaNo) {
+        return;
+    }
+    const TIgnorePlan& plan = answer == TIgnoreAnswer::iaAllMasks ? plans.All : plans.Changed;
+    Start(
+        "Changing properties, please wait",
+        [plan](TSVNVersionControl& vc) { ApplyIgnorePlan(vc, plan); },
+        [this](const TOperationOutcome& outcome) {
+            Form.ReportOutcome("Change property", outcome, "The svn:ignore masks are changed",
+                               false);
+            ListProperties(IgnoreMasksProperty);
+        });
 }
 
 }  // namespace brimlow

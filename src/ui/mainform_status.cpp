@@ -1,13 +1,13 @@
 // The main window's status bar: what the last operation found or why it failed.
 #include <QComboBox>
 #include <QLabel>
-#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTreeView>
 #include <QVBoxLayout>
 
 #include "core/changeplacement.h"
+#include "core/showntext.h"
 #include "desktop/named.h"
 #include "svn/svndocuments.h"
 #include "ui/mainform.h"
@@ -21,24 +21,6 @@ const QString TBrimlowMainForm::CloseWhileBusyQuestion =
 
 namespace {
 
-// The lines of an operation log, without their line breaks, empty ones dropped.
-QStringList LogLines(const std::string& log) {
-    QStringList lines = QString::fromUtf8(log.data(), qsizetype(log.size()))
-                            .split(QRegularExpression("[\r\n]+"), Qt::SkipEmptyParts);
-    return lines;
-}
-
-// Why an operation failed: svn's last error or warning, else the log's last line.
-QString FailureReason(const std::string& log) {
-    const QStringList lines = LogLines(log);
-    for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
-        if (IsSvnDiagnosticLine(line->toStdString())) {
-            return *line;
-        }
-    }
-    return lines.isEmpty() ? QString("no message") : lines.back();
-}
-
 QString ChangeCount(int count, const char* side) {
     return QString("%1 %2 change%3").arg(count).arg(side).arg(count == 1 ? "" : "s");
 }
@@ -48,6 +30,7 @@ QString ChangeCount(int count, const char* side) {
 void TBrimlowMainForm::BuildStatusBar() {
     lblStatus = Named(new QLabel(this), "lblStatus");
     lblStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblStatus->setTextFormat(Qt::PlainText);  // a name in a reason is never markup
     statusBar()->addWidget(lblStatus, 1);
     lblIncomingUnknown =
         Named(new QLabel("Incoming changes are unknown: the repository could not be reached.",
@@ -65,7 +48,10 @@ void TBrimlowMainForm::BuildStatusBar() {
 }
 
 void TBrimlowMainForm::ShowStatus(const QString& text, bool failure) {
-    lblStatus->setText(text);
+    // Names in a reason come from the operation log, shown escaped already;
+    // this keeps any other text from reordering or breaking the bar.
+    const std::string shown = ShownText(text.toStdString());
+    lblStatus->setText(QString::fromUtf8(shown.data(), qsizetype(shown.size())));
     lblStatus->setProperty("failure", failure);
     lblStatus->setStyleSheet(failure ? "color: #b00020; font-weight: bold;" : QString());
     if (failure) {
@@ -73,50 +59,56 @@ void TBrimlowMainForm::ShowStatus(const QString& text, bool failure) {
     }
 }
 
-TBrimlowMainForm::TWorkOutcome TBrimlowMainForm::WorkOutcome() {
-    TWorkOutcome outcome;
-    outcome.Succeeded = WorkThread->Succeeded();
-    outcome.Unreachable = WorkControl->RepositoryUnreachable;
-    outcome.FailedCommands = WorkControl->FailedCommands;
-    outcome.Reason = FailureReason(WorkLog);
-    return outcome;
+void TBrimlowMainForm::ReadScanFacts(TSVNVersionControl& vc, TScanFacts& facts) {
+    facts.Unreachable = vc.RepositoryUnreachable;
+    TVersionControlCallback* callback = vc.Callback;
+    vc.Callback = nullptr;  // a look-up the logs need not show
+    if (std::unique_ptr<TSvnInfo> info = vc.GetSvnInfo()) {
+        facts.Url = info->Entry.URL;
+        facts.Revision = info->Entry.Revision;
+    }
+    vc.Callback = callback;
 }
 
-void TBrimlowMainForm::ReportScan(const TWorkOutcome& outcome) {
-    lblIncomingUnknown->setVisible(outcome.Succeeded && outcome.Unreachable);
-    QString text;
-    if (!outcome.Succeeded) {
-        text = "Refresh failed: " + outcome.Reason;
-    } else {
-        text = ScanSummary(outcome.Unreachable);
-    }
-    if (!BatchFailure.isEmpty()) {
-        // The failure of the batch stays in view after the refresh that follows it.
-        text = BatchFailure + "  |  " + text;
-        BatchFailure.clear();
+void TBrimlowMainForm::ReportScan(const TOperationOutcome& outcome, const TScanFacts& facts) {
+    lblIncomingUnknown->setVisible(outcome.Done() && facts.Unreachable);
+    QString text = outcome.Done() ? ScanSummary(facts)
+                   : outcome.Cancelled()
+                       ? QString("Refresh cancelled")
+                       : "Refresh failed: " + QString::fromStdString(outcome.Reason);
+    if (!KeptFailure.isEmpty()) {
+        // The failure of the operation before stays in view after this refresh.
+        text = KeptFailure + "  |  " + text;
+        KeptFailure.clear();
         ShowStatus(text, true);
         return;
     }
-    ShowStatus(text, !outcome.Succeeded);
+    ShowStatus(text, outcome.Failed());
 }
 
-void TBrimlowMainForm::ReportApply(const TWorkOutcome& outcome) {
-    if (!outcome.Succeeded) {
-        BatchFailure = "Do It! stopped: " + outcome.Reason;
-    } else if (outcome.FailedCommands > 0) {
-        BatchFailure = QString("Do It!: %1 svn command%2 failed: %3")
-                           .arg(outcome.FailedCommands)
-                           .arg(outcome.FailedCommands == 1 ? "" : "s")
-                           .arg(outcome.Reason);
-    } else {
-        BatchFailure.clear();
-        ShowStatus("Do It! done, refreshing", false);
+void TBrimlowMainForm::ReportOutcome(const QString& name, const TOperationOutcome& outcome,
+                                     const QString& doneText, bool refreshFollows) {
+    KeptFailure.clear();
+    if (outcome.Done()) {
+        ShowStatus(doneText, false);
         return;
     }
-    ShowStatus(BatchFailure, true);
+    QString text = name + " cancelled";
+    if (outcome.Failed()) {
+        const std::size_t items = outcome.ProblemCount();
+        text = name + " failed" +
+               (items == 0 ? QString()
+                           : QString(" for %1 item%2").arg(items).arg(items == 1 ? "" : "s")) +
+               ": " + QString::fromStdString(outcome.Reason);
+        OnWindowLog((text + "\r\n").toStdString());
+        if (refreshFollows) {
+            KeptFailure = text;
+        }
+    }
+    ShowStatus(text, outcome.Failed());
 }
 
-QString TBrimlowMainForm::ScanSummary(bool unreachable) {
+QString TBrimlowMainForm::ScanSummary(const TScanFacts& facts) {
     int incoming = 0;
     int local = 0;
     for (const std::unique_ptr<TFileStatus>& record : StatusList) {
@@ -125,19 +117,13 @@ QString TBrimlowMainForm::ScanSummary(bool unreachable) {
         local += side == TChangeListSide::clLocal;
     }
     QString text =
-        unreachable
+        facts.Unreachable
             ? "Incoming changes unknown (repository not reachable), " + ChangeCount(local, "local")
             : ChangeCount(incoming, "incoming") + " and " + ChangeCount(local, "local");
-    try {
-        auto vc = CreateVersionControl();
-        vc->Callback = nullptr;  // a look-up the logs need not show
-        if (std::unique_ptr<TSvnInfo> info = vc->GetSvnInfo(); info && !info->Entry.URL.empty()) {
-            text += QString("  |  %1  |  revision %2")
-                        .arg(QString::fromStdString(info->Entry.URL))
-                        .arg(info->Entry.Revision);
-        }
-    } catch (const std::exception&) {
-        // the counts are worth showing without the URL
+    if (!facts.Url.empty()) {
+        text += QString("  |  %1  |  revision %2")
+                    .arg(QString::fromStdString(facts.Url))
+                    .arg(facts.Revision);
     }
     return text;
 }

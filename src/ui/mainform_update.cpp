@@ -1,38 +1,18 @@
-// Background operations on the whole project: "Update Project" and the checkout
-// of a new working copy.
+// Background operations on the whole project: "Update Project", the checkout
+// of a new working copy, and the blame of a file.
 #include <QComboBox>
 #include <QDir>
 #include <QPointer>
 #include <memory>
 
+#include "core/showntext.h"
 #include "desktop/desktopsupport.h"
+#include "svn/svnconflict.h"
 #include "ui/blameform.h"
 #include "ui/mainform.h"
 #include "ui/smallforms.h"
 
 namespace brimlow {
-
-namespace {
-
-// Starts `operation` on a new worker with the busy state, like an apply.
-// False when an operation runs already.
-bool LaunchOperation(TBrimlowMainForm& form, const QString& message,
-                     std::unique_ptr<TSVNVersionControl> control,
-                     const std::function<void(TSVNVersionControl&)>& operation) {
-    if (form.WorkThread || form.IsBusy()) {
-        return false;
-    }
-    form.ShowInfo(message);
-    form.WorkControl = std::move(control);
-    form.WorkThread = std::make_unique<TVCExecuteThread>();
-    form.WorkIsRefresh = false;
-    TSVNVersionControl* vc = form.WorkControl.get();
-    form.WorkThread->StartOperation(vc, [vc, operation] { operation(*vc); });
-    form.DisableControls();
-    return true;
-}
-
-}  // namespace
 
 void TBrimlowMainForm::SetNewProjectDialog(TNewProjectDialog* dialog) {
     NewProjectDialog = dialog;
@@ -54,25 +34,45 @@ void TBrimlowMainForm::LaunchUpdate() {
     if (editProjectPath->currentText().isEmpty()) {
         return;
     }
-    LaunchOperation(*this, "Updating, please wait", CreateVersionControl(),
-                    [](TSVNVersionControl& vc) { vc.UpdateProject(); });
+    StartWork(
+        "Updating, please wait", [](TSVNVersionControl& vc) { vc.UpdateProject(); },
+        [this](const TOperationOutcome& outcome) {
+            ReportOutcome("Update Project", outcome, "Update Project done, refreshing", true);
+            RefreshProject();
+        });
+}
+
+void TBrimlowMainForm::LaunchMarkResolved(const std::vector<std::string>& paths) {
+    StartWork(
+        "Marking resolved, please wait",
+        [paths](TSVNVersionControl& vc) {
+            for (const std::string& path : paths) {
+                if (ResolveConflict(vc, path, TConflictAccept::caWorking) ==
+                    TResolveOutcome::roMarkersLeft) {
+                    vc.LogLine("Svn: \"" + ShownName(path) +
+                               "\" still holds svn's conflict markers; it stays in conflict.");
+                }
+            }
+        },
+        [this](const TOperationOutcome& outcome) {
+            ReportOutcome("Mark Resolved", outcome, "Marked resolved, refreshing", true);
+            RefreshProject();
+        });
 }
 
 bool TBrimlowMainForm::LaunchBlame(const TBlameQuery& query, TBlameForm* window) {
     auto result = std::make_shared<TBlameResult>();
-    if (!LaunchOperation(*this, "Reading the blame, please wait", CreateVersionControl(),
-                         [result, query](TSVNVersionControl& vc) { *result = vc.Blame(query); })) {
-        return false;
-    }
-    AfterWork = [this, result, target = QPointer<TBlameForm>(window)] {
-        const bool done = result->Outcome == TBlameOutcome::boDone;
-        const std::string path = result->Query.Path;
-        ShowStatus(Tr((done ? "Blame of " : "No blame of ") + path), !done);
-        if (target) {
-            target->ShowResult(std::move(*result));
-        }
-    };
-    return true;
+    return StartWork(
+        "Reading the blame, please wait",
+        [result, query](TSVNVersionControl& vc) { *result = vc.Blame(query); },
+        [this, result, target = QPointer<TBlameForm>(window)](const TOperationOutcome&) {
+            const bool done = result->Outcome == TBlameOutcome::boDone;
+            const std::string path = result->Query.Path;
+            ShowStatus(Tr((done ? "Blame of " : "No blame of ") + path), !done);
+            if (target) {
+                target->ShowResult(std::move(*result));
+            }
+        });
 }
 
 bool TBrimlowMainForm::LaunchCheckout(
@@ -82,24 +82,22 @@ bool TBrimlowMainForm::LaunchCheckout(
         TCheckoutResult{TCheckoutOutcome::coFailed, "The checkout did not finish."});
     const std::string from = url.toStdString();
     const std::string into = QDir::cleanPath(folder).toStdString();
-    if (!LaunchOperation(
-            *this, "Checking out, please wait", CreateVersionControl(),
-            [result, from, into](TSVNVersionControl& vc) { *result = vc.Checkout(from, into); })) {
-        return false;
-    }
-    AfterWork = [this, result, folder, finished] {
-        const bool done = result->Outcome == TCheckoutOutcome::coDone;
-        finished(done, QString::fromStdString(result->Message));
-        if (!done) {
-            return;
-        }
-        editProjectPath->setEditText(QDir::cleanPath(folder));
-        show();
-        raise();
-        activateWindow();
-        RefreshProject();
-    };
-    return true;
+    return StartWork(
+        "Checking out, please wait",
+        [result, from, into](TSVNVersionControl& vc) { *result = vc.Checkout(from, into); },
+        [this, result, folder, finished](const TOperationOutcome& outcome) {
+            const bool done = outcome.Done() && result->Outcome == TCheckoutOutcome::coDone;
+            ReportOutcome("Checkout", outcome, "Checkout done, refreshing", done);
+            finished(done, QString::fromStdString(result->Message));
+            if (!done) {
+                return;
+            }
+            editProjectPath->setEditText(QDir::cleanPath(folder));
+            show();
+            raise();
+            activateWindow();
+            RefreshProject();
+        });
 }
 
 }  // namespace brimlow

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeView>
+#include <algorithm>
 #if __has_include(<malloc.h>)
 #include <malloc.h>
 #endif
@@ -20,6 +21,7 @@
 #include "desktop/desktopsupport.h"
 #include "ui/boundedlog.h"
 #include "ui/mainform.h"
+#include "ui/showerrors.h"
 #include "ui/utf8stream.h"
 
 namespace brimlow {
@@ -75,7 +77,7 @@ void SetMenuEnabled(QMenu* menu, bool enabled) {
 }  // namespace
 
 bool TBrimlowMainForm::IsBusy() const {
-    return WorkThread != nullptr || WorkStarting || MainThreadWork > 0;
+    return WorkThread != nullptr || MainThreadWork > 0;
 }
 
 void TBrimlowMainForm::RefreshProject() {
@@ -92,39 +94,60 @@ void TBrimlowMainForm::RefreshProject() {
     LaunchRefresh();
 }
 
-bool TBrimlowMainForm::BeginWork(const QString& message) {
-    if (WorkThread || WorkStarting) {
+// Nothing here processes events: a click queued meanwhile finds the window busy.
+bool TBrimlowMainForm::StartWork(const QString& message, TWorkOperation operation, TWorkEnd end,
+                                 std::unique_ptr<TSVNVersionControl> control) {
+    if (IsBusy() || !operation) {
         return false;
     }
-    // Busy before ShowInfo lets queued clicks through: they find nothing to start.
-    WorkStarting = true;
-    SetActionControlsEnabled(false);
+    WorkControl = control ? std::move(control) : CreateVersionControl();
+    WorkThread = std::make_unique<TVCExecuteThread>();
+    WorkEnd = std::move(end);
+    FocusBeforeWork = QApplication::focusWidget();
+    TSVNVersionControl* vc = WorkControl.get();
+    WorkThread->StartOperation(vc, [vc, operation = std::move(operation)] { operation(*vc); });
+    DisableControls();
     ShowInfo(message);
-    WorkStarting = false;
     return true;
 }
 
 void TBrimlowMainForm::LaunchRefresh() {
-    if (!BeginWork("Refreshing, please wait")) {
+    if (IsBusy()) {
         return;
     }
-    WorkControl = CreateVersionControl();
     ClearStatusList();
-    WorkThread = std::make_unique<TVCExecuteThread>();
-    WorkIsRefresh = true;
-    WorkThread->StartStatus(WorkControl.get(), &StatusList);
-    DisableControls();
+    auto facts = std::make_shared<TScanFacts>();
+    StartWork(
+        "Refreshing, please wait",
+        [this, facts](TSVNVersionControl& vc) {
+            if (vc.GetStatus(StatusList)) {
+                ReadScanFacts(vc, *facts);
+            }
+        },
+        [this, facts](const TOperationOutcome& outcome) {
+            FillChangeLists();
+            BuildProjectTree();
+            ReportScan(outcome, *facts);
+        });
 }
 
 void TBrimlowMainForm::LaunchApply(TFileStatusRefs* items, const std::string& comment) {
-    if (items == nullptr || !BeginWork("Working, please wait")) {
+    if (items == nullptr) {
         return;
     }
-    WorkControl = CreateVersionControl();
-    WorkThread = std::make_unique<TVCExecuteThread>();
-    WorkIsRefresh = false;
-    WorkThread->StartApply(WorkControl.get(), items, comment);
-    DisableControls();
+    StartWork(
+        "Working, please wait",
+        [items, comment](TSVNVersionControl& vc) {
+            vc.BeginChanges();
+            for (TFileStatus* item : *items) {
+                vc.AddChange(*item);
+            }
+            vc.ApplyChanges(comment);
+        },
+        [this](const TOperationOutcome& outcome) {
+            ReportOutcome("Do It!", outcome, "Do It! done, refreshing", true);
+            RefreshProject();
+        });
 }
 
 void TBrimlowMainForm::Timer1Timer() {
@@ -137,35 +160,26 @@ void TBrimlowMainForm::Timer1Timer() {
     if (AskPendingQuestion(WorkThread->Callback) || !WorkThread->IsFinished()) {
         return;
     }
-    // A main-thread operation (a history read) is processing events: the refresh
-    // that follows an apply could not start now, so the apply ends at a later tick.
-    if (!WorkIsRefresh && MainThreadWork > 0) {
-        return;
+    EndWork();
+}
+
+void TBrimlowMainForm::EndWork() {
+    PumpCallback(WorkThread->Callback);  // what came after the tick before
+    const TOperationOutcome outcome = WorkThread->Outcome();
+    if (outcome.Done() && ProgressBar1->isVisible() && ProgressBar1->maximum() > 0) {
+        ProgressBar1->setValue(ProgressBar1->maximum());
     }
     HideInfo();
-    const TWorkOutcome outcome = WorkOutcome();
-    if (WorkIsRefresh) {
-        FillChangeLists();
-        BuildProjectTree();
-        FreeWork();
-        EnableControls();
-        ReportScan(outcome);
-    } else {
-        std::function<void()> after = std::move(AfterWork);
-        AfterWork = nullptr;
-        FreeWork();
-        EnableControls();
-        ReportApply(outcome);
-        if (!CloseWhenIdle) {
-            if (after) {
-                after();
-            } else {
-                RefreshProject();
-            }
-        }
-    }
-    if (CloseWhenIdle && !IsBusy()) {
+    TWorkEnd end = std::move(WorkEnd);
+    WorkEnd = nullptr;
+    FreeWork();
+    EnableControls();
+    if (CloseWhenIdle) {
         QTimer::singleShot(0, this, &QWidget::close);
+        return;
+    }
+    if (end) {
+        RunShowingErrors([&] { end(outcome); });
     }
 }
 
@@ -173,11 +187,9 @@ void TBrimlowMainForm::FreeWork() {
     AppendDecoded(Memo1, WorkLogStream.Finish());
     KeepLastLines(*Memo1, OperationLogLines);
     AppendDecoded(Memo2, WorkConsoleStream.Finish());
-    WorkLog.clear();
     WorkThread.reset();
     WorkControl.reset();
     WorkItems.reset();
-    WorkIsRefresh = false;
 #ifdef __GLIBC__
     // The worker thread allocated in a malloc arena of its own; what it freed
     // stays in the process unless handed back, and refresh after refresh the
@@ -192,9 +204,7 @@ void TBrimlowMainForm::PumpCallback(TThreadSafeCallback& callback) {
     if (callback.GetProgress(text, fraction)) {
         ShowProgress(QString::fromStdString(text), fraction);
     }
-    std::string log = callback.TakeLog(true);
-    WorkLog += log;
-    AppendText(Memo1, WorkLogStream, log);
+    AppendText(Memo1, WorkLogStream, callback.TakeLog(true));
     KeepLastLines(*Memo1, OperationLogLines);
     AppendText(Memo2, WorkConsoleStream, callback.TakeConsole(true));
 }
@@ -202,18 +212,20 @@ void TBrimlowMainForm::PumpCallback(TThreadSafeCallback& callback) {
 void TBrimlowMainForm::ShowInfo(const QString& message) {
     Label1->setText(message);
     ProgressBar1->hide();
+    Label2->hide();
     btnCancelWork->setEnabled(true);
     pnlInfo->move(width() / 2 - pnlInfo->width() / 2, pnlInfo->y());
     pnlInfo->raise();
     pnlInfo->show();
-    QApplication::processEvents();
 }
 
 void TBrimlowMainForm::ShowProgress(const QString& text, float fraction) {
     ProgressBar1->show();
     // A negative fraction: how much is left is unknown, the bar only shows activity.
     ProgressBar1->setRange(0, fraction < 0 ? 0 : 100);
-    ProgressBar1->setValue(qRound(ProgressBar1->maximum() * fraction));
+    // Counted lines may pass the estimate: the bar stays full rather than
+    // ignoring a value beyond its range.
+    ProgressBar1->setValue(qRound(ProgressBar1->maximum() * std::clamp(fraction, 0.0f, 1.0f)));
     Label2->show();
     Label2->setText(text);
 }
@@ -248,6 +260,10 @@ void TBrimlowMainForm::SetActionControlsEnabled(bool enabled) {
 void TBrimlowMainForm::EnableControls() {
     Timer1->stop();
     SetActionControlsEnabled(true);
+    if (FocusBeforeWork && FocusBeforeWork->isEnabled() && FocusBeforeWork->isVisible()) {
+        FocusBeforeWork->setFocus();
+    }
+    FocusBeforeWork = nullptr;
 }
 
 void TBrimlowMainForm::DisableControls() {
@@ -257,8 +273,7 @@ void TBrimlowMainForm::DisableControls() {
 
 void TBrimlowMainForm::closeEvent(QCloseEvent* event) {
     if (MainThreadWork > 0 && !WorkThread) {
-        // A main-thread operation (a property change waiting for its answer, a
-        // history read) ends soon and cannot be cancelled.
+        // A question before an operation is open; it is answered first.
         event->ignore();
         return;
     }
@@ -267,8 +282,7 @@ void TBrimlowMainForm::closeEvent(QCloseEvent* event) {
         if (!CloseWhenIdle && QMessageBox::question(this, "Brimlow", CloseWhileBusyQuestion,
                                                     QMessageBox::Yes | QMessageBox::No,
                                                     QMessageBox::No) == QMessageBox::Yes) {
-            // The window closes when the operation has ended (Timer1Timer, or the
-            // end of the main-thread operation).
+            // The window closes when the operation has ended (EndWork).
             CloseWhenIdle = true;
             CancelWork();
         }
@@ -276,12 +290,6 @@ void TBrimlowMainForm::closeEvent(QCloseEvent* event) {
     }
     ClearHistoryList();
     event->accept();
-}
-
-void TBrimlowMainForm::MainThreadWorkEnded() {
-    if (--MainThreadWork == 0 && CloseWhenIdle && !IsBusy()) {
-        QTimer::singleShot(0, this, &QWidget::close);
-    }
 }
 
 }  // namespace brimlow

@@ -6,6 +6,7 @@
 
 #include "core/hugepages.h"
 #include "core/pathtext.h"
+#include "core/showntext.h"
 #include "ui/images.h"
 
 namespace brimlow {
@@ -77,6 +78,10 @@ void TProjectTreeModel::AddNodes(const TFileStatusList& records, bool folders) {
         node.Record = record.get();
         node.IsFolder = folders;
         std::string_view caption = LastPathPart(record->Path);
+        std::string shown = ShowsAsIs(caption) ? std::string() : ShownName(caption);
+        if (!shown.empty()) {
+            caption = shown;
+        }
         node.CaptionStart = Captions.size();
         node.CaptionSize = static_cast<std::uint32_t>(caption.size());
         Captions += caption;

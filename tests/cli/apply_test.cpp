@@ -166,7 +166,7 @@ TEST_F(CliApplyTest, ABatchThatWouldLoseWorkRunsOnlyWithYes) {
     test::TCliRun local = RunBrimlowCli(
         Box.Temp(), {"apply", "--action", "delete-local", Box.Local, "unversioned.txt"});
     EXPECT_EQ(local.Status, 1);
-    EXPECT_THAT(local.Err, HasSubstr("  unversioned.txt: deleted from disk\n"));
+    EXPECT_THAT(local.Err, HasSubstr("  unversioned.txt: moved to the trash\n"));
     EXPECT_EQ(WorkingFiles(Box.Local), before);
 
     std::vector<std::string> withYes = args;
@@ -180,10 +180,12 @@ TEST_F(CliApplyTest, JsonReport) {
     Box.Write(Box.Local, "added.txt", "mine\n");
     test::TCliRun run = RunBrimlowCli(Box.Temp(), {"apply", "--json", Box.Local});
     ASSERT_EQ(run.Status, 0) << run.Err;
-    EXPECT_EQ(run.Out.rfind("{\"ok\":true,\"items\":[\n{\"path\":\"added.txt\",\"state\":"
-                            "\"fsAddedLocally\",\"action\":\"faUpload\"}\n],\"console\":\"",
-                            0),
-              0u)
+    EXPECT_EQ(
+        run.Out.rfind("{\"ok\":true,\"items\":[\n{\"path\":\"added.txt\",\"state\":"
+                      "\"fsAddedLocally\",\"action\":\"faUpload\"}\n],\"failed\":[],\"leftOut\":[],"
+                      "\"console\":\"",
+                      0),
+        0u)
         << run.Out;
     EXPECT_THAT(run.Out, HasSubstr("*** svn add --non-interactive --auto-props --depth empty "
                                    "\\\"added.txt\\\" ***\\n\\r\\n\\r"));
@@ -209,6 +211,37 @@ TEST_F(CliApplyTest, RefusedRequests) {
         EXPECT_THAT(run.Err, HasSubstr(c.Message));
     }
     EXPECT_EQ(Pending(Box, Box.Local), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace brimlow
+
+namespace brimlow {
+namespace {
+
+// svn refuses the commit (a pre-commit hook): the batch failed, whatever ran
+// before it; the exit status, the error output and the JSON say so with svn's
+// reason and the items it concerns.
+TEST_F(CliApplyTest, ACommitSvnRefusesFailsTheCommandWithSvnsReason) {
+    Box.Write(Box.Local, "added.txt", "mine\n");
+    test::WriteScript(Box.Temp() + "/repo/hooks", "pre-commit",
+                      "echo 'no commits today' >&2\nexit 1\n");
+    test::TCliRun text = RunBrimlowCli(Box.Temp(), {"apply", Box.Local});
+    EXPECT_EQ(text.Status, 1) << text.Err;
+    EXPECT_THAT(text.Err, HasSubstr("brimlow-cli: the batch failed: svn: E165001: Commit blocked "
+                                    "by pre-commit hook (exit code 1) with output: no commits "
+                                    "today\n"));
+    EXPECT_THAT(text.Err, HasSubstr("\n  added.txt: svn: E165001: Commit blocked"));
+
+    Box.Write(Box.Local, "second.txt", "mine\n");
+    test::TCliRun json = RunBrimlowCli(Box.Temp(), {"apply", "--json", Box.Local, "second.txt"});
+    EXPECT_EQ(json.Status, 1) << json.Err;
+    EXPECT_EQ(json.Out.rfind("{\"ok\":false,", 0), 0u) << json.Out;
+    EXPECT_THAT(json.Out, HasSubstr(",\"failed\":[{\"path\":\"second.txt\",\"reason\":\"svn: "
+                                    "E165001: Commit blocked by pre-commit hook (exit code 1) "
+                                    "with output: no commits today\"}],\"leftOut\":[]"));
+    EXPECT_EQ(Box.Svn(Box.Other, {"info", "--show-item", "revision", Box.RepoUrl}), "2\n")
+        << "nothing was committed after the base";
 }
 
 }  // namespace

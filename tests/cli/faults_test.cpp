@@ -261,19 +261,22 @@ TEST_F(CliFaultTest, AFailingCommitInTheBatchIsShownAndKeepsTheChange) {
         const char* Fault;
         std::string Commit;
         std::string Message;
+        std::string Reason;  // svn's last, most specific line
     };
     const TCase cases[] = {
         {"working copy locked by another process", LockedError,
-         "svn: E155004: Working copy '" + Box.Local + "' locked."},
+         "svn: E155004: Working copy '" + Box.Local + "' locked.",
+         "svn: E155004: '" + Box.Local + "' is already locked."},
         {"killed by a signal mid-output",
          "echo 'Sending        readme.txt'\necho 'svn: E000004: interrupted' >&2\nkill -KILL $$\n",
-         "svn: E000004: interrupted"},
+         "svn: E000004: interrupted", "svn: E000004: interrupted"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Fault);
         test::TCliRun run = RunBrimlowCli(
             Box.Temp(), {"apply", "--svn", Fake("commit", c.Commit), Box.Local, "readme.txt"});
-        EXPECT_EQ(run.Status, 0) << run.Err;
+        EXPECT_EQ(run.Status, 1) << "svn refused the commit\n" << run.Err;
+        EXPECT_THAT(run.Err, HasSubstr("  readme.txt: " + c.Reason)) << "the item and svn's line";
         std::size_t commit = run.Err.find("Svn performing: commit\r\n");
         EXPECT_NE(commit, std::string::npos) << run.Err;
         EXPECT_NE(run.Err.find(c.Message, commit), std::string::npos) << run.Err;

@@ -83,7 +83,8 @@ TEST(CliPropsTest, NameValuePairs) {
               "{\"name\":\"my:lines\",\"value\":\"one\\ntwo\"}\n]\n");
     test::TCliRun text = RunBrimlowCli(box.Temp(), {"props", "--", box.Local, "-odd@2x.txt"});
     ASSERT_EQ(text.Status, 0) << text.Err;
-    EXPECT_EQ(text.Out, "my:ctl=a\x01z\nmy:lines=one\ntwo\n");
+    // a value's line break cannot forge a line of its own
+    EXPECT_EQ(text.Out, "my:ctl=a\\x01z\nmy:lines=one\\ntwo\n");
 }
 
 TEST(CliPropsTest, FailuresAndUsageErrors) {
@@ -92,6 +93,30 @@ TEST(CliPropsTest, FailuresAndUsageErrors) {
     EXPECT_EQ(none.Status, 1);
     EXPECT_THAT(none.Err, HasSubstr("no properties read for readme.txt"));
     EXPECT_EQ(RunBrimlowCli(box.Temp(), {"props", box.Local}).Status, 2);
+}
+
+}  // namespace
+}  // namespace brimlow
+
+namespace brimlow {
+namespace {
+
+// A server that stops answering part-way: what was read is printed, and the
+// command fails with svn's reason.
+TEST(CliLogTest, AHistoryCutShortShowsWhatWasReadAndFails) {
+    TSvnSandbox box;
+    const std::string svn = test::WriteScript(
+        box.Temp(), "cutsvn",
+        "if [ \"$1\" = log ]; then\n"
+        "  printf '<?xml version=\"1.0\"?>\\n<log>\\n<logentry revision=\"9\"><author>ann</author>"
+        "<date>2024-01-02T03:04:05.000000Z</date><msg>kept</msg></logentry>\\n"
+        "<logentry revision=\"8\"><auth'\n"
+        "  echo 'svn: E175002: Connection reset by peer' >&2\n  exit 1\nfi\nexec svn \"$@\"\n");
+    test::TCliRun run = RunBrimlowCli(box.Temp(), {"log", "--svn", svn, box.Local});
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_THAT(run.Out, HasSubstr("r9 | ann | "));
+    EXPECT_THAT(run.Out, HasSubstr("\nkept\n"));
+    EXPECT_THAT(run.Err, HasSubstr("brimlow-cli: svn: E175002: Connection reset by peer\n"));
 }
 
 }  // namespace

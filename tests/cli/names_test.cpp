@@ -77,11 +77,12 @@ TEST_F(CliNamesTest, NamesGoUpAndComeBackWithTheirProperties) {
     }
     Box.Write(Box.Local, UnaddableName, "stays\n");
     test::TCliRun up = Cli({"apply", "-m", "names", Box.Local});
-    ASSERT_EQ(up.Status, 0) << up.Err;
-    // The name svn refuses is left out, and takes no other name down with it.
-    EXPECT_THAT(up.Err, HasSubstr("Svn: \"" + UnaddableName +
-                                  "\" is left out: svn takes no name with a control "
-                                  "character.\r\n"));
+    // The name svn refuses is left out (so the batch did not do all it was
+    // asked: exit status 1), and takes no other name down with it;
+    // its line break is shown escaped, so the log line stays one line.
+    EXPECT_EQ(up.Status, 1) << up.Err;
+    EXPECT_THAT(up.Err, HasSubstr("Svn: \"line\\nbreak.txt\" is left out: svn takes no name "
+                                  "with a control character.\r\n"));
     Box.Update(Box.Other);
     for (const std::string& name : AwkwardNames()) {
         EXPECT_EQ(test::ReadFile(Box.Other + "/" + name), "mine\n") << name;
@@ -124,8 +125,41 @@ TEST_F(CliNamesTest, TheRefusalNamesAControlCharacterWithoutBreakingItsLine) {
     test::TCliRun refused =
         Cli({"apply", "--action", "delete-local", Box.Local, "--", UnaddableName});
     EXPECT_EQ(refused.Status, 1);
-    EXPECT_THAT(refused.Err, HasSubstr("  line\\x0abreak.txt: deleted from disk\n"));
+    EXPECT_THAT(refused.Err, HasSubstr("  line\\nbreak.txt: moved to the trash\n"));
     EXPECT_EQ(Local(UnaddableName), "stays\n");
+}
+
+// A name with a terminal's control sequence or a right-to-left override never
+// reaches the terminal raw: not in the operation log on standard error, not in
+// the console on standard output.
+TEST_F(CliNamesTest, NamesReachTheTerminalEscaped) {
+    const std::string evil = "title\x1B]0;owned\x07.txt";
+    const std::string rtl =
+        "rtl\xE2\x80\xAE"
+        "txt.exe";
+    Box.Write(Box.Local, evil, "mine\n");
+    Box.Write(Box.Local, rtl, "mine\n");
+    auto raw = [](const std::string& text) {
+        return text.find('\x1B') != std::string::npos ||
+               text.find("\xE2\x80\xAE") != std::string::npos;
+    };
+    test::TCliRun refused = Cli({"apply", "--action", "delete-local", Box.Local, "--", evil});
+    EXPECT_EQ(refused.Status, 1);
+    EXPECT_THAT(refused.Err, HasSubstr("  title\\x1B]0;owned\\x07.txt: moved to the trash\n"));
+    test::TCliRun deleted =
+        Cli({"apply", "--yes", "--action", "delete-local", Box.Local, "--", evil});
+    ASSERT_EQ(deleted.Status, 0) << deleted.Err;
+    EXPECT_THAT(deleted.Err,
+                HasSubstr("Svn: \"title\\x1B]0;owned\\x07.txt\" moved to the trash: "));
+    test::TCliRun uploaded = Cli({"apply", "-m", "rtl", Box.Local, "--", rtl});
+    ASSERT_EQ(uploaded.Status, 0) << uploaded.Err;
+    EXPECT_THAT(uploaded.Out, HasSubstr("\"rtl\\u202Etxt.exe\""));
+    test::TCliRun missing = Cli({"apply", Box.Local, "--", "gone\x1B[2J.txt"});
+    EXPECT_THAT(missing.Err, HasSubstr("gone\\x1B[2J.txt is not in the local list"));
+    for (const test::TCliRun* run : {&refused, &deleted, &uploaded, &missing}) {
+        EXPECT_FALSE(raw(run->Out + run->Err)) << run->Out << run->Err;
+    }
+    EXPECT_EQ(Box.Svn(Box.Local, {"info", "--show-item", "kind", "--", rtl + "@"}), "file\n");
 }
 
 }  // namespace

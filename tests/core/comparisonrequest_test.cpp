@@ -8,11 +8,9 @@ namespace {
 using K = TComparisonKind;
 
 TEST(ComparisonRequestTest, EveryRequestReadsBackFromItsArguments) {
-    const TComparisonRequest requests[] = {{K::ckLocal, 0},
-                                           {K::ckIncoming, 0},
-                                           {K::ckBaseToHead, 0},
-                                           {K::ckRevision, 1},
-                                           {K::ckRevision, 2147483647}};
+    const TComparisonRequest requests[] = {{K::ckLocal, 0},      {K::ckIncoming, 0},
+                                           {K::ckBaseToHead, 0}, {K::ckConflict, 0},
+                                           {K::ckRevision, 1},   {K::ckRevision, 2147483647}};
     for (const TComparisonRequest& request : requests) {
         EXPECT_EQ(ParseComparisonArguments(ComparisonArguments(request)), request)
             << int(request.Kind) << " " << request.Revision;

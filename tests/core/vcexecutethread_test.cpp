@@ -205,7 +205,7 @@ TEST(TVCExecuteThreadTest, ThrowingBackEndStillFinishesAndKeepsEarlierReports) {
         }
         EXPECT_EQ(executor.Callback.TakeLog(true), expectedLog);
         EXPECT_EQ(executor.Callback.TakeConsole(true), "");
-        EXPECT_FALSE(executor.Succeeded()) << "an exception is no success";
+        EXPECT_TRUE(executor.Outcome().Failed()) << "an exception is no success";
     }
 }
 
@@ -224,7 +224,7 @@ private:
     }
 };
 
-TEST(TVCExecuteThreadTest, SucceededTellsTheBackEndsAnswerOnlyAfterTheEnd) {
+TEST(TVCExecuteThreadTest, TheOutcomeTellsTheBackEndsAnswerOnlyAfterTheEnd) {
     const TFileStatusRefs none;
     for (bool apply : {false, true}) {
         for (bool answer : {false, true}) {
@@ -234,10 +234,10 @@ TEST(TVCExecuteThreadTest, SucceededTellsTheBackEndsAnswerOnlyAfterTheEnd) {
             TVCExecuteThread executor;
             ASSERT_TRUE(apply ? executor.StartApply(&backEnd, &none, "")
                               : executor.StartStatus(&backEnd, &list));
-            EXPECT_FALSE(executor.Succeeded()) << "not before the end";
+            EXPECT_TRUE(executor.Outcome().Failed()) << "not before the end";
             backEnd.Release.set_value();
             ASSERT_TRUE(WaitUntil([&] { return executor.IsFinished(); }));
-            EXPECT_EQ(executor.Succeeded(), answer) << apply;
+            EXPECT_EQ(executor.Outcome().Done(), answer) << apply;
         }
     }
 }
@@ -337,6 +337,34 @@ TEST(TVCExecuteThreadTest, AnOperationRunsOnceOnTheWorkerWithTheExecutorsCallbac
     EXPECT_NE(worker, std::this_thread::get_id());
     EXPECT_TRUE(backEnd.Calls.empty());
     EXPECT_EQ(executor.Callback.TakeLog(true), "Svn updating project\r\n");
+}
+
+TEST(TVCExecuteThreadTest, TheBackEndsOutcomeOfAnOperationReachesTheOwner) {
+    struct TCase {
+        const char* Name;
+        std::function<void(TVersionControl&)> Operation;
+        TOutcomeKind Kind;
+        std::string Reason;
+    };
+    const TCase cases[] = {
+        {"done", [](TVersionControl&) {}, TOutcomeKind::okDone, ""},
+        {"refused items",
+         [](TVersionControl& vc) { vc.Outcome.FailItem("a.txt", "svn: E165001: hook"); },
+         TOutcomeKind::okFailed, "svn: E165001: hook"},
+        {"cancelled", [](TVersionControl& vc) { vc.Outcome.Cancel(); }, TOutcomeKind::okCancelled,
+         ""},
+        {"an exception", [](TVersionControl&) { throw std::runtime_error("no svn"); },
+         TOutcomeKind::okFailed, "no svn"},
+    };
+    for (const TCase& c : cases) {
+        TRecordingBackEnd backEnd;
+        TVCExecuteThread executor;
+        ASSERT_TRUE(executor.StartOperation(&backEnd, [&] { c.Operation(backEnd); }));
+        ASSERT_TRUE(WaitUntil([&] { return executor.IsFinished(); }));
+        TOperationOutcome outcome = executor.Outcome();
+        EXPECT_EQ(outcome.Kind, c.Kind) << c.Name;
+        EXPECT_EQ(outcome.Reason, c.Reason) << c.Name;
+    }
 }
 
 }  // namespace

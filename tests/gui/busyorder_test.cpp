@@ -231,9 +231,14 @@ TEST_F(BusyOrderTest, AFailedBatchStaysInViewAfterTheRefreshThatFollows) {
     Form.LaunchApply(Form.WorkItems.get(), "refused");
     ASSERT_TRUE(WaitFor([&] { return !Form.IsBusy(); }));
     QString status = Form.lblStatus->text();
-    EXPECT_TRUE(status.startsWith("Do It!: 1 svn command failed")) << status.toStdString();
+    EXPECT_TRUE(
+        status.startsWith("Do It! failed for 1 item: svn: E165001: Commit blocked by "
+                          "pre-commit hook (exit code 1) with output: no commits today  |  "))
+        << status.toStdString();
     EXPECT_TRUE(status.contains("1 local change")) << "the refresh's result follows";
     EXPECT_TRUE(Form.lblStatus->property("failure").toBool());
+    EXPECT_TRUE(Form.Memo1->toPlainText().contains("Do It! failed for 1 item: svn: E165001"))
+        << "the operation log keeps it";
 
     // It stays for that one refresh: the next one says only what it found.
     ASSERT_TRUE(test::RefreshAndWait(Form, Box.Local));

@@ -234,12 +234,13 @@ TEST_F(ChangesPageTest, TheContextMenuOffersTheActionsAndTheComparison) {
     for (QAction* action : Form().PopupMenu1->actions()) {
         captions << action->text();
     }
-    // the specified entries first, then the comparison with the repository and
-    // the history of the row
-    EXPECT_EQ(captions,
-              QStringList({"Copy (Remote -> Local)", "Check In (Local -> Remote)",
-                           "Delete (from Local)", "Remove (from project)", "", "View Difference",
-                           "Compare Base with Repository", "", "Show history"}));
+    // the specified entries first, then the comparison with the repository, the
+    // conflict entries, and the history and blame of the row
+    EXPECT_EQ(
+        captions,
+        QStringList({"Copy (Remote -> Local)", "Check In (Local -> Remote)", "Delete (from Local)",
+                     "Remove (from project)", "", "View Difference", "Compare Base with Repository",
+                     "Resolve Conflict...", "Mark Resolved", "", "Show history", "Blame"}));
     EXPECT_EQ(Form().PopupMenu1->actions().at(5), Form().MenuItem7);
 
     QWidget* viewport = Form().remoteView->viewport();

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "core/showntext.h"
 #include "gui/changelists.h"
 #include "support/scenarios.h"
 
@@ -102,7 +103,8 @@ TEST_F(CompareFilesTest, AwkwardNamesReachTheComparerWhole) {
     }
     ASSERT_TRUE(test::RefreshAndWait(Form(), Project));
     for (const std::string& name : names) {
-        test::ClickRow(Form().localView, name);
+        // the list shows the name escaped; the comparer gets it whole
+        test::ClickRow(Form().localView, ShownName(name));
         std::vector<std::string> args = ArgumentsAfter([this] { Form().btnCompare->click(); });
         ASSERT_EQ(args.size(), 7u) << name;
         EXPECT_EQ(args[1], name);

@@ -80,7 +80,9 @@ TEST_F(HistoryTest, RefreshShowsEachRevisionOnceInFourColumns) {
     EXPECT_EQ(Rows().rowCount(), 0);
 
     Form().btnLogRefresh->click();
+    ASSERT_TRUE(test::WaitIdle(Form()));
     Form().btnLogRefresh->click();
+    ASSERT_TRUE(test::WaitIdle(Form()));
     EXPECT_EQ(Revisions(), QStringList({"3", "2", "1"}));
     EXPECT_EQ(Cell(0, 1), "bob");
     EXPECT_EQ(Cell(0, 2), LocalDateText("2024-01-02T03:04:05.000000Z"));
@@ -92,6 +94,7 @@ TEST_F(HistoryTest, RefreshShowsEachRevisionOnceInFourColumns) {
 
 TEST_F(HistoryTest, TheDetailsShowMessageSeparatorAndPaths) {
     Form().RefreshHistory();
+    ASSERT_TRUE(test::WaitIdle(Form()));
     SelectRevision("2");
     EXPECT_EQ(Form().Memo3->toPlainText(),
               "Add sources\nsecond line\n--------\n+ /src\n+ /src/a.pas\n");
@@ -101,11 +104,13 @@ TEST_F(HistoryTest, TheDetailsShowMessageSeparatorAndPaths) {
     Form().listviewLog->clearSelection();
     EXPECT_EQ(Form().Memo3->toPlainText(), "nothing changed\n--------\n");
     Form().RefreshHistory();
+    ASSERT_TRUE(test::WaitIdle(Form()));
     EXPECT_EQ(Form().Memo3->toPlainText(), "nothing changed\n--------\n");
 }
 
 TEST_F(HistoryTest, TheSearchFieldNarrowsTheRowsAndClearingRestoresThem) {
     Form().RefreshHistory();
+    ASSERT_TRUE(test::WaitIdle(Form()));
     QTest::keyClicks(Form().editFilterLog, "SOURCES");
     EXPECT_EQ(Revisions(), QStringList({"2"}));
     struct TCase {

@@ -69,6 +69,7 @@ TEST_F(HistoryPagingTest, TheNewest200ComeFirstAndMoreFollowOnDemandWithoutGapsO
     LoadEmptyRevisions(Box, 450);  // r2 to r451
     Open();
     Form().RefreshHistory();
+    ASSERT_TRUE(test::WaitIdle(Form()));
     ASSERT_EQ(Revisions().size(), 200);
     EXPECT_EQ(Revisions().first(), "451");
     EXPECT_EQ(Revisions().last(), "252");
@@ -82,6 +83,7 @@ TEST_F(HistoryPagingTest, TheNewest200ComeFirstAndMoreFollowOnDemandWithoutGapsO
     Form().editFilterLog->clear();
 
     Form().btnLogMore->click();
+    ASSERT_TRUE(test::WaitIdle(Form()));
     ASSERT_EQ(Revisions().size(), 400);
     EXPECT_EQ(Revisions()[200], "251");
     QScrollBar* bar = Form().listviewLog->verticalScrollBar();
@@ -93,6 +95,7 @@ TEST_F(HistoryPagingTest, TheNewest200ComeFirstAndMoreFollowOnDemandWithoutGapsO
     EXPECT_EQ(Revisions().removeDuplicates(), 0);
 
     Form().RefreshHistory();
+    ASSERT_TRUE(test::WaitIdle(Form()));
     EXPECT_EQ(Revisions().size(), 200);
 }
 
@@ -101,6 +104,7 @@ TEST_F(HistoryPagingTest, AHistoryOfExactlyOnePageHasNothingMoreToLoad) {
     LoadEmptyRevisions(Box, 199);  // r2 to r200
     Open();
     Form().RefreshHistory();
+    ASSERT_TRUE(test::WaitIdle(Form()));
     ASSERT_EQ(Revisions().size(), 200);
     EXPECT_EQ(Revisions().first(), "200");
     EXPECT_EQ(Revisions().last(), "1");
@@ -112,6 +116,7 @@ TEST_F(HistoryPagingTest, DatesAreLocalWithTheLogsTextAsTooltip) {
     LoadEmptyRevisions(Box, 1);
     Open();
     Form().RefreshHistory();
+    ASSERT_TRUE(test::WaitIdle(Form()));
     QDateTime utc(QDate(2024, 1, 2), QTime(3, 4, 5), Qt::UTC);
     EXPECT_EQ(Rows().index(0, 2).data().toString(),
               QLocale().toString(utc.toLocalTime(), QLocale::ShortFormat));
@@ -141,6 +146,7 @@ protected:
 TEST_F(ItemHistoryTest, ShowHistoryFromEachListAndTheTreeAndBackToTheProject) {
     test::ClickRow(Form().localView, "src/b.pas");
     Form().mnuPopHistory->trigger();
+    ASSERT_TRUE(test::WaitIdle(Form()));
     EXPECT_EQ(Form().Notebook2->currentWidget(), Form().pageHistory);
     EXPECT_EQ(Revisions(), QStringList({"2"}));
     EXPECT_TRUE(Form().lblHistoryPath->isVisible());
@@ -149,6 +155,7 @@ TEST_F(ItemHistoryTest, ShowHistoryFromEachListAndTheTreeAndBackToTheProject) {
     Form().Notebook2->setCurrentWidget(Form().pageChanges);
     test::ClickRow(Form().remoteView, "incoming.txt");
     Form().mnuPopHistory->trigger();
+    ASSERT_TRUE(test::WaitIdle(Form()));
     EXPECT_EQ(Revisions(), QStringList({"4"}));
 
     Form().Notebook2->setCurrentWidget(Form().pageProjectView);
@@ -161,11 +168,14 @@ TEST_F(ItemHistoryTest, ShowHistoryFromEachListAndTheTreeAndBackToTheProject) {
     }
     ASSERT_TRUE(src.isValid());
     tree->setCurrentIndex(tree->model()->index(0, 0, src));  // a.pas
+    ASSERT_TRUE(test::WaitIdle(Form()));                     // its properties are read
     Form().mnuTreeHistory->trigger();
+    ASSERT_TRUE(test::WaitIdle(Form()));
     EXPECT_EQ(Revisions(), QStringList({"3", "2"}));
     EXPECT_EQ(Form().lblHistoryPath->text(), "History of src/a.pas");
 
     Form().btnHistoryAll->click();
+    ASSERT_TRUE(test::WaitIdle(Form()));
     EXPECT_EQ(Revisions(), QStringList({"4", "3", "2", "1"}));
     EXPECT_FALSE(Form().lblHistoryPath->isVisible());
     EXPECT_FALSE(Form().btnHistoryAll->isVisible());
@@ -175,6 +185,7 @@ TEST_F(ItemHistoryTest, AChangedFileOfARevisionOpensBesideTheRevisionBefore) {
     Form().ComparerPath = test::WriteScript(
         Box.Temp(), "comparer", "printf '%s\\n' \"$@\" >\"$0.tmp\"; mv \"$0.tmp\" \"$0.args\"\n");
     Form().RefreshHistory();
+    ASSERT_TRUE(test::WaitIdle(Form()));
     Form().listviewLog->setCurrentIndex(Rows().index(1, 0));  // r3
     ASSERT_EQ(Form().listLogPaths->count(), 1);
     QListWidgetItem* item = Form().listLogPaths->item(0);

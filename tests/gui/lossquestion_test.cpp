@@ -118,7 +118,7 @@ protected:
 
 const std::string LocalChanges = "Your local changes to these files will be discarded";
 const std::string Newer = "The newer repository version of these files will be replaced by yours";
-const std::string Deleted = "These files will be deleted from disk";
+const std::string Deleted = "These files will be moved to the trash";
 
 TEST_F(LossQuestionTest, AMixedBatchIsListedByWhatItLosesAndCancelRunsNothing) {
     SetAction(Form().remoteView, "both.txt", Form().mnuRemToLocal);
@@ -131,9 +131,11 @@ TEST_F(LossQuestionTest, AMixedBatchIsListedByWhatItLosesAndCancelRunsNothing) {
     test::ClickRow(Form().remoteView, "fresh.txt");
     Form().mnuSelectAll->trigger();
     TGroups shown = Answering("Cancel", [&] { Form().btnDoIt->click(); });
-    const TGroups expected = {{LocalChanges, {"both.txt", "edited.txt"}},
-                              {Newer, {"both2.txt"}},
-                              {Deleted, {"both2.txt"}}};
+    // both.txt, changed on both sides without svn's conflict, takes svn's merge:
+    // nothing of it is lost; both2.txt's own file goes to the trash and the
+    // repository's version takes its place
+    const TGroups expected = {{Deleted, {"both2.txt"}},
+                              {LocalChanges, {"edited.txt", "both2.txt"}}};
     EXPECT_EQ(shown, expected);
     EXPECT_FALSE(Form().IsBusy());
     EXPECT_EQ(WorkingFiles(Box.Local), before);

@@ -39,7 +39,7 @@ TEST(MainFrameTest, FirstStartIsCentredWithDefaultsAndScansNothing) {
     EXPECT_FALSE(form.Options.AllowEmptyComments);
     EXPECT_EQ(form.Options.DefaultComments, "");
     EXPECT_EQ(form.Options.SvnExe, "svn");
-    EXPECT_FALSE(form.mnuNewProject->isEnabled());
+    EXPECT_TRUE(form.mnuNewProject->isEnabled()) << "the way to a first working copy";
     EXPECT_EQ(form.Notebook2->currentWidget(), form.pageChanges);
     EXPECT_EQ(form.Notebook2->tabText(0), "Current Changes");
     EXPECT_EQ(form.btnDelRem->text(), "Remove from Project");

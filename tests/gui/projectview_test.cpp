@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -39,6 +40,19 @@ struct TBox {
 // Whether AnswerBoxes checks a check box of the boxes it answers.
 bool CheckTheBox = false;
 
+// Processes events until no main window runs an operation: property reads and
+// writes run in the background, and their questions open meanwhile.
+void WaitForWindows() {
+    EXPECT_TRUE(test::WaitFor([] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* form = qobject_cast<TBrimlowMainForm*>(widget); form && form->IsBusy()) {
+                return false;
+            }
+        }
+        return true;
+    }));
+}
+
 // Runs `action`, answering the message boxes that open meanwhile with `answers`
 // in order; a box beyond them is closed and fails the test. Returns the boxes.
 std::vector<TBox> AnswerBoxes(std::vector<QMessageBox::StandardButton> answers,
@@ -67,6 +81,7 @@ std::vector<TBox> AnswerBoxes(std::vector<QMessageBox::StandardButton> answers,
     });
     poll.start();
     action();
+    WaitForWindows();
     return boxes;
 }
 
@@ -102,6 +117,7 @@ protected:
         QModelIndex node = NodeOf(Tree(), path);
         ASSERT_TRUE(node.isValid()) << path.toStdString();
         Form().treeProjectView->setCurrentIndex(node);
+        ASSERT_TRUE(test::WaitIdle(Form()));  // the properties are read
     }
     QStringList PropertyNames() {
         QStringList names;
@@ -263,10 +279,11 @@ TEST_F(ProjectViewTest, AnErrorWhileWritingIsShownAndListingStaysSilent) {
     Form().Options.SvnExe = Sandbox.Temp() + "/no-such-svn";
     Form().Memo4->setPlainText("changed");
     std::vector<TBox> boxes =
-        AnswerBoxes({QMessageBox::Yes, QMessageBox::Ok}, [this] { Form().btnPropChange->click(); });
-    ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[1].Title, "Brimlow");
-    EXPECT_TRUE(boxes[1].Text.contains("no-such-svn")) << boxes[1].Text.toStdString();
+        AnswerBoxes({QMessageBox::Yes}, [this] { Form().btnPropChange->click(); });
+    ASSERT_EQ(boxes.size(), 1u);
+    const QString status = Form().lblStatus->text();
+    EXPECT_TRUE(status.startsWith("Change property failed: ")) << status.toStdString();
+    EXPECT_TRUE(status.contains("no-such-svn")) << status.toStdString();
     EXPECT_EQ(Prop("my:note", "readme.txt"), "hello\n");
 
     boxes = AnswerBoxes({}, [this] { Select("."); });
@@ -293,7 +310,8 @@ protected:
         std::filesystem::create_directory(Sandbox.Local + "/src/newdir");
         Scan();
     }
-    int Propsets() { return Form().Memo1->toPlainText().count(" svn propset "); }
+    // The propset commands in the console.
+    int Propsets() { return Form().Memo2->toPlainText().count(" svn propset "); }
 };
 
 TEST_F(RecursiveIgnoreTest, TheChangeReachesEveryFolderBelowAndNoOther) {
@@ -398,12 +416,13 @@ TEST_F(RecursiveIgnoreTest, AFolderThatCannotBeListedChangesNothing) {
     Choose("svn:ignore");
     Form().Memo4->setPlainText("*.obj");
     std::filesystem::rename(Sandbox.Local + "/.svn", Sandbox.Local + "/.svn-away");
-    std::vector<TBox> boxes =
-        AnswerBoxes({QMessageBox::Ok}, [this] { Form().btnPropChangeRec->click(); });
+    std::vector<TBox> boxes = AnswerBoxes({}, [this] { Form().btnPropChangeRec->click(); });
     std::filesystem::rename(Sandbox.Local + "/.svn-away", Sandbox.Local + "/.svn");
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_TRUE(boxes[0].Text.startsWith("Nothing was changed")) << boxes[0].Text.toStdString();
-    EXPECT_TRUE(boxes[0].Text.contains("E155007")) << "svn's reason";
+    EXPECT_TRUE(boxes.empty()) << "no question when nothing can be planned";
+    const QString status = Form().lblStatus->text();
+    EXPECT_TRUE(status.startsWith("Change property failed: Nothing was changed"))
+        << status.toStdString();
+    EXPECT_TRUE(status.contains("E155007")) << "svn's reason";
     EXPECT_EQ(Prop("svn:ignore", "src"), "*.bak\n*.tmp\n\n");
     EXPECT_EQ(Propsets(), 0);
 }
@@ -570,6 +589,7 @@ QStringList AddOrRemove(const QString& name, QMessageBox::StandardButton answer,
     });
     poll.start();
     action();
+    WaitForWindows();
     return shown;
 }
 

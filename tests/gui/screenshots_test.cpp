@@ -50,6 +50,7 @@ TEST(ScreenshotsTest, MainWindowAndDialogs) {
     form.show();
     ASSERT_TRUE(test::RefreshAndWait(form, box.Local));
     form.RefreshHistory();
+    ASSERT_TRUE(test::WaitIdle(form));
     const std::pair<QSize, QString> sizes[] = {{QSize(800, 600), "800x600"},
                                                {QSize(1280, 800), "1280x800"},
                                                {QSize(), "maximised"},
@@ -142,6 +143,7 @@ TEST(ScreenshotsTest, CheckoutHistoryAndIncomingComparison) {
     Save(&comparer, "compare-incoming");
 
     form.ShowHistoryOf("src/main.c");
+    ASSERT_TRUE(test::WaitIdle(form));
     form.listviewLog->setCurrentIndex(form.listviewLog->model()->index(0, 0));
     Save(&form, "history-of-one-file");
     form.Notebook2->setCurrentWidget(form.pageProjectView);

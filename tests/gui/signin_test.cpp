@@ -146,7 +146,8 @@ TEST_F(WindowSignInTest, RefreshSignsInThroughTheDialogAndTheSessionKeepsIt) {
     EXPECT_THAT(log, Not(HasSubstr("not reachable")));
     {
         TDialogAnswerer answerer({});
-        form.RefreshHistory();  // on the main thread, signed in already
+        form.RefreshHistory();  // signed in already
+        ASSERT_TRUE(test::WaitIdle(form));
         EXPECT_EQ(answerer.Shown, 0);
     }
     EXPECT_EQ(form.listviewLog->model()->rowCount(), 1);
@@ -198,6 +199,7 @@ TEST_F(WindowSignInTest, RememberDecidesWhetherARestartAsksAgain) {
         TDialogAnswerer answerer({SignIn(ServerPassword, false)});
         Window.Form->editProjectPath->setEditText(QString::fromStdString(wc));
         Window.Form->RefreshHistory();
+        ASSERT_TRUE(test::WaitIdle(*Window.Form));
         EXPECT_EQ(answerer.Shown, 1);
         EXPECT_EQ(answerer.UserNames, (std::vector<QString>{ServerUser}));
     }

@@ -59,6 +59,10 @@ bool MarkForUpload(TBrimlowMainForm& form, const std::string& path) {
     return form.WorkItems->size() == 1;
 }
 
+bool WaitIdle(TBrimlowMainForm& form) {
+    return WaitFor([&form] { return !form.IsBusy(); });
+}
+
 bool RefreshAndWait(TBrimlowMainForm& form, const std::string& folder) {
     form.editProjectPath->setEditText(QString::fromStdString(folder));
     form.RefreshProject();

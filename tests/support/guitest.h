@@ -41,6 +41,9 @@ public:
 // Processes events until `done` holds; false after `seconds` without it.
 bool WaitFor(const std::function<bool()>& done, int seconds = 60);
 
+// Waits until the window's operation has ended; false after a minute.
+bool WaitIdle(TBrimlowMainForm& form);
+
 // Points the window at `folder` and presses Refresh; waits for the end.
 bool RefreshAndWait(TBrimlowMainForm& form, const std::string& folder);
 

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <tuple>
+
+#include "support/svnsandbox.h"
 
 namespace brimlow {
 namespace {
@@ -45,11 +48,12 @@ const std::vector<TCase> Losing = {
     {S::fsPropsConflict, A::faUpload, true, Newer},
     {S::fsPropsConflict, A::faRemoveRemote, false, Newer},
     {S::fsPropsConflict, A::faRemoveRemote, true, Newer},
-    // deleted first, then the local side is committed over the newer version
-    {S::fsConflict, A::faDeleteLocal, false, Disk | Newer},
-    {S::fsConflict, A::faDeleteLocal, true, Newer},
-    {S::fsPropsConflict, A::faDeleteLocal, false, Disk | Newer},
-    {S::fsPropsConflict, A::faDeleteLocal, true, Newer},
+    // svn's conflict is settled with the working file, which goes to the trash;
+    // the repository's version takes its place
+    {S::fsConflict, A::faDeleteLocal, false, Local | Disk},
+    {S::fsConflict, A::faDeleteLocal, true, Local},
+    {S::fsPropsConflict, A::faDeleteLocal, false, Local | Disk},
+    {S::fsPropsConflict, A::faDeleteLocal, true, Local},
     {S::fsChangedLocally, A::faDeleteLocal, false, Disk},
     {S::fsPropsChangedLocally, A::faDeleteLocal, false, Disk},
     // an unversioned file
@@ -137,6 +141,30 @@ TEST(BatchLosses, FactsShowWhatTheStateHides) {
     EXPECT_EQ(WhatWouldBeLost(moved), lossLocalChanges | lossDeletedFromDisk);
     moved.Action = A::faUpload;
     EXPECT_EQ(WhatWouldBeLost(moved), lossNone);
+}
+
+// Keeping the user's side of a text conflict svn recorded: the question names
+// what is committed, from the file as it is when asked.
+TEST(BatchLosses, SvnsConflictMarkersInTheFileNameTheUsersOwnVersion) {
+    test::TTempDir dir;
+    TFileStatus item = WithFacts(S::fsConflict, A::faUpload, false, TItemStatus::isConflicted,
+                                 TItemStatus::isNone);
+    item.FullPath = dir.Path() + "/f";
+    test::WriteFile(item.FullPath, "<<<<<<< .mine\nmine\n=======\ntheirs\n>>>>>>> .r2\n");
+    EXPECT_EQ(WhatWouldBeLost(item), lossOwnVersionCommitted);
+    item.Action = A::faRemoveRemote;
+    EXPECT_EQ(WhatWouldBeLost(item), lossOwnVersionCommitted);
+    // the user merged by hand: that file is committed over the newer version
+    item.Action = A::faUpload;
+    test::WriteFile(item.FullPath, "mine and theirs\n");
+    EXPECT_EQ(WhatWouldBeLost(item), lossNewerRepository);
+    const auto& kinds = LossKinds();
+    auto own = std::find_if(kinds.begin(), kinds.end(), [](const TLossKind& kind) {
+        return kind.Loss == lossOwnVersionCommitted;
+    });
+    ASSERT_NE(own, kinds.end());
+    EXPECT_NE(own->Heading.find("your own version"), std::string_view::npos);
+    EXPECT_NE(own->Heading.find("conflict markers are dropped"), std::string_view::npos);
 }
 
 }  // namespace

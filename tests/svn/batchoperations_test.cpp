@@ -58,39 +58,39 @@ const std::vector<TRow> Rows = {
     {S::fsConflict,
      A::faUpload,
      false,
-     {"resolveworking", "updatemine", "resolveworking", "commit"},
+     {"resolvekeep", "updatemine", "resolveworking", "commit"},
      false,
      5},
     {S::fsConflict,
      A::faUpload,
      true,
-     {"resolveworking", "updatemerge", "resolveworking", "commit"},
+     {"resolvekeep", "updatemerge", "resolveworking", "commit"},
      false,
      5},
     {S::fsConflict,
      A::faRemoveRemote,
      false,
-     {"resolveworking", "updatemine", "resolveworking", "commit"},
+     {"resolvekeep", "updatemine", "resolveworking", "commit"},
      false,
      5},
     {S::fsConflict,
      A::faRemoveRemote,
      true,
-     {"resolveworking", "updatemerge", "resolveworking", "commit"},
+     {"resolvekeep", "updatemerge", "resolveworking", "commit"},
      false,
      5},
     {S::fsConflict,
      A::faDeleteLocal,
      false,
-     {"rm", "resolveworking", "updatemine", "resolveworking", "commit"},
+     {"resolveworking", "rm", "revert", "updatetheir"},
      false,
-     5},
+     4},
     {S::fsConflict,
      A::faDeleteLocal,
      true,
-     {"rm", "resolveworking", "updatemerge", "resolveworking", "commit"},
+     {"resolveworking", "rm", "revert", "updatemerge"},
      false,
-     5},
+     4},
     {S::fsPropsConflict,
      A::faUpdateLocal,
      false,
@@ -106,39 +106,39 @@ const std::vector<TRow> Rows = {
     {S::fsPropsConflict,
      A::faUpload,
      false,
-     {"resolveworking", "updatemine", "resolveworking", "commit"},
+     {"resolvekeep", "updatemine", "resolveworking", "commit"},
      false,
      5},
     {S::fsPropsConflict,
      A::faUpload,
      true,
-     {"resolveworking", "updatemerge", "resolveworking", "commit"},
+     {"resolvekeep", "updatemerge", "resolveworking", "commit"},
      false,
      5},
     {S::fsPropsConflict,
      A::faRemoveRemote,
      false,
-     {"resolveworking", "updatemine", "resolveworking", "commit"},
+     {"resolvekeep", "updatemine", "resolveworking", "commit"},
      false,
      5},
     {S::fsPropsConflict,
      A::faRemoveRemote,
      true,
-     {"resolveworking", "updatemerge", "resolveworking", "commit"},
+     {"resolvekeep", "updatemerge", "resolveworking", "commit"},
      false,
      5},
     {S::fsPropsConflict,
      A::faDeleteLocal,
      false,
-     {"rm", "resolveworking", "updatemine", "resolveworking", "commit"},
+     {"resolveworking", "rm", "revert", "updatetheir"},
      false,
-     5},
+     4},
     {S::fsPropsConflict,
      A::faDeleteLocal,
      true,
-     {"rm", "resolveworking", "updatemerge", "resolveworking", "commit"},
+     {"resolveworking", "rm", "revert", "updatemerge"},
      false,
-     5},
+     4},
     {S::fsAddedRemotely, A::faUpdateLocal, false, {"updatetheir"}, false, 2},
     // a new folder arrives whole
     {S::fsAddedRemotely, A::faUpdateLocal, true, {"updatetree"}, false, 2},
@@ -198,6 +198,12 @@ TEST(BatchOperations, EveryOtherCombinationGivesNothingButTheLocalDeletion) {
 TEST(BatchOperations, EveryPlannedOperationHasACommand) {
     for (const TRow& row : Rows) {
         for (const std::string& operation : row.Operations) {
+            // decided when its pass runs, into one of two resolves
+            if (operation == SvnOp::ResolveKeep) {
+                EXPECT_EQ(OperationCommand(SvnOp::ResolveMine).Name, SvnOp::ResolveMine);
+                EXPECT_EQ(OperationCommand(SvnOp::ResolveWorking).Name, SvnOp::ResolveWorking);
+                continue;
+            }
             EXPECT_EQ(OperationCommand(operation).Name, operation);
         }
     }
@@ -642,9 +648,10 @@ TEST(BatchQueue, LeavesOutItemsLockedElsewhereWithTheirReason) {
     vc.AddChange(update);
     ASSERT_EQ(vc.ChangeList->size(), 2u);
     EXPECT_EQ(vc.ChangeList->front()->FileName, "free.txt");
-    ASSERT_EQ(vc.LeftOut.size(), 1u);
-    EXPECT_EQ(vc.LeftOut[0].Path, "locked.txt");
-    EXPECT_EQ(vc.LeftOut[0].Reason, "locked by bob since 2024-03-01T10:00:00Z: editing the intro");
+    ASSERT_EQ(vc.Outcome.LeftOut.size(), 1u);
+    EXPECT_EQ(vc.Outcome.LeftOut[0].Path, "locked.txt");
+    EXPECT_EQ(vc.Outcome.LeftOut[0].Reason,
+              "locked by bob since 2024-03-01T10:00:00Z: editing the intro");
 }
 
 }  // namespace

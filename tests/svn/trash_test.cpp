@@ -2,10 +2,11 @@
 // finds them with their original path and can put them back.
 #include "svn/trash.h"
 
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <regex>
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "support/scopedenv.h"
+#include "support/scopedmount.h"
 #include "support/svnsandbox.h"
 #include "svn/localdeletion.h"
 
@@ -122,13 +124,63 @@ TEST_F(TrashTest, FoldersAndPathsOutsideAreNeverTouched) {
     EXPECT_FALSE(fs::exists(Trash() + "/files/sub"));
 }
 
-TEST_F(TrashTest, WithoutAUsableTrashTheFileIsDeletedForGood) {
+TEST_F(TrashTest, ATrashThatCannotBeMadeLeavesTheFileInPlace) {
     WriteFile(Dir.Path() + "/plain", "a file where the trash would go");
     test::TScopedEnv blocked("XDG_DATA_HOME", Dir.Path() + "/plain/data");
+    EXPECT_TRUE(DeletionGoesToTrash(Project, "a file%.txt"));
     TLocalDeletion deletion = DeleteLocalFile(Project, "a file%.txt");
-    ASSERT_EQ(deletion.Result, TDeletionResult::drDeletedForGood) << deletion.Detail;
-    EXPECT_FALSE(fs::exists(Project + "/a file%.txt"));
-    EXPECT_NE(deletion.Detail, "");
+    ASSERT_EQ(deletion.Result, TDeletionResult::drNotTrashed) << deletion.Detail;
+    EXPECT_EQ(ReadFile(Project + "/a file%.txt"), "one");
+    EXPECT_THAT(deletion.Detail, HasSubstr("/plain/data/Trash cannot be made: Not a directory"));
+}
+
+// Where a file goes, decided from the facts alone: a trash folder inside the
+// project is never chosen.
+TEST(TrashPlaces, ATrashInsideTheProjectIsNeverChosen) {
+    const std::string home = "/home/u/.local/share/Trash";
+    struct TCase {
+        const char* What;
+        TTrashFacts Facts;
+        std::vector<TTrashPlace> Places;
+    };
+    const TCase cases[] = {
+        {"home file system", {home, true, "/", "/.Trash-1000", "/home/u/wc"}, {{home, "", false}}},
+        {"a project below a volume's top",
+         {home, false, "/mnt/usb", "/mnt/usb/.Trash-1000", "/mnt/usb/wc"},
+         {{"/mnt/usb/.Trash-1000", "/mnt/usb", false}, {home, "", true}}},
+        {"a project at a volume's top",
+         {home, false, "/mnt/usb", "/mnt/usb/.Trash-1000", "/mnt/usb"},
+         {{home, "", true}}},
+        {"a shared trash at the top",
+         {home, false, "/mnt/usb", "/mnt/usb/.Trash/1000", "/mnt/usb"},
+         {{home, "", true}}},
+        {"a volume mounted inside the project",
+         {home, false, "/home/u/wc/disk", "/home/u/wc/disk/.Trash-1000", "/home/u/wc"},
+         {{home, "", true}}},
+        {"a neighbour whose name starts alike",
+         {home, false, "/mnt/usb2", "/mnt/usb2/.Trash-1000", "/mnt/usb"},
+         {{"/mnt/usb2/.Trash-1000", "/mnt/usb2", false}, {home, "", true}}},
+        {"no home trash, a project at a volume's top",
+         {std::nullopt, false, "/mnt/usb", "/mnt/usb/.Trash-1000", "/mnt/usb"},
+         {}},
+        {"the home trash inside the project",
+         {home, true, "/", "/.Trash-1000", "/home/u"},
+         {{"/.Trash-1000", "/", false}}},
+        {"a project that is the whole system", {home, true, "/", "/.Trash-1000", "/"}, {}},
+    };
+    for (const TCase& c : cases) {
+        EXPECT_EQ(ChooseTrashPlaces(c.Facts), c.Places) << c.What;
+    }
+}
+
+TEST(TrashPlaces, OnlyTheTopTrashFoldersAreTrashNames) {
+    for (const char* name : {".Trash", ".Trash-0", ".Trash-1000"}) {
+        EXPECT_TRUE(IsTopTrashFolderName(name)) << name;
+    }
+    for (const char* name :
+         {".Trash/1000", ".Trash-0/files/a", "sub/.Trash-0", ".Trashy", "Trash"}) {
+        EXPECT_FALSE(IsTopTrashFolderName(name)) << name;
+    }
 }
 
 // A file on another file system goes to that file system's own trash folder.
@@ -153,7 +205,8 @@ TEST(TopTrash, AFileOnAnotherFileSystemGoesToItsTopFolder) {
     const std::string where = deletion.Detail;
     EXPECT_EQ(ReadFile(where), "far");
     const std::string info = trash + "/info/" + fs::path(where).filename().string() + ".trashinfo";
-    EXPECT_EQ(OriginalPath(ReadFile(info)), project + "/far.txt");
+    // a top-directory trash records the path relative to its top folder
+    EXPECT_EQ(OriginalPath(ReadFile(info)), project.substr(std::strlen("/dev/shm/")) + "/far.txt");
     fs::remove(where);
     fs::remove(info);
     if (!trashExisted) {
@@ -162,28 +215,158 @@ TEST(TopTrash, AFileOnAnotherFileSystemGoesToItsTopFolder) {
     fs::remove_all(project);
 }
 
-// A file system of the test's own: a small tmpfs mounted on a temporary
-// folder for the life of the object. Mounting needs root; Mounted() tells.
-class TOwnFileSystem {
-public:
-    TOwnFileSystem() {
-        fs::create_directory(Top);
-        IsMounted = ::mount("tmpfs", Top.c_str(), "tmpfs", 0, "size=1m,mode=0755") == 0;
-    }
-    ~TOwnFileSystem() {
-        if (IsMounted) {
-            ::umount2(Top.c_str(), MNT_DETACH);
+// Files on a file system of their own (a tmpfs): the trash never lands inside
+// the project, a full disk or a read-only trash leaves the file in place, and
+// a file is always either in a trash with a whole info file or where it was.
+class MountedTrashTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!Disk.Mounted()) {
+            GTEST_SKIP() << Disk.Why();
         }
     }
-    TOwnFileSystem(const TOwnFileSystem&) = delete;
-    TOwnFileSystem& operator=(const TOwnFileSystem&) = delete;
-    bool Mounted() const { return IsMounted; }
+    // The .trashinfo files below `trash`.
+    static std::vector<std::string> InfoFiles(const std::string& trash) {
+        std::vector<std::string> names;
+        if (fs::is_directory(trash + "/info")) {
+            for (const auto& entry : fs::directory_iterator(trash + "/info")) {
+                names.push_back(entry.path().filename().string());
+            }
+        }
+        return names;
+    }
+    // The one rule after any deletion of `path` (content `content`).
+    void ExpectInTrashOrInPlace(const TLocalDeletion& deletion, const std::string& path,
+                                const std::string& content, const std::string& trash) {
+        if (deletion.Result == TDeletionResult::drTrashed) {
+            EXPECT_FALSE(fs::exists(fs::symlink_status(path))) << path;
+            EXPECT_EQ(ReadFile(deletion.Detail), content);
+            const std::string info = fs::path(deletion.Detail).filename().string() + ".trashinfo";
+            EXPECT_THAT(ReadFile(trash + "/info/" + info), HasSubstr("\nDeletionDate="));
+        } else {
+            EXPECT_EQ(deletion.Result, TDeletionResult::drNotTrashed) << deletion.Detail;
+            EXPECT_EQ(ReadFile(path), content) << deletion.Detail;
+            EXPECT_THAT(InfoFiles(trash), ::testing::IsEmpty()) << deletion.Detail;
+            if (fs::is_directory(trash + "/files")) {
+                EXPECT_TRUE(fs::is_empty(trash + "/files")) << deletion.Detail;
+            }
+        }
+    }
+    // Fills the disk until a write fails.
+    void Fill(const std::string& filler) {
+        FILE* file = std::fopen(filler.c_str(), "w");
+        ASSERT_NE(file, nullptr);
+        const std::string block(4096, 'x');
+        while (std::fwrite(block.data(), 1, block.size(), file) == block.size() &&
+               std::fflush(file) == 0) {
+        }
+        std::fclose(file);
+    }
+
+    test::TTempDir Dir;
+    test::TScopedEnv Data{"XDG_DATA_HOME", Dir.Path() + "/data"};
+    std::string Top = Dir.Path() + "/disk";
+    test::TScopedTmpfs Disk{Top, 1024};
+    std::string TopTrash = Top + "/.Trash-" + std::to_string(::getuid());
+};
+
+TEST_F(MountedTrashTest, AProjectAtTheTopOfItsFileSystemNeverHoldsTheTrash) {
+    WriteFile(Top + "/a.txt", "mine");
+    fs::permissions(Top + "/a.txt",
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink("a.txt", Top + "/link");
+    EXPECT_TRUE(DeletionGoesToTrash(Top, "a.txt"));
+    TLocalDeletion deletion = DeleteLocalFile(Top, "a.txt");
+    ASSERT_EQ(deletion.Result, TDeletionResult::drTrashed) << deletion.Detail;
+    const std::string home = Dir.Path() + "/data/Trash";
+    EXPECT_EQ(deletion.Detail, home + "/files/a.txt");
+    ExpectInTrashOrInPlace(deletion, Top + "/a.txt", "mine", home);
+    EXPECT_EQ(fs::status(deletion.Detail).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(OriginalPath(ReadFile(home + "/info/a.txt.trashinfo")),
+              fs::canonical(Top).string() + "/a.txt");
+    ASSERT_EQ(DeleteLocalFile(Top, "link").Result, TDeletionResult::drTrashed);
+    EXPECT_EQ(fs::read_symlink(home + "/files/link"), "a.txt");
+    for (const auto& entry : fs::directory_iterator(Top)) {
+        ADD_FAILURE() << "left in the project: " << entry.path();
+    }
+}
+
+TEST_F(MountedTrashTest, AProjectBelowTheTopUsesTheTopTrashWithARelativePath) {
+    WriteFile(Top + "/wc/sub/b.txt", "bee");
+    TLocalDeletion deletion = DeleteLocalFile(Top + "/wc", "sub/b.txt");
+    ASSERT_EQ(deletion.Result, TDeletionResult::drTrashed) << deletion.Detail;
+    EXPECT_EQ(deletion.Detail, TopTrash + "/files/b.txt");
+    ExpectInTrashOrInPlace(deletion, Top + "/wc/sub/b.txt", "bee", TopTrash);
+    EXPECT_THAT(ReadFile(TopTrash + "/info/b.txt.trashinfo"), HasSubstr("\nPath=wc/sub/b.txt\n"));
+}
+
+TEST_F(MountedTrashTest, WithNoTrashAtAllTheFileIsDeletedForGood) {
+    test::TScopedEnv home("HOME", "");
+    Data.Set("");
+    WriteFile(Top + "/c.txt", "sea");
+    EXPECT_FALSE(DeletionGoesToTrash(Top, "c.txt"));
+    TLocalDeletion deletion = DeleteLocalFile(Top, "c.txt");
+    EXPECT_EQ(deletion.Result, TDeletionResult::drDeletedForGood);
+    EXPECT_EQ(deletion.Detail, "no trash can take it");
+    EXPECT_TRUE(fs::is_empty(Top));
+}
+
+TEST_F(MountedTrashTest, AFullDiskLeavesTheFileInPlace) {
+    // The home trash on the full disk itself: its info file cannot be written.
+    Data.Set(Top + "/data");
+    const std::string home = Top + "/data/Trash";
+    fs::create_directories(home + "/files");
+    fs::create_directories(home + "/info");
+    WriteFile(Top + "/wc/d.txt", "dee");
+    Fill(Top + "/filler");
+    TLocalDeletion deletion = DeleteLocalFile(Top + "/wc", "d.txt");
+    EXPECT_THAT(deletion.Detail, HasSubstr("No space left on device"));
+    ExpectInTrashOrInPlace(deletion, Top + "/wc/d.txt", "dee", home);
+}
+
+TEST_F(MountedTrashTest, ACopyThatDoesNotFitLeavesTheFileInPlace) {
+    // The project at the top of the disk; the home trash on a small disk of its
+    // own with room for the info file, not for the file.
+    test::TScopedTmpfs small(Dir.Path() + "/small", 64);
+    ASSERT_TRUE(small.Mounted()) << small.Why();
+    Data.Set(Dir.Path() + "/small");
+    const std::string big(256 * 1024, 'b');
+    WriteFile(Top + "/big.bin", big);
+    TLocalDeletion deletion = DeleteLocalFile(Top, "big.bin");
+    EXPECT_THAT(deletion.Detail, HasSubstr("No space left on device"));
+    ExpectInTrashOrInPlace(deletion, Top + "/big.bin", big, Dir.Path() + "/small/Trash");
+}
+
+TEST_F(MountedTrashTest, AReadOnlyTrashLeavesTheFileInPlace) {
+    // the whole trash read-only (no info file can be written), or only its
+    // files folder (the info file is written, the move fails)
+    for (const std::string& readOnly : {"", "/files"}) {
+        SCOPED_TRACE("Trash" + readOnly);
+        test::TScopedTmpfs inner(Top + "/inner", 1024);  // a fresh home trash each time
+        Data.Set(Top + "/inner/data");
+        const std::string trash = Top + "/inner/data/Trash";
+        const std::string folder = trash + readOnly;
+        fs::create_directories(trash + "/files");
+        fs::create_directories(trash + "/info");
+        WriteFile(Top + "/inner/wc/e.txt", "ee");
+        // a read-only bind mount: root writes into a folder of mode 0500 all the same
+        const bool made = inner.MakeReadOnly(folder);
+        ASSERT_TRUE(made) << "no read-only folder: " << std::strerror(errno);
+        TLocalDeletion deletion = DeleteLocalFile(Top + "/inner/wc", "e.txt");
+        EXPECT_EQ(deletion.Result, TDeletionResult::drNotTrashed) << deletion.Detail;
+        ExpectInTrashOrInPlace(deletion, Top + "/inner/wc/e.txt", "ee", trash);
+    }
+}
+
+// A file system of the test's own: a small tmpfs mounted on a temporary
+// folder for the life of the object. Mounting needs root; Mounted() tells.
+struct TOwnFileSystem {
+    bool Mounted() const { return Disk.Mounted(); }
 
     test::TTempDir Dir;
     const std::string Top = Dir.Path() + "/top";
-
-private:
-    bool IsMounted = false;
+    test::TScopedTmpfs Disk{Top, 1024};
 };
 
 // What the top folder of the other file system holds as ".Trash", and the

@@ -8,6 +8,7 @@
 
 #include "recordingbackend.h"
 #include "support/svnsandbox.h"
+#include "svn/conflictmarkers.h"
 #include "svn/processrunner.h"
 
 namespace fs = std::filesystem;
@@ -82,6 +83,24 @@ public:
         EXPECT_TRUE(backEnd->Vc.ApplyChanges("settled")) << backEnd->Log;
         return backEnd;
     }
+    // The same with the records of a status scan, facts and all, as the window
+    // queues them.
+    std::unique_ptr<TRecordingBackEnd> ApplyScanned(A action) {
+        TFileStatusList list;
+        TRecordingBackEnd scanner(Box.Local);
+        EXPECT_TRUE(scanner.Vc.GetStatus(list)) << scanner.Log;
+        auto backEnd = std::make_unique<TRecordingBackEnd>(Box.Local);
+        backEnd->Vc.BeginChanges();
+        for (const auto& record : list) {
+            if (record->Path == "text.txt" || record->Path == "prop.txt" ||
+                record->Path == "gone.txt") {
+                record->Action = action;
+                backEnd->Vc.AddChange(*record);
+            }
+        }
+        EXPECT_TRUE(backEnd->Vc.ApplyChanges("settled")) << backEnd->Log;
+        return backEnd;
+    }
     std::string Url(const std::string& path) const { return Box.RepoUrl + "/" + path; }
     std::string RepoText(const std::string& path) {
         return SvnOutput(Box.Temp(), {"cat", "--", Url(path)});
@@ -99,20 +118,68 @@ public:
     TSvnSandbox Box;
 };
 
-TEST_F(ConflictBatchTest, UploadCommitsTheWorkingFilesAsTheyAre) {
+// svn's conflict markers are never committed: while the file still holds them,
+// the user's own version from before the update is.
+TEST_F(ConflictBatchTest, UploadCommitsTheUsersOwnVersionWhileSvnsMarkersAreIn) {
     MakeConflicts();
-    const std::string working = test::ReadFile(Box.Local + "/text.txt");
+    ASSERT_TRUE(HoldsConflictMarkers(test::ReadFile(Box.Local + "/text.txt")));
     auto backEnd = Apply(A::faUpload);
     EXPECT_EQ(Conflicted(), "") << backEnd->Console;
     ExpectNoLeftovers();
-    EXPECT_EQ(RepoText("text.txt"), working);
-    EXPECT_EQ(test::ReadFile(Box.Local + "/text.txt"), working);
+    EXPECT_FALSE(HoldsConflictMarkers(RepoText("text.txt")));
+    EXPECT_EQ(RepoText("text.txt"), "mine\n");
+    EXPECT_EQ(test::ReadFile(Box.Local + "/text.txt"), "mine\n");
     EXPECT_EQ(Prop(Url("prop.txt")), "blue");
     EXPECT_EQ(Prop("prop.txt"), "blue");
     EXPECT_EQ(RepoText("gone.txt"), "mine\n");
     EXPECT_EQ(test::ReadFile(Box.Local + "/gone.txt"), "mine\n");
+    EXPECT_TRUE(backEnd->Vc.Outcome.FailedItems.empty()) << backEnd->Console;
     // nothing is left to commit
     EXPECT_EQ(SvnOutput(Box.Local, {"status", "-q"}), "");
+}
+
+// A merge the user finished by hand (the markers gone) is committed as it is.
+TEST_F(ConflictBatchTest, UploadCommitsAnEditedMergeAsEdited) {
+    MakeConflicts();
+    Box.Write(Box.Local, "text.txt", "mine, then theirs\n");
+    auto backEnd = Apply(A::faUpload);
+    EXPECT_EQ(Conflicted(), "") << backEnd->Console;
+    ExpectNoLeftovers();
+    EXPECT_EQ(RepoText("text.txt"), "mine, then theirs\n");
+    EXPECT_EQ(test::ReadFile(Box.Local + "/text.txt"), "mine, then theirs\n");
+    EXPECT_TRUE(backEnd->Vc.Outcome.FailedItems.empty()) << backEnd->Console;
+    EXPECT_EQ(SvnOutput(Box.Local, {"status", "-q"}), "");
+}
+
+// "Delete local file" on conflicts svn recorded: svn settles each conflict
+// before the file goes to the trash, so no svn command meets a file the batch
+// removed and the copy stays usable; the repository's version takes its place.
+TEST_F(ConflictBatchTest, DeletingLocalFilesLeavesAUsableCopy) {
+    MakeConflicts();
+    const std::string working = test::ReadFile(Box.Local + "/text.txt");
+    auto backEnd = ApplyScanned(A::faDeleteLocal);
+    EXPECT_THAT(backEnd->Log + backEnd->Console, Not(HasSubstr("E155")));
+    EXPECT_TRUE(backEnd->Vc.Outcome.FailedItems.empty()) << backEnd->Console;
+    EXPECT_NO_THROW(test::RunSvnOk(Box.Local, {"cleanup"}));
+    EXPECT_NO_THROW(test::RunSvnOk(Box.Local, {"status"}));
+    EXPECT_EQ(Conflicted(), "") << backEnd->Console;
+    ExpectNoLeftovers();
+    EXPECT_EQ(test::ReadFile(Box.Local + "/text.txt"), "theirs\n");
+    EXPECT_EQ(test::ReadFile(Box.Local + "/prop.txt"), "base\n");
+    // the working file went to the trash whole, both sides in it
+    const std::string said = "Svn: \"text.txt\" moved to the trash: ";
+    std::size_t at = backEnd->Log.find(said);
+    ASSERT_NE(at, std::string::npos) << backEnd->Log;
+    at += said.size();
+    const std::string where = backEnd->Log.substr(at, backEnd->Log.find("\r\n", at) - at);
+    EXPECT_EQ(test::ReadFile(where), working);
+    fs::remove(where);
+    // what svn kept of the file the colleague deleted goes too
+    EXPECT_FALSE(fs::exists(Box.Local + "/gone.txt"));
+    EXPECT_EQ(SvnOutput(Box.Local, {"status", "-q"}), "");
+    // nothing reached the repository
+    EXPECT_EQ(RepoText("text.txt"), "theirs\n");
+    EXPECT_EQ(RepoText("gone.txt"), "");
 }
 
 TEST_F(ConflictBatchTest, UpdateLocalTakesTheRepositoryVersions) {

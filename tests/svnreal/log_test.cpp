@@ -131,6 +131,7 @@ TEST(LogRetrievalTest, NoDocumentLeavesTheListAsItWas) {
         list.push_back(std::make_unique<TChangeLog>());
         EXPECT_FALSE(backEnd.Vc.GetLog(list));
         EXPECT_EQ(list.size(), 1u);
+        EXPECT_TRUE(backEnd.Vc.Outcome.Failed());
     }
 }
 

@@ -29,6 +29,7 @@ using TSide = TChangeListSide;
 constexpr unsigned Local = lossLocalChanges;
 constexpr unsigned Newer = lossNewerRepository;
 constexpr unsigned Disk = lossDeletedFromDisk;
+constexpr unsigned Own = lossOwnVersionCommitted;
 
 // The words of the batch's commands, from its console echoes.
 std::vector<std::string> Commands(const std::string& console) {
@@ -88,6 +89,105 @@ struct TSituation {
 const std::string Commit = "commit --non-interactive --force-log --depth empty -m \"c\" ";
 const std::string CommitTree = "commit --non-interactive --force-log --depth infinity -m \"c\" ";
 const std::string Merge = "update --non-interactive --accept postpone --force ";
+const std::string Theirs = "update --non-interactive --accept  theirs-full --force --depth empty ";
+const std::string Mine = "update --non-interactive --accept mine-full --force --depth empty ";
+const std::string Working = "resolve --non-interactive --accept working ";
+const std::string RevertTree = "revert --non-interactive --depth infinity ";
+
+// The commands that keep the user's side of a tree conflict on `path`: a file,
+// or a folder committed with `commit`.
+std::vector<std::string> KeepTree(const std::string& path, const std::string& commit = Commit,
+                                  const std::string& along = "") {
+    const std::string quoted = "\"" + path + "\"";
+    return {Working + quoted, Merge + quoted, Working + quoted, commit + quoted + along};
+}
+
+// Brings Local up to Other's commit and leaves every conflict for later.
+void UpdatePostponing(TBox& b) {
+    SvnOutput(b.Local, {"update", "--accept", "postpone"});
+}
+
+// A text conflict on lines.txt: "mine" here, "theirs" in the repository.
+void TextConflict(TBox& b) {
+    b.Base({"lines.txt"});
+    b.Write(b.Other, "lines.txt", "theirs\n");
+    b.Svn(b.Other, {"commit", "-q", "-m", "theirs"});
+    b.Write(b.Local, "lines.txt", "mine\n");
+    UpdatePostponing(b);
+}
+
+// Folder "dir" holding a.txt, deleted by the colleague, edited here.
+void FolderEditedHereDeletedThere(TBox& b) {
+    b.Base({"dir/a.txt"});
+    b.Svn(b.Other, {"rm", "-q", "dir"});
+    b.Svn(b.Other, {"commit", "-q", "-m", "rm"});
+    b.Write(b.Local, "dir/a.txt", "mine\n");
+    UpdatePostponing(b);
+}
+
+// Folder "dir" holding a.txt, edited by the colleague, deleted here.
+void FolderDeletedHereEditedThere(TBox& b) {
+    b.Base({"dir/a.txt"});
+    b.Write(b.Other, "dir/a.txt", "theirs\n");
+    b.Svn(b.Other, {"commit", "-q", "-m", "edit"});
+    b.Svn(b.Local, {"rm", "-q", "dir"});
+    UpdatePostponing(b);
+}
+
+// Folder "add" added on both sides: m.txt here, t.txt there.
+void FolderAddedOnBothSides(TBox& b) {
+    b.Write(b.Local, "add/m.txt", "mine\n");
+    b.Svn(b.Local, {"add", "-q", "add"});
+    b.Write(b.Other, "add/t.txt", "theirs\n");
+    b.CommitAll(b.Other, "added there");
+    UpdatePostponing(b);
+}
+
+// Folder "dir" moved here to "moved", its a.txt edited there.
+void FolderMovedHereEditedThere(TBox& b) {
+    b.Base({"dir/a.txt"});
+    b.Write(b.Other, "dir/a.txt", "theirs\n");
+    b.Svn(b.Other, {"commit", "-q", "-m", "edit"});
+    b.Svn(b.Local, {"mv", "-q", "dir", "moved"});
+    UpdatePostponing(b);
+}
+
+// File readme.txt edited here, deleted there.
+void FileEditedHereDeletedThere(TBox& b) {
+    b.Write(b.Local, "readme.txt", "mine\n");
+    b.Svn(b.Other, {"rm", "-q", "readme.txt"});
+    b.Svn(b.Other, {"commit", "-q", "-m", "rm"});
+    UpdatePostponing(b);
+}
+
+// File readme.txt deleted here, edited there.
+void FileDeletedHereEditedThere(TBox& b) {
+    b.Svn(b.Local, {"rm", "-q", "readme.txt"});
+    b.Write(b.Other, "readme.txt", "theirs\n");
+    b.Svn(b.Other, {"commit", "-q", "-m", "edit"});
+    UpdatePostponing(b);
+}
+
+// File twin.txt added on both sides.
+void FileAddedOnBothSides(TBox& b) {
+    b.Write(b.Local, "twin.txt", "mine\n");
+    b.Svn(b.Local, {"add", "-q", "twin.txt"});
+    b.Write(b.Other, "twin.txt", "theirs\n");
+    b.CommitAll(b.Other, "twin");
+    UpdatePostponing(b);
+}
+
+// File readme.txt moved here to moved.txt, edited there.
+void FileMovedHereEditedThere(TBox& b) {
+    b.Svn(b.Local, {"mv", "-q", "readme.txt", "moved.txt"});
+    b.Write(b.Other, "readme.txt", "theirs\n");
+    b.Svn(b.Other, {"commit", "-q", "-m", "edit"});
+    UpdatePostponing(b);
+}
+
+void NothingLeftToCommit(TBox& b) {
+    EXPECT_EQ(ShortStatus(b.Local), "");
+}
 
 const std::vector<TSituation> Situations = {
     {"a file moved with svn mv commits as one change",
@@ -380,7 +480,7 @@ const std::vector<TSituation> Situations = {
       "update --non-interactive --accept mine-full --force --depth empty \"twin.txt\"",
       "resolve --non-interactive --accept working \"twin.txt\"", Commit + "\"twin.txt\""},
      [](TBox& b) { EXPECT_EQ(b.RepoText("twin.txt"), "mine\n"); }},
-    {"tree conflict: moved here, edited there; upload commits the move's deletion",
+    {"tree conflict: moved here, edited there; upload commits the move",
      [](TBox& b) {
          b.Svn(b.Local, {"mv", "-q", "readme.txt", "moved.txt"});
          b.Write(b.Other, "readme.txt", "theirs\n");
@@ -395,8 +495,215 @@ const std::vector<TSituation> Situations = {
      Newer,
      {"resolve --non-interactive --accept working \"readme.txt\"",
       "update --non-interactive --accept mine-full --force --depth empty \"readme.txt\"",
-      "resolve --non-interactive --accept working \"readme.txt\"", Commit + "\"readme.txt\""},
-     [](TBox& b) { EXPECT_FALSE(b.InRepo("readme.txt")); }},
+      "resolve --non-interactive --accept working \"readme.txt\"",
+      Commit + "\"readme.txt\" \"moved.txt\""},
+     [](TBox& b) {
+         EXPECT_FALSE(b.InRepo("readme.txt"));
+         EXPECT_EQ(b.RepoText("moved.txt"), "read me\n");
+         NothingLeftToCommit(b);
+     }},
+    {"text conflict with svn's markers in the file; upload commits the user's own version",
+     TextConflict,
+     "lines.txt",
+     S::fsConflict,
+     TSide::clRemote,
+     A::faNone,
+     A::faUpload,
+     Own,
+     {"resolve --non-interactive --accept mine-full \"lines.txt\"", Mine + "\"lines.txt\"",
+      Working + "\"lines.txt\"", Commit + "\"lines.txt\""},
+     [](TBox& b) {
+         EXPECT_EQ(b.RepoText("lines.txt"), "mine\n");
+         EXPECT_EQ(b.Text("lines.txt"), "mine\n");
+         NothingLeftToCommit(b);
+     }},
+    {"text conflict the user merged by hand; upload commits the merge as it is",
+     [](TBox& b) {
+         TextConflict(b);
+         b.Write(b.Local, "lines.txt", "mine and theirs\n");
+     },
+     "lines.txt",
+     S::fsConflict,
+     TSide::clRemote,
+     A::faNone,
+     A::faUpload,
+     Newer,
+     {Working + "\"lines.txt\"", Mine + "\"lines.txt\"", Working + "\"lines.txt\"",
+      Commit + "\"lines.txt\""},
+     [](TBox& b) {
+         EXPECT_EQ(b.RepoText("lines.txt"), "mine and theirs\n");
+         NothingLeftToCommit(b);
+     }},
+    {"text conflict; deleting the local file trashes it after svn settles, theirs comes",
+     TextConflict,
+     "lines.txt",
+     S::fsConflict,
+     TSide::clRemote,
+     A::faNone,
+     A::faDeleteLocal,
+     Local | Disk,
+     {Working + "\"lines.txt\"", "revert --non-interactive \"lines.txt\"",
+      Theirs + "\"lines.txt\""},
+     [](TBox& b) {
+         EXPECT_EQ(b.Text("lines.txt"), "theirs\n");
+         EXPECT_FALSE(fs::exists(b.Local + "/lines.txt.mine"));
+         NothingLeftToCommit(b);
+     }},
+    {"tree conflict: local edit, incoming delete; update takes the deletion",
+     FileEditedHereDeletedThere,
+     "readme.txt",
+     S::fsConflict,
+     TSide::clRemote,
+     A::faNone,
+     A::faUpdateLocal,
+     Local,
+     {Working + "\"readme.txt\"", "delete --force --non-interactive \"readme.txt\""},
+     [](TBox& b) {
+         EXPECT_FALSE(fs::exists(b.Local + "/readme.txt"));
+         EXPECT_FALSE(b.InRepo("readme.txt"));
+         NothingLeftToCommit(b);
+     }},
+    {"tree conflict: local edit, incoming delete; deleting the local file trashes it",
+     FileEditedHereDeletedThere,
+     "readme.txt",
+     S::fsConflict,
+     TSide::clRemote,
+     A::faNone,
+     A::faDeleteLocal,
+     Disk,
+     {Working + "\"readme.txt\"", "delete --keep-local --non-interactive \"readme.txt\""},
+     [](TBox& b) {
+         EXPECT_FALSE(fs::exists(b.Local + "/readme.txt"));
+         EXPECT_FALSE(b.InRepo("readme.txt"));
+         NothingLeftToCommit(b);
+     }},
+    {"tree conflict: local delete, incoming edit; update takes the edited file",
+     FileDeletedHereEditedThere,
+     "readme.txt",
+     S::fsConflict,
+     TSide::clRemote,
+     A::faNone,
+     A::faUpdateLocal,
+     Local,
+     {Working + "\"readme.txt\"", RevertTree + "\"readme.txt\"", Theirs + "\"readme.txt\""},
+     [](TBox& b) {
+         EXPECT_EQ(b.Text("readme.txt"), "theirs\n");
+         NothingLeftToCommit(b);
+     }},
+    {"tree conflict: added on both sides; update takes the repository's file",
+     FileAddedOnBothSides,
+     "twin.txt",
+     S::fsConflict,
+     TSide::clRemote,
+     A::faNone,
+     A::faUpdateLocal,
+     Local,
+     {Working + "\"twin.txt\"", RevertTree + "\"twin.txt\"", Theirs + "\"twin.txt\""},
+     [](TBox& b) {
+         EXPECT_EQ(b.Text("twin.txt"), "theirs\n");
+         NothingLeftToCommit(b);
+     }},
+    {"tree conflict: moved here, edited there; update undoes the move",
+     FileMovedHereEditedThere,
+     "readme.txt",
+     S::fsConflict,
+     TSide::clRemote,
+     A::faNone,
+     A::faUpdateLocal,
+     Local,
+     {Working + "\"readme.txt\"", RevertTree + "\"readme.txt\" \"moved.txt\"",
+      Theirs + "\"readme.txt\""},
+     [](TBox& b) {
+         EXPECT_EQ(b.Text("readme.txt"), "theirs\n");
+         EXPECT_FALSE(fs::exists(b.Local + "/moved.txt"));
+         NothingLeftToCommit(b);
+     }},
+    {"folder tree conflict: edited here, deleted there; upload keeps the folder",
+     FolderEditedHereDeletedThere, "dir", S::fsConflict, TSide::clRemote, A::faNone, A::faUpload,
+     Newer, KeepTree("dir", CommitTree),
+     [](TBox& b) {
+         EXPECT_EQ(b.RepoText("dir/a.txt"), "mine\n");
+         NothingLeftToCommit(b);
+     }},
+    {"folder tree conflict: edited here, deleted there; update takes the deletion",
+     FolderEditedHereDeletedThere,
+     "dir",
+     S::fsConflict,
+     TSide::clRemote,
+     A::faNone,
+     A::faUpdateLocal,
+     Local,
+     {Working + "\"dir\"", "delete --force --non-interactive \"dir\""},
+     [](TBox& b) {
+         EXPECT_FALSE(fs::exists(b.Local + "/dir"));
+         EXPECT_FALSE(b.InRepo("dir"));
+         NothingLeftToCommit(b);
+     }},
+    {"folder tree conflict: deleted here, edited there; upload commits the deletion",
+     FolderDeletedHereEditedThere, "dir", S::fsConflict, TSide::clRemote, A::faNone, A::faUpload,
+     Newer, KeepTree("dir"),
+     [](TBox& b) {
+         EXPECT_FALSE(b.InRepo("dir"));
+         NothingLeftToCommit(b);
+     }},
+    {"folder tree conflict: deleted here, edited there; update brings the folder back",
+     FolderDeletedHereEditedThere,
+     "dir",
+     S::fsConflict,
+     TSide::clRemote,
+     A::faNone,
+     A::faUpdateLocal,
+     Local,
+     {Working + "\"dir\"", RevertTree + "\"dir\"", Merge + "\"dir\""},
+     [](TBox& b) {
+         EXPECT_EQ(b.Text("dir/a.txt"), "theirs\n");
+         NothingLeftToCommit(b);
+     }},
+    {"folder tree conflict: added on both sides; upload commits the local folder whole",
+     FolderAddedOnBothSides, "add", S::fsConflict, TSide::clRemote, A::faNone, A::faUpload, Newer,
+     KeepTree("add", CommitTree),
+     [](TBox& b) {
+         EXPECT_EQ(b.RepoText("add/m.txt"), "mine\n");
+         EXPECT_FALSE(b.InRepo("add/t.txt"));
+         NothingLeftToCommit(b);
+     }},
+    {"folder tree conflict: added on both sides; update takes the repository's folder",
+     FolderAddedOnBothSides,
+     "add",
+     S::fsConflict,
+     TSide::clRemote,
+     A::faNone,
+     A::faUpdateLocal,
+     Local,
+     {Working + "\"add\"", RevertTree + "\"add\"", Merge + "\"add\""},
+     [](TBox& b) {
+         EXPECT_EQ(b.Text("add/t.txt"), "theirs\n");
+         // the local new file stays on disk, unversioned
+         EXPECT_EQ(b.Text("add/m.txt"), "mine\n");
+         NothingLeftToCommit(b);
+     }},
+    {"folder tree conflict: moved here, edited there; upload commits the move",
+     FolderMovedHereEditedThere, "dir", S::fsConflict, TSide::clRemote, A::faNone, A::faUpload,
+     Newer, KeepTree("dir", CommitTree, " \"moved\""),
+     [](TBox& b) {
+         EXPECT_FALSE(b.InRepo("dir"));
+         EXPECT_EQ(b.RepoText("moved/a.txt"), "base\n");
+         NothingLeftToCommit(b);
+     }},
+    {"folder tree conflict: moved here, edited there; update undoes the move",
+     FolderMovedHereEditedThere,
+     "dir",
+     S::fsConflict,
+     TSide::clRemote,
+     A::faNone,
+     A::faUpdateLocal,
+     Local,
+     {Working + "\"dir\"", RevertTree + "\"dir\" \"moved\"", Merge + "\"dir\""},
+     [](TBox& b) {
+         EXPECT_EQ(b.Text("dir/a.txt"), "theirs\n");
+         EXPECT_FALSE(fs::exists(b.Local + "/moved"));
+         NothingLeftToCommit(b);
+     }},
     {"a file locked in another copy is left out; the rest commits",
      [](TBox& b) {
          b.Base({"free.txt"});
@@ -504,11 +811,14 @@ TEST(SvnSituations, EachLooksAsSvnSaysAndEachActionDoesWhatItSays) {
         }
         EXPECT_TRUE(backEnd.Vc.ApplyChanges("c")) << backEnd.Log;
         EXPECT_EQ(Commands(backEnd.Console), situation.Commands) << backEnd.Log;
-        EXPECT_EQ(backEnd.Vc.FailedCommands, 0) << backEnd.Log << backEnd.Console;
+        EXPECT_TRUE(backEnd.Vc.Outcome.FailedItems.empty()) << backEnd.Log << backEnd.Console;
+        // whatever the batch did, svn can still work on the copy
+        EXPECT_NO_THROW(test::RunSvnOk(box.Local, {"cleanup"}));
+        EXPECT_NO_THROW(test::RunSvnOk(box.Local, {"status"}));
         if (item->Facts.LockedElsewhere()) {
-            ASSERT_EQ(backEnd.Vc.LeftOut.size(), 1u);
-            EXPECT_EQ(backEnd.Vc.LeftOut[0].Path, situation.Path);
-            EXPECT_THAT(backEnd.Vc.LeftOut[0].Reason, testing::StartsWith("locked by "));
+            ASSERT_EQ(backEnd.Vc.Outcome.LeftOut.size(), 1u);
+            EXPECT_EQ(backEnd.Vc.Outcome.LeftOut[0].Path, situation.Path);
+            EXPECT_THAT(backEnd.Vc.Outcome.LeftOut[0].Reason, testing::StartsWith("locked by "));
             EXPECT_THAT(backEnd.Log, testing::HasSubstr(": editing."));
         }
         situation.Check(box);

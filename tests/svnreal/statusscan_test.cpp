@@ -166,10 +166,13 @@ TEST_F(StatusScanTest, FailuresEndWithTheirMessageAndFalse) {
     for (const Case& c : cases) {
         List.clear();
         Log.clear();
+        Vc.Outcome = {};
         Vc.SvnExe = c.Program;
         EXPECT_FALSE(Scan(c.Folder)) << c.Name;
         EXPECT_THAT(Log, HasSubstr(c.Message)) << c.Name << ":\n" << Log;
         EXPECT_TRUE(List.empty()) << c.Name;
+        EXPECT_TRUE(Vc.Outcome.Failed()) << c.Name;
+        EXPECT_FALSE(Vc.Outcome.Reason.empty()) << c.Name;
     }
 }
 
