@@ -49,8 +49,10 @@ void TChangeRows::Reserve(std::size_t rows, std::size_t pathBytes) {
 
 void TChangeRows::Add(TFileStatus* record, int image) {
     std::string note = FactsNote(record->Facts);
+    const TConflictFacts conflict = ConflictFactsOf(record->Facts);
     Rows.push_back({record, Paths.size(), record->Path.size(), record->State, record->Action,
-                    record->IsDirectory, std::uint8_t(image), std::uint32_t(note.size())});
+                    record->IsDirectory, conflict.Text, conflict.Properties, conflict.Tree,
+                    std::uint8_t(image), std::uint32_t(note.size())});
     Paths += record->Path;
     Paths += note;
 }
@@ -265,10 +267,16 @@ QString TChangeListModel::LongestText(int column) const {
     return longest;
 }
 
+TConflictFacts TChangeListModel::Conflict(int row) const {
+    const TChangeRows::TRow& item = Rows.Rows.at(row);
+    return {
+        .Text = item.TextConflict, .Properties = item.PropertyConflict, .Tree = item.TreeConflict};
+}
+
 QString TChangeListModel::ToolTip(int row, int column) const {
     QStringList lines;
     for (const QString& line : {column == colImage ? QString() : Text(row, column), Note(row),
-                                ConflictText(ConflictFactsOf(Rows.Rows.at(row).State))}) {
+                                ConflictText(Conflict(row))}) {
         if (!line.isEmpty()) {
             lines << line;
         }

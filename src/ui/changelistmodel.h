@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/filestatus.h"
+#include "ui/conflicttext.h"
 #include "ui/images.h"
 
 namespace brimlow {
@@ -30,7 +31,11 @@ public:
         std::size_t PathSize;
         TFileState State;
         TFileAction Action;
-        bool IsDirectory;
+        bool IsDirectory : 1;
+        // The parts of the item in conflict (ConflictFactsOf).
+        bool TextConflict : 1;
+        bool PropertyConflict : 1;
+        bool TreeConflict : 1;
         std::uint8_t Image;
         std::uint32_t NoteSize;  // the note follows the path in the buffer
     };
@@ -74,6 +79,8 @@ public:
     QString Path(int row) const;
     bool IsDirectory(int row) const { return Rows.Rows.at(row).IsDirectory; }
     TFileState State(int row) const { return Rows.Rows.at(row).State; }
+    // The parts of the row's item in conflict, as the scan found them.
+    TConflictFacts Conflict(int row) const;
     // The text row `row` shows in `column` (empty in the image column).
     QString Text(int row, int column) const;
     // The note of what svn says of the row's item beyond its state (FactsNote).

@@ -6,11 +6,21 @@
 
 namespace brimlow {
 
-TConflictFacts ConflictFactsOf(TFileState state) {
-    TConflictFacts facts;
-    facts.Text = state == TFileState::fsConflict;
-    facts.Properties = state == TFileState::fsPropsConflict;
-    return facts;
+TConflictFacts ConflictFactsOf(const TItemFacts& facts) {
+    using I = TItemStatus;
+    TConflictFacts recorded{.Text = facts.Item == I::isConflicted,
+                            .Properties = facts.Props == I::isConflicted,
+                            .Tree = facts.TreeConflicted};
+    if (recorded.Any()) {
+        return recorded;
+    }
+    TConflictFacts pending;
+    pending.Tree = (facts.ReposItem == I::isDeleted && facts.HasLocalChange()) ||
+                   (facts.Item == I::isDeleted && facts.HasRepositoryChange());
+    pending.Text = !pending.Tree && facts.Item == I::isModified && facts.ReposItem == I::isModified;
+    pending.Properties =
+        !pending.Tree && facts.HasLocalPropertyChange() && facts.ReposProps == I::isModified;
+    return pending;
 }
 
 QString ConflictText(const TConflictFacts& facts) {

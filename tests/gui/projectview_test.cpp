@@ -427,6 +427,34 @@ TEST_F(RecursiveIgnoreTest, AFolderThatCannotBeListedChangesNothing) {
     EXPECT_EQ(Propsets(), 0);
 }
 
+// svn refuses a folder half-way (deleted while the question was open): the
+// folders before it keep their new masks, the others stay as they were, and
+// the status line says once where and how far the change went.
+TEST_F(RecursiveIgnoreTest, ARefusalHalfWaySaysWhereAndHowFarTheChangeWent) {
+    Select("src");
+    Choose("svn:ignore");
+    Form().Memo4->setPlainText("*.tmp\n*.obj");
+    test::WithModal(
+        [this](QWidget* box) {
+            Sandbox.Svn(Sandbox.Local, {"rm", "-q", "--", "src/sub1/deep"});
+            test::PressButton(box, "&Yes");
+        },
+        [this] {
+            Form().btnPropChangeRec->click();
+            WaitForWindows();
+        });
+    const QString status = Form().lblStatus->text();
+    EXPECT_TRUE(status.startsWith(
+        "Change property failed: svn did not change the masks of src/sub1/deep: "))
+        << status.toStdString();
+    EXPECT_TRUE(status.contains("E155023")) << "svn's reason: " << status.toStdString();
+    EXPECT_TRUE(status.contains("the masks of 2 of 3 folders were changed before"))
+        << status.toStdString();
+    EXPECT_EQ(Prop("svn:ignore", "src"), "*.tmp\n*.obj\n\n");
+    EXPECT_EQ(Prop("svn:ignore", "src/sub1"), "*.log\n*.obj\n\n");
+    EXPECT_EQ(Prop("svn:ignore", "src/sub2"), "*.OBJ\n\n");
+}
+
 TEST_F(RecursiveIgnoreTest, AnotherPropertyIsRefused) {
     SetProp("my:note", "*.obj", "src");
     Select("src");  // lists the new property
