@@ -60,7 +60,16 @@ void TChangeRows::Add(TFileStatus* record, int image) {
 TChangeListModel::TChangeListModel(QObject* parent)
     : QAbstractTableModel(parent),
       StateTexts(Translated(FileStateTexts)),
-      ActionTexts(Translated(FileActionTexts)) {}
+      ActionTexts(Translated(FileActionTexts)) {
+    for (std::size_t index = 0; index < ConflictTexts.size(); ++index) {
+        ConflictTexts[index] = ConflictText(
+            {.Text = (index & 1) != 0, .Properties = (index & 2) != 0, .Tree = (index & 4) != 0});
+    }
+}
+
+std::size_t TChangeListModel::ConflictIndex(const TChangeRows::TRow& row) {
+    return (row.TextConflict ? 1 : 0) | (row.PropertyConflict ? 2 : 0) | (row.TreeConflict ? 4 : 0);
+}
 
 void TChangeListModel::Assign(TChangeRows rows) {
     beginResetModel();
@@ -134,10 +143,13 @@ QString TChangeListModel::Text(int row, int column) const {
             return ActionTexts.at(static_cast<std::size_t>(item.Action));
         case colDirectory:
             return ShownUtf8(path.substr(0, NameStart(path)));
-        case colStatus:
-            return item.NoteSize == 0 ? StateTexts.at(static_cast<std::size_t>(item.State))
-                                      : StateTexts.at(static_cast<std::size_t>(item.State)) + " (" +
-                                            Note(row) + ")";
+        case colStatus: {
+            // A conflict says its kinds in place of the bare state.
+            const QString& conflict = ConflictTexts.at(ConflictIndex(item));
+            const QString& state =
+                conflict.isEmpty() ? StateTexts.at(static_cast<std::size_t>(item.State)) : conflict;
+            return item.NoteSize == 0 ? state : state + " (" + Note(row) + ")";
+        }
         default:
             return {};
     }
@@ -263,6 +275,7 @@ QString TChangeListModel::LongestText(int column) const {
         std::for_each(ActionTexts.begin(), ActionTexts.end(), consider);
     } else if (column == colStatus) {
         std::for_each(StateTexts.begin(), StateTexts.end(), consider);
+        std::for_each(ConflictTexts.begin(), ConflictTexts.end(), consider);
     }
     return longest;
 }
@@ -275,8 +288,10 @@ TConflictFacts TChangeListModel::Conflict(int row) const {
 
 QString TChangeListModel::ToolTip(int row, int column) const {
     QStringList lines;
-    for (const QString& line : {column == colImage ? QString() : Text(row, column), Note(row),
-                                ConflictText(Conflict(row))}) {
+    const QString conflict =
+        column == colStatus ? QString() : ConflictTexts.at(ConflictIndex(Rows.Rows.at(row)));
+    for (const QString& line :
+         {column == colImage ? QString() : Text(row, column), Note(row), conflict}) {
         if (!line.isEmpty()) {
             lines << line;
         }

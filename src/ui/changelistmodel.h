@@ -81,12 +81,13 @@ public:
     TFileState State(int row) const { return Rows.Rows.at(row).State; }
     // The parts of the row's item in conflict, as the scan found them.
     TConflictFacts Conflict(int row) const;
-    // The text row `row` shows in `column` (empty in the image column).
+    // The text row `row` shows in `column` (empty in the image column). The
+    // Status of a conflict names its kinds (ConflictText) instead of the state.
     QString Text(int row, int column) const;
     // The note of what svn says of the row's item beyond its state (FactsNote).
     QString Note(int row) const;
     // The cell's whole text, which a narrow column cuts off, the row's note, and
-    // for a conflict which kind it is.
+    // for a conflict which kinds it is (which the Status text says itself).
     QString ToolTip(int row, int column) const;
     // The widest text the Action and Status columns can show, for sizing them.
     QString LongestText(int column) const;
@@ -115,6 +116,9 @@ private:
     // lists read them for every row they show or sort.
     std::array<QString, FileStateCount> StateTexts;
     std::array<QString, FileActionCount> ActionTexts;
+    // ConflictText of each set of conflict kinds, by ConflictIndex.
+    std::array<QString, 8> ConflictTexts;
+    static std::size_t ConflictIndex(const TChangeRows::TRow& row);
 };
 
 }  // namespace brimlow

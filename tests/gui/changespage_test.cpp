@@ -76,9 +76,9 @@ TEST_F(ChangesPageTest, EachStateGoesToItsListWithItsActionAndImage) {
     std::map<std::string, TShownRow> remote = ByPath(Form().remoteView);
     ASSERT_EQ(remote.size(), 6u) << ::testing::PrintToString(Paths(Form().remoteView));
     ExpectRow(remote, "remote.txt", "Update local file", "Changed remotely", 2);
-    ExpectRow(remote, "both.txt", "No changes", "Conflict", 1);
+    ExpectRow(remote, "both.txt", "No changes", "Conflict: text", 1);
     ExpectRow(remote, "propsr.txt", "Update local file", "Properties changed remotely", 2);
-    ExpectRow(remote, "propsb.txt", "No changes", "Properties Conflict", 1);
+    ExpectRow(remote, "propsb.txt", "No changes", "Conflict: properties", 1);
     ExpectRow(remote, "newdir", "Update local file", "Added to project", 7);
     ExpectRow(remote, "gone.txt", "Delete local file", "Removed from project", 4);
 
@@ -183,13 +183,13 @@ TEST_F(ChangesPageTest, ColumnsFitTheirTextsAndTooltipsTellTheWholeTextAndTheCon
         int row = test::RowOf(Form().remoteView, path);
         return Form()
             .remoteView->model()
-            ->index(row, M::colStatus)
+            ->index(row, M::colFileName)
             .data(Qt::ToolTipRole)
             .toString();
     };
-    EXPECT_EQ(tip("both.txt"), "Conflict\nConflict: text");
-    EXPECT_EQ(tip("propsb.txt"), "Properties Conflict\nConflict: properties");
-    EXPECT_EQ(tip("remote.txt"), "Changed remotely") << "no conflict, no note";
+    EXPECT_EQ(tip("both.txt"), "both.txt\nConflict: text");
+    EXPECT_EQ(tip("propsb.txt"), "propsb.txt\nConflict: properties");
+    EXPECT_EQ(tip("remote.txt"), "remote.txt") << "no conflict, no note";
 }
 
 TEST_F(ChangesPageTest, DeleteProposesDeleteFromLocalAndDoItHasAShortcut) {

@@ -1,6 +1,6 @@
-// The kind of conflict a row's tooltip names, read from what svn says of the
-// item: conflicts svn recorded in an update, one of each kind and one of two
-// kinds, and changes on both sides that the next update would meet.
+// The kinds of conflict a row's Status and tooltip name, read from what svn
+// says of the item: conflicts svn recorded in an update, one of each kind and
+// one of two kinds, and changes on both sides that the next update would meet.
 #include <gtest/gtest.h>
 
 #include "gui/changelists.h"
@@ -10,18 +10,22 @@
 namespace brimlow {
 namespace {
 
-// The tooltip of `path`'s Status cell in whichever list shows it; "(no row)"
-// when neither does.
-QString StatusTip(TBrimlowMainForm& form, const std::string& path) {
+// What the row of `path` shows in whichever list holds it: its Status, and
+// the tooltip of its name; "(no row)" when neither list holds it.
+struct TShown {
+    QString Status = "(no row)";
+    QString NameTip;
+};
+TShown Shown(TBrimlowMainForm& form, const std::string& path) {
     for (QTreeView* view : {form.remoteView, form.localView}) {
         if (int row = test::RowOf(view, path); row >= 0) {
-            return view->model()
-                ->index(row, TChangeListModel::colStatus)
-                .data(Qt::ToolTipRole)
-                .toString();
+            const QAbstractItemModel& model = *view->model();
+            return {
+                model.index(row, TChangeListModel::colStatus).data().toString(),
+                model.index(row, TChangeListModel::colFileName).data(Qt::ToolTipRole).toString()};
         }
     }
-    return "(no row)";
+    return {};
 }
 
 // `file` whose content and property "color" both conflict after an update.
@@ -55,7 +59,7 @@ void MakeChangesOnBothSides(test::TSvnSandbox& box) {
     }
 }
 
-TEST(ConflictTextTest, TheTooltipNamesTheKindsSvnReports) {
+TEST(ConflictTextTest, StatusAndTooltipNameTheKindsSvnReports) {
     test::TSvnSandbox box;
     test::TWindowFixture window;
     test::MakeTextConflict(box, {"text.txt"});
@@ -67,7 +71,7 @@ TEST(ConflictTextTest, TheTooltipNamesTheKindsSvnReports) {
 
     const struct {
         const char* Path;
-        const char* Kinds;  // the tooltip's last line; empty: no conflict line
+        const char* Kinds;  // empty: no conflict
     } cases[] = {
         {"text.txt", "Conflict: text"},
         {"props.txt", "Conflict: properties"},
@@ -78,14 +82,15 @@ TEST(ConflictTextTest, TheTooltipNamesTheKindsSvnReports) {
         {"mine.txt", ""},
     };
     for (const auto& c : cases) {
-        const QString tip = StatusTip(*window.Form, c.Path);
-        ASSERT_NE(tip, "(no row)") << c.Path;
-        const QString last = tip.split('\n').last();
+        const TShown shown = Shown(*window.Form, c.Path);
+        ASSERT_NE(shown.Status, "(no row)") << c.Path;
+        const std::string said = shown.Status.toStdString() + " | " + shown.NameTip.toStdString();
         if (*c.Kinds == '\0') {
-            EXPECT_FALSE(tip.contains("Conflict:")) << c.Path << ": " << tip.toStdString();
+            EXPECT_FALSE(shown.Status.contains("Conflict")) << c.Path << ": " << said;
+            EXPECT_FALSE(shown.NameTip.contains("Conflict")) << c.Path << ": " << said;
         } else {
-            EXPECT_EQ(last, c.Kinds) << c.Path << ": " << tip.toStdString();
-            EXPECT_EQ(tip.count("Conflict:"), 1) << c.Path << ": " << tip.toStdString();
+            EXPECT_TRUE(shown.Status.startsWith(c.Kinds)) << c.Path << ": " << said;
+            EXPECT_EQ(shown.NameTip.split('\n').last(), c.Kinds) << c.Path << ": " << said;
         }
     }
 }
