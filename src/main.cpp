@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     TBrimlowApplication app(argc, argv);
     TBrimlowMainForm mainForm(shell.Settings());
     TProcessForm processForm(&mainForm);
-    TCommitForm commitForm(&mainForm);
+    TCommitForm commitForm(&mainForm, &shell.Settings());
     TPrefForm prefForm(&mainForm);
     TNewProjectDialog newProjectDialog(&mainForm);
     mainForm.SetNewProjectDialog(&newProjectDialog);

@@ -1,7 +1,9 @@
 #include "comparer/comparerform.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSplitter>
@@ -9,6 +11,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <functional>
+
+#include <algorithm>
 
 #include "comparer/diffpane.h"
 #include "desktop/desktopsupport.h"
@@ -51,7 +55,8 @@ TComparerForm::TComparerForm(const QString& path, TComparison comparison, QWidge
     actNextDiff->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Down));
     lblPosition = Named(new QLabel(toolBar), "lblPosition");
     lblPosition->setContentsMargins(12, 0, 0, 0);
-    toolBar->addWidget(lblPosition);
+    // A widget on a tool bar shows and hides through its action.
+    actPosition = toolBar->addWidget(lblPosition);
     toolBar->addSeparator();
     actBlame = Named(toolBar->addAction("Blame"), "actBlame");
     actBlame->setToolTip("Who last changed each line of this file, when and why");
@@ -94,12 +99,33 @@ TComparerForm::TComparerForm(const QString& path, TComparison comparison, QWidge
         GoToDifference(0);
     }
     // Without the two versions side by side, the message says all there is.
-    lblPosition->setVisible(!Comparison.Aligned.Rows.empty());
+    actPosition->setVisible(!Comparison.Aligned.Rows.empty());
     UpdatePosition();
-    for (QKeySequence keys : {QKeySequence(Qt::Key_Escape), QKeySequence(QKeySequence::Close),
-                              QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+    for (const QKeySequence& keys : CloseKeys()) {
         connect(new QShortcut(keys, this), &QShortcut::activated, this, &QWidget::close);
     }
+}
+
+QList<QKeySequence> TComparerForm::CloseKeys() {
+    // Two shortcuts on one key make Qt fire neither, and the platform's Close
+    // keys often include Ctrl+W already.
+    QList<QKeySequence> keys = {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)};
+    for (const QKeySequence& platform : QKeySequence::keyBindings(QKeySequence::Close)) {
+        if (!keys.contains(platform)) {
+            keys << platform;
+        }
+    }
+    return keys;
+}
+
+QRect PlaceOnScreen(const QRect& bounds, int offset, const QRect& screen, const QMargins& frame) {
+    QRect room = screen.marginsRemoved(frame);
+    QRect placed(bounds.topLeft() + QPoint(offset, offset), bounds.size());
+    placed.setWidth(std::min(placed.width(), std::max(1, room.width() - offset)));
+    placed.setHeight(std::min(placed.height(), std::max(1, room.height() - offset)));
+    placed.moveLeft(std::clamp(placed.left(), room.left(), room.right() + 1 - placed.width()));
+    placed.moveTop(std::clamp(placed.top(), room.top(), room.bottom() + 1 - placed.height()));
+    return placed;
 }
 
 void TComparerForm::PlaceAt(const std::optional<QRect>& bounds) {
@@ -108,9 +134,21 @@ void TComparerForm::PlaceAt(const std::optional<QRect>& bounds) {
         return;
     }
     // Offset from the main window, so both stay in sight and the user sees a new
-    // window open.
-    move(bounds->topLeft() + QPoint(PlacementOffset, PlacementOffset));
-    resize(bounds->size());
+    // window open; kept whole on the screen that holds the main window.
+    QScreen* screen = QGuiApplication::screenAt(bounds->center());
+    if (screen == nullptr) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    // The bounds name the frame's corner and the size inside the frame.
+    const QPoint inside(FrameAllowance.left(), FrameAllowance.top());
+    const QRect client(bounds->topLeft() + inside, bounds->size());
+    QRect placed = client.translated(PlacementOffset, PlacementOffset);
+    if (screen != nullptr) {
+        placed =
+            PlaceOnScreen(client, PlacementOffset, screen->availableGeometry(), FrameAllowance);
+    }
+    move(placed.topLeft() - inside);
+    resize(placed.size());
 }
 
 QWidget* TComparerForm::BuildPane(TDiffPane* pane, const QString& caption) {

@@ -2,7 +2,9 @@
 // version, scrolling together, with a way from one difference to the next.
 #pragma once
 
+#include <QKeySequence>
 #include <QMainWindow>
+#include <QMargins>
 #include <QRect>
 #include <QStringList>
 #include <functional>
@@ -24,6 +26,11 @@ class TDiffPane;
 // four are whole numbers.
 std::optional<QRect> BoundsFromArguments(const QStringList& args);
 
+// Where a window goes whose client area would be `client` moved `offset` pixels
+// right and down: as large as that, but no larger than the room `screen` leaves
+// for a client area inside a frame of `frame`, and moved to lie wholly in it.
+QRect PlaceOnScreen(const QRect& client, int offset, const QRect& screen, const QMargins& frame);
+
 class TComparerForm : public QMainWindow {
     Q_OBJECT
 public:
@@ -35,6 +42,11 @@ public:
     // below their corner (the main window's), or a default size without them.
     void PlaceAt(const std::optional<QRect>& bounds);
     static constexpr int PlacementOffset = 32;
+    // The window frame's size as the placement allows for it before the window
+    // has one: borders and a title bar.
+    static constexpr QMargins FrameAllowance{4, 32, 4, 4};
+    // The keys that close the window, each once.
+    static QList<QKeySequence> CloseKeys();
     // Puts the cursor of both panes on the first row of difference `index` and
     // scrolls it into view.
     void GoToDifference(int index);
@@ -43,6 +55,7 @@ public:
 
     QLabel* lblMessage;
     QLabel* lblPosition;
+    QAction* actPosition;  // shows and hides lblPosition on the tool bar
     QAction* actPrevDiff;
     QAction* actNextDiff;
     QAction* actBlame;  // opens Brimlow's blame of the file

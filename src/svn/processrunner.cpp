@@ -1,6 +1,8 @@
 #include "svn/processrunner.h"
 
 #include <fcntl.h>
+#include <langinfo.h>
+#include <locale.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -46,15 +48,25 @@ struct TPipe {
     }
 };
 
-bool ContainsUtf8(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower.find("utf-8") != std::string::npos || lower.find("utf8") != std::string::npos;
+// Whether `name` is an installed locale whose character set is UTF-8. A name
+// that only says UTF-8 (de_DE.UTF-8 where it is not installed) leaves svn in the
+// "C" locale.
+bool InstalledUtf8Locale(const std::string& name) {
+    if (name.empty()) {
+        return false;
+    }
+    locale_t locale = ::newlocale(LC_CTYPE_MASK, name.c_str(), locale_t(0));
+    if (locale == locale_t(0)) {
+        return false;
+    }
+    std::string_view codeset = ::nl_langinfo_l(CODESET, locale);
+    bool utf8 = codeset == "UTF-8";
+    ::freelocale(locale);
+    return utf8;
 }
 
-// The parent's environment, with LC_ALL=C.UTF-8 when its own locale is not UTF-8:
-// under a plain "C" locale svn refuses non-ASCII file names.
+// The parent's environment, with LC_ALL=C.UTF-8 when its own locale is not a
+// usable UTF-8 one: under a plain "C" locale svn refuses non-ASCII file names.
 std::vector<std::string> ChildEnvironment() {
     std::vector<std::string> env;
     bool utf8 = LocaleIsUtf8(EnvText("LC_ALL"), EnvText("LC_CTYPE"), EnvText("LANG"));
@@ -349,7 +361,7 @@ void TCancelToken::Cancel() noexcept {
 
 bool LocaleIsUtf8(std::string_view lcAll, std::string_view lcCtype, std::string_view lang) {
     std::string_view effective = !lcAll.empty() ? lcAll : !lcCtype.empty() ? lcCtype : lang;
-    return ContainsUtf8(effective);
+    return InstalledUtf8Locale(std::string(effective));
 }
 
 TProcessResult RunProcess(const TProcessRun& run) {

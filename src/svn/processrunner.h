@@ -99,7 +99,8 @@ std::string RunProcess(const std::string& workDir, const std::vector<std::string
                        const std::string& program);
 
 // Whether the given locale settings (LC_ALL, LC_CTYPE, LANG; empty = unset) select
-// a UTF-8 character type.
+// a UTF-8 character type: the chosen locale is installed and its character set is
+// UTF-8.
 bool LocaleIsUtf8(std::string_view lcAll, std::string_view lcCtype, std::string_view lang);
 
 }  // namespace brimlow

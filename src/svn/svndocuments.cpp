@@ -291,6 +291,19 @@ std::vector<std::string> ReadConflictFiles(std::string_view infoDocument) {
     return files;
 }
 
+std::vector<std::string> ReadVersionedFolders(std::string_view infoDocument) {
+    pugi::xml_document document;
+    Parse(document, infoDocument);
+    std::vector<std::string> folders;
+    for (pugi::xml_node entry : document.child("info").children("entry")) {
+        if (std::string_view(entry.attribute("kind").value()) == "dir" &&
+            GetChildText(entry.child("wc-info"), "schedule") != "delete") {
+            folders.emplace_back(entry.attribute("path").value());
+        }
+    }
+    return folders;
+}
+
 std::string DecodeBase64(std::string_view text) {
     std::string result;
     result.reserve(text.size() * 3 / 4);

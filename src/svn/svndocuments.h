@@ -170,6 +170,11 @@ public:
 // absolute paths. Throws ESvnXmlError for text that is not XML.
 std::vector<std::string> ReadConflictFiles(std::string_view infoDocument);
 
+// The folders an info document lists as versioned items of its working copy
+// ("dir" entries not scheduled for deletion), as svn names them. Throws
+// ESvnXmlError for text that is not XML.
+std::vector<std::string> ReadVersionedFolders(std::string_view infoDocument);
+
 // Decodes base64 text; characters outside the alphabet (line breaks) are skipped.
 std::string DecodeBase64(std::string_view text);
 

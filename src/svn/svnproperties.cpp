@@ -1,6 +1,8 @@
 // Properties, file content and the working copy's own information.
 #include <algorithm>
 #include <array>
+#include <filesystem>
+#include <map>
 
 #include "svn/repositoryline.h"
 #include "svn/svndocuments.h"
@@ -68,6 +70,95 @@ void TSVNVersionControl::NoteCommandFailure(const std::string& message) {
         LogErrorOutput();
         FailWithErrorOutput(message);
     }
+}
+
+namespace {
+
+// svn's own error lines of a failed command, or a plain word when it printed none.
+std::string SvnReason(const std::string& errorOutput) {
+    std::string reason;
+    std::size_t start = 0;
+    while (start < errorOutput.size()) {
+        std::size_t end = std::min(errorOutput.find('\n', start), errorOutput.size());
+        std::string_view line(errorOutput.data() + start, end - start);
+        if (IsSvnDiagnosticLine(line)) {
+            reason.append(reason.empty() ? "" : "\n").append(line);
+        }
+        start = end + 1;
+    }
+    return reason.empty() ? "svn ended without saying why" : reason;
+}
+
+// The project folder as an absolute path without a trailing separator.
+std::string AbsoluteFolder(const std::string& folder) {
+    std::string path = std::filesystem::absolute(folder).lexically_normal().string();
+    while (path.size() > 1 && path.back() == '/') {
+        path.pop_back();
+    }
+    return path;
+}
+
+// `path` (absolute, as svn prints it) relative to `base`: "." for `base` itself.
+std::string RelativeTo(const std::string& path, const std::string& base) {
+    if (path == base) {
+        return ".";
+    }
+    const std::string prefix = base == "/" ? base : base + "/";
+    return path.starts_with(prefix) ? path.substr(prefix.size()) : path;
+}
+
+}  // namespace
+
+bool TSVNVersionControl::ReadIgnoreFolders(const std::string& folder,
+                                           std::vector<TIgnoreFolder>& folders,
+                                           std::string& reason) {
+    std::string listing, values;
+    RunSvn(TSvnArgs("info --xml --depth infinity").Path(folder, false), false, listing);
+    if (IsSvnError(ErrorOutput)) {
+        reason = SvnReason(ErrorOutput);
+        return false;
+    }
+    // propget names the folders by absolute paths; given an absolute target, by
+    // paths that start with it.
+    const std::string base = AbsoluteFolder(ProjectPath);
+    TSvnArgs propget("propget --xml --depth infinity");
+    propget.Value(IgnoreMasksProperty, false)
+        .Path(folder == "." ? base : base + "/" + folder, false);
+    RunSvn(propget, false, values);
+    if (IsSvnError(ErrorOutput)) {
+        reason = SvnReason(ErrorOutput);
+        return false;
+    }
+    try {
+        TSvnPropInfoXML masks;
+        masks.LoadFromStream(values);
+        std::map<std::string, std::string> byPath;
+        for (const auto& target : masks.Files) {
+            byPath[RelativeTo(target->FileName, base)] =
+                target->Properties.Value(IgnoreMasksProperty);
+        }
+        for (std::string& path : ReadVersionedFolders(listing)) {
+            std::string value = byPath[path];
+            folders.push_back({std::move(path), std::move(value)});
+        }
+    } catch (const ESvnXmlError& error) {
+        reason = std::string("svn's listing could not be read: ") + error.what();
+        return false;
+    }
+    return true;
+}
+
+bool TSVNVersionControl::SetIgnoreValue(const std::string& path, const std::string& value,
+                                        std::string& reason) {
+    std::string output;
+    TSvnArgs args("propset");
+    args.Value(IgnoreMasksProperty, false).Value(value).Path(path, false);
+    RunSvn(args, true, output);
+    if (IsSvnError(ErrorOutput) || ExitStatus != 0) {
+        reason = SvnReason(ErrorOutput);
+        return false;
+    }
+    return true;
 }
 
 void TSVNVersionControl::GetFileContent(const std::string& path, const std::string& revision,

@@ -25,6 +25,12 @@ inline constexpr const char* IgnoreMasksProperty = "svn:ignore";
 
 class TSvnInfo;
 class TStatusReader;
+
+// A versioned folder of a working copy with its "svn:ignore" value.
+struct TIgnoreFolder {
+    std::string Path;   // relative to the project folder, "." for the root
+    std::string Value;  // empty when the folder has none
+};
 class TStatusStream;
 class TElementStream;
 
@@ -205,6 +211,16 @@ public:
 
     // Removes property `name` from the item `path`; svn's messages go to the console.
     void RemoveProperty(const std::string& path, const std::string& name);
+    // Every versioned folder of this working copy at or below `folder` with its
+    // "svn:ignore" value, read with two listings that change nothing. Folders of
+    // externals, unversioned folders, links and folders scheduled for deletion
+    // are not among them. False, with svn's reason in `reason`, when a listing
+    // fails or cannot be read.
+    bool ReadIgnoreFolders(const std::string& folder, std::vector<TIgnoreFolder>& folders,
+                           std::string& reason);
+    // Sets "svn:ignore" of the folder `path` to `value`; false, with svn's reason
+    // in `reason`, when svn refused.
+    bool SetIgnoreValue(const std::string& path, const std::string& value, std::string& reason);
     // Updates the whole working copy to the newest revision; conflicts are left
     // in place for the user. True when svn finished without an error.
     bool UpdateProject();

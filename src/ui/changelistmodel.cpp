@@ -7,6 +7,7 @@
 #include "core/pathtext.h"
 #include "core/showntext.h"
 #include "desktop/desktopsupport.h"
+#include "ui/conflicttext.h"
 #include "ui/images.h"
 #include "ui/locktext.h"
 
@@ -54,8 +55,10 @@ void TChangeRows::Add(TFileStatus* record, int image) {
         Locks.push_back(std::move(found));
     }
     std::string note = FactsNote(record->Facts);
+    const TConflictFacts conflict = ConflictFactsOf(record->Facts);
     Rows.push_back({record, Paths.size(), record->Path.size(), record->State, record->Action,
-                    record->IsDirectory, std::uint8_t(image), lock, std::uint32_t(note.size())});
+                    record->IsDirectory, conflict.Text, conflict.Properties, conflict.Tree,
+                    std::uint8_t(image), lock, std::uint32_t(note.size())});
     Paths += record->Path;
     Paths += note;
 }
@@ -63,7 +66,16 @@ void TChangeRows::Add(TFileStatus* record, int image) {
 TChangeListModel::TChangeListModel(QObject* parent)
     : QAbstractTableModel(parent),
       StateTexts(Translated(FileStateTexts)),
-      ActionTexts(Translated(FileActionTexts)) {}
+      ActionTexts(Translated(FileActionTexts)) {
+    for (std::size_t index = 0; index < ConflictTexts.size(); ++index) {
+        ConflictTexts[index] = ConflictText(
+            {.Text = (index & 1) != 0, .Properties = (index & 2) != 0, .Tree = (index & 4) != 0});
+    }
+}
+
+std::size_t TChangeListModel::ConflictIndex(const TChangeRows::TRow& row) {
+    return (row.TextConflict ? 1 : 0) | (row.PropertyConflict ? 2 : 0) | (row.TreeConflict ? 4 : 0);
+}
 
 void TChangeListModel::Assign(TChangeRows rows) {
     beginResetModel();
@@ -145,10 +157,13 @@ QString TChangeListModel::Text(int row, int column) const {
             return ActionTexts.at(static_cast<std::size_t>(item.Action));
         case colDirectory:
             return ShownUtf8(path.substr(0, NameStart(path)));
-        case colStatus:
-            return item.NoteSize == 0 ? StateTexts.at(static_cast<std::size_t>(item.State))
-                                      : StateTexts.at(static_cast<std::size_t>(item.State)) + " (" +
-                                            Note(row) + ")";
+        case colStatus: {
+            // A conflict says its kinds in place of the bare state.
+            const QString& conflict = ConflictTexts.at(ConflictIndex(item));
+            const QString& state =
+                conflict.isEmpty() ? StateTexts.at(static_cast<std::size_t>(item.State)) : conflict;
+            return item.NoteSize == 0 ? state : state + " (" + Note(row) + ")";
+        }
         case colLock:
             return item.Lock < 0 ? QString()
                                  : LockColumnText(Rows.Locks.at(std::size_t(item.Lock)));
@@ -265,9 +280,44 @@ QVariant TChangeListModel::data(const QModelIndex& index, int role) const {
         return tip.isEmpty() ? QVariant() : QVariant(tip);
     }
     if (role == Qt::ToolTipRole) {
-        return Note(index.row());
+        return ToolTip(index.row(), index.column());
     }
     return {};
+}
+
+QString TChangeListModel::LongestText(int column) const {
+    QString longest;
+    auto consider = [&longest](const QString& text) {
+        if (text.size() > longest.size()) {
+            longest = text;
+        }
+    };
+    if (column == colAction) {
+        std::for_each(ActionTexts.begin(), ActionTexts.end(), consider);
+    } else if (column == colStatus) {
+        std::for_each(StateTexts.begin(), StateTexts.end(), consider);
+        std::for_each(ConflictTexts.begin(), ConflictTexts.end(), consider);
+    }
+    return longest;
+}
+
+TConflictFacts TChangeListModel::Conflict(int row) const {
+    const TChangeRows::TRow& item = Rows.Rows.at(row);
+    return {
+        .Text = item.TextConflict, .Properties = item.PropertyConflict, .Tree = item.TreeConflict};
+}
+
+QString TChangeListModel::ToolTip(int row, int column) const {
+    QStringList lines;
+    const QString conflict =
+        column == colStatus ? QString() : ConflictTexts.at(ConflictIndex(Rows.Rows.at(row)));
+    for (const QString& line :
+         {column == colImage ? QString() : Text(row, column), Note(row), conflict}) {
+        if (!line.isEmpty()) {
+            lines << line;
+        }
+    }
+    return lines.join('\n');
 }
 
 QVariant TChangeListModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -13,6 +13,7 @@
 
 #include "core/filestatus.h"
 #include "core/itemlock.h"
+#include "ui/conflicttext.h"
 #include "ui/images.h"
 
 namespace brimlow {
@@ -31,7 +32,11 @@ public:
         std::size_t PathSize;
         TFileState State;
         TFileAction Action;
-        bool IsDirectory;
+        bool IsDirectory : 1;
+        // The parts of the item in conflict (ConflictFactsOf).
+        bool TextConflict : 1;
+        bool PropertyConflict : 1;
+        bool TreeConflict : 1;
         std::uint8_t Image;
         std::int32_t Lock;       // index in Locks; -1 when the row shows no lock
         std::uint32_t NoteSize;  // the note follows the path in the buffer
@@ -42,6 +47,7 @@ public:
     void Reserve(std::size_t rows, std::size_t pathBytes);
     // Appends a row for `record` showing image `image` (an index of BrimlowImage).
     void Add(TFileStatus* record, int image);
+    bool Empty() const { return Rows.empty(); }
 
 private:
     friend class TChangeListModel;
@@ -88,9 +94,18 @@ public:
     // The lock the row shows; "no lock" for most rows.
     TLockState Lock(int row) const;
     // The text row `row` shows in `column` (empty in the image column).
+    // The parts of the row's item in conflict, as the scan found them.
+    TConflictFacts Conflict(int row) const;
+    // The text row `row` shows in `column` (empty in the image column). The
+    // Status of a conflict names its kinds (ConflictText) instead of the state.
     QString Text(int row, int column) const;
     // The note of what svn says of the row's item beyond its state (FactsNote).
     QString Note(int row) const;
+    // The cell's whole text, which a narrow column cuts off, the row's note, and
+    // for a conflict which kinds it is (which the Status text says itself).
+    QString ToolTip(int row, int column) const;
+    // The widest text the Action and Status columns can show, for sizing them.
+    QString LongestText(int column) const;
 
     // The sort column (-1 until one is chosen). Once chosen, Assign, Append and
     // KeepSorted sort the rows by its text, ascending, letter case ignored,
@@ -116,6 +131,9 @@ private:
     // lists read them for every row they show or sort.
     std::array<QString, FileStateCount> StateTexts;
     std::array<QString, FileActionCount> ActionTexts;
+    // ConflictText of each set of conflict kinds, by ConflictIndex.
+    std::array<QString, 8> ConflictTexts;
+    static std::size_t ConflictIndex(const TChangeRows::TRow& row);
 };
 
 }  // namespace brimlow

@@ -1,19 +1,24 @@
 #include "ui/commitform.h"
 
 #include "core/showntext.h"
+#include "desktop/desktopsupport.h"
 #include "desktop/named.h"
 #include "masks/blanktext.h"
 #include "ui/centredpair.h"
+#include "ui/recentcomments.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSplitter>
+#include <QTextBlock>
 #include <QVBoxLayout>
 
 namespace brimlow {
@@ -23,7 +28,8 @@ namespace {
 QPointer<TCommitForm> TheCommitForm;
 }  // namespace
 
-TCommitForm::TCommitForm(QWidget* parent) : QDialog(parent) {
+TCommitForm::TCommitForm(QWidget* parent, TSettingsIni* settings)
+    : QDialog(parent), Settings(settings) {
     Named(this, "CommitForm");
     resize(400, 300);
     Splitter1 = Named(new QSplitter(Qt::Vertical, this), "Splitter1");
@@ -37,6 +43,10 @@ TCommitForm::TCommitForm(QWidget* parent) : QDialog(parent) {
     auto* commentLayout = new QVBoxLayout(Panel2);
     commentLayout->setContentsMargins(4, 4, 4, 4);
     Label1 = Named(new QLabel("Commit comments:", Panel2), "Label1");
+    cbRecentComments = Named(new QComboBox(Panel2), "cbRecentComments");
+    cbRecentComments->setPlaceholderText(Tr("Recent comments"));
+    cbRecentComments->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cbRecentComments->setMinimumContentsLength(16);
     Memo1 = Named(new QPlainTextEdit(Panel2), "Memo1");
     Memo1->setTabChangesFocus(true);
     // At the dialog's smallest size both lists still show a few lines.
@@ -48,9 +58,20 @@ TCommitForm::TCommitForm(QWidget* parent) : QDialog(parent) {
     chkKeepLocks->setToolTip(
         "Keep your locks on the committed files; otherwise the commit "
         "releases them");
-    commentLayout->addWidget(Label1);
+    auto* labelRow = new QHBoxLayout;
+    labelRow->addWidget(Label1);
+    labelRow->addStretch(1);
+    labelRow->addWidget(cbRecentComments, 2);
+    commentLayout->addLayout(labelRow);
     commentLayout->addWidget(Memo1);
     commentLayout->addWidget(chkKeepLocks);
+    connect(cbRecentComments, &QComboBox::activated, this, [this](int index) {
+        Memo1->setPlainText(cbRecentComments->itemData(index).toString());
+        Memo1->setFocus();
+        Memo1->moveCursor(QTextCursor::End);
+    });
+    Memo2->viewport()->installEventFilter(this);
+    Memo2->setToolTip(Tr("Double-click a file to see its changes"));
     // The splitter never makes the comment area smaller than 30 pixels, nor its
     // editor smaller than its few lines.
     Panel2->setMinimumHeight(std::max(30, Panel2->minimumSizeHint().height()));
@@ -83,17 +104,49 @@ TCommitForm::TCommitForm(QWidget* parent) : QDialog(parent) {
     layout->addWidget(Splitter1, 1);
     layout->addWidget(Panel1);
     setTabOrder(Button1, Button2);
-    setTabOrder(Button2, Memo1);
+    setTabOrder(Button2, cbRecentComments);
+    setTabOrder(cbRecentComments, Memo1);
     setTabOrder(Memo1, chkKeepLocks);
     setTabOrder(chkKeepLocks, Memo2);
     TheCommitForm = this;
 }
 
+void TCommitForm::FillRecentComments() {
+    cbRecentComments->clear();
+    const QStringList comments = Settings ? ReadRecentComments(*Settings) : QStringList();
+    for (const QString& comment : comments) {
+        // One line stands for the comment; the whole text is its tooltip.
+        QString line = comment.simplified();
+        cbRecentComments->addItem(line.size() > 80 ? line.left(79) + QChar(u'\u2026') : line,
+                                  comment);
+        cbRecentComments->setItemData(cbRecentComments->count() - 1, comment, Qt::ToolTipRole);
+    }
+    cbRecentComments->setCurrentIndex(-1);
+    cbRecentComments->setEnabled(!comments.isEmpty());
+}
+
+bool TCommitForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Memo2->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        // Lines show names escaped; the line's number finds the file itself.
+        const int line =
+            Memo2->cursorForPosition(static_cast<QMouseEvent*>(event)->position().toPoint())
+                .blockNumber();
+        if (ShowChanges && line >= 0 && static_cast<size_t>(line) < Files.size()) {
+            ShowChanges(Files[static_cast<size_t>(line)]);
+        }
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 bool TCommitForm::ShowCommitDialog(const std::vector<std::string>* files, std::string& comment,
-                                   bool allowEmpty) {
+                                   bool allowEmpty, const TShowFileChanges& showChanges) {
     if (files == nullptr) {
         return false;
     }
+    ShowChanges = showChanges;
+    Files = *files;
+    FillRecentComments();
     QStringList lines;
     for (const std::string& file : *files) {
         lines << QString::fromStdString(ShownName(file));
@@ -105,10 +158,19 @@ bool TCommitForm::ShowCommitDialog(const std::vector<std::string>* files, std::s
     if (parentWidget()) {
         move(parentWidget()->geometry().center() - rect().center());
     }
-    if (exec() != QDialog::Accepted) {
+    // The comment is what the user came to write.
+    Memo1->setFocus();
+    Memo1->moveCursor(QTextCursor::End);
+    const bool accepted = exec() == QDialog::Accepted;
+    ShowChanges = nullptr;
+    Files.clear();
+    if (!accepted) {
         return false;
     }
     comment = Memo1->toPlainText().toStdString();
+    if (Settings) {
+        RememberComment(*Settings, Memo1->toPlainText());
+    }
     return true;
 }
 
@@ -120,9 +182,10 @@ void TCommitForm::done(int result) {
     QDialog::done(result);
 }
 
-bool ShowCommitDialog(const std::vector<std::string>* files, std::string& comment,
-                      bool allowEmpty) {
-    return TheCommitForm && TheCommitForm->ShowCommitDialog(files, comment, allowEmpty);
+bool ShowCommitDialog(const std::vector<std::string>* files, std::string& comment, bool allowEmpty,
+                      const TShowFileChanges& showChanges) {
+    return TheCommitForm &&
+           TheCommitForm->ShowCommitDialog(files, comment, allowEmpty, showChanges);
 }
 
 void SetCommitKeepLocks(bool keep) {

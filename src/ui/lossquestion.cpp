@@ -4,8 +4,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include <map>
 
@@ -48,6 +51,29 @@ void FillGroups(QTreeWidget& list, const std::vector<TItemLoss>& losses,
     }
 }
 
+// Makes the list wide enough for its longest heading or path (up to most of the
+// screen), so that nothing is cut off at the question's first size.
+void FitWidthToText(QTreeWidget& list) {
+    list.header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    list.header()->setStretchLastSection(false);
+    int text = 0;
+    for (int i = 0; i < list.topLevelItemCount(); ++i) {
+        QTreeWidgetItem* group = list.topLevelItem(i);
+        text = std::max(text, list.fontMetrics().horizontalAdvance(group->text(0)));
+        for (int j = 0; j < group->childCount(); ++j) {
+            text = std::max(text, list.indentation() + list.fontMetrics().horizontalAdvance(
+                                                           group->child(j)->text(0)));
+        }
+    }
+    text += 2 * list.indentation();
+    int chrome = 2 * list.frameWidth() + list.style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
+    int most = 1000;
+    if (QScreen* screen = list.screen()) {
+        most = screen->availableGeometry().width() * 9 / 10 - 40;
+    }
+    list.setMinimumWidth(std::min(text + chrome, most));
+}
+
 }  // namespace
 
 TLossQuestion::TLossQuestion(const std::vector<TItemLoss>& losses, const std::string& projectPath,
@@ -63,6 +89,7 @@ TLossQuestion::TLossQuestion(const std::vector<TItemLoss>& losses, const std::st
     listLosses->setSelectionMode(QAbstractItemView::NoSelection);
     FillGroups(*listLosses, losses, projectPath);
     listLosses->expandAll();
+    FitWidthToText(*listLosses);
     layout->addWidget(listLosses);
     auto* buttons = new QDialogButtonBox(this);
     btnGoAhead = Named(buttons->addButton("Go ahead", QDialogButtonBox::AcceptRole), "btnGoAhead");

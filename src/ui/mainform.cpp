@@ -185,6 +185,9 @@ void TBrimlowMainForm::BuildMenus() {
     mnuCompare->setShortcut(QKeySequence(Qt::Key_F3));
     Named(mnuAction->addSeparator(), "MenuItem19");
     mnuDoIt = action(mnuAction, "mnuDoIt", QString());
+    // Enter alone runs it from a change list; the menu names the key that works anywhere.
+    mnuDoIt->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
     mnuHelp = Named(menuBar()->addMenu("&Help"), "mnuHelp");
     mnuAbout = action(mnuHelp, "mnuAbout", "&About");
 

@@ -12,11 +12,14 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSplitter>
+#include <QStyle>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
+#include <unordered_set>
 
 #include "app/atomicfile.h"
 #include "app/settingsini.h"
@@ -54,10 +57,14 @@ struct TChangesPage : QObject {
     }
     void ListChanged(QTreeView* view);
     void DeselectAll(QTreeView* view);
+    // Selects the rows of `records` in `view` alone and makes it the current list.
+    void SelectRecords(QTreeView* view, const TFileStatusRefs& records);
     void ColumnClick(QTreeView* view, int column);
     void BuildMenu();
     // Binds the page's controls to their handlers.
     void Connect();
+    // The keys of a list: Enter runs "Do It!", Delete proposes "Delete from Local".
+    void ConnectKeys(QTreeView* view);
 
     TBrimlowMainForm& Form;
     TChangeListModel* Remote = nullptr;
@@ -127,6 +134,27 @@ TActionMove MoveFor(TFileAction action, bool fromLocal) {
     }
 }
 
+// Columns wide enough for their header and, for Action and Status, for every
+// text they can show in the user's language; stored widths replace these later.
+void FitColumns(QTreeView& view, const TChangeListModel& model) {
+    QHeaderView* header = view.header();
+    const QFontMetrics text = view.fontMetrics();
+    const QFontMetrics heading = header->fontMetrics();
+    const int padding = 2 * view.style()->pixelMetric(QStyle::PM_HeaderMargin) + 16;
+    // The folder and extension columns start as wide as their headers: a narrow
+    // list then still shows the Status column.
+    const std::array<int, TChangeListModel::ColumnCount> least = {20, 100, 50, 100, 80, 100, 90};
+    for (int column = 0; column < TChangeListModel::ColumnCount; ++column) {
+        int width = least[column];
+        if (column != TChangeListModel::colImage) {
+            QString title = model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+            width = std::max({width, heading.horizontalAdvance(title) + padding,
+                              text.horizontalAdvance(model.LongestText(column)) + padding});
+        }
+        header->resizeSection(column, width);
+    }
+}
+
 QTreeView* ChangeList(QWidget* parent, const char* name, TChangeListModel* model) {
     auto* view = Named(new QTreeView(parent), name);
     view->setRootIsDecorated(false);
@@ -146,11 +174,7 @@ QTreeView* ChangeList(QWidget* parent, const char* name, TChangeListModel* model
     QHeaderView* header = view->header();
     header->setSectionsClickable(true);
     header->setStretchLastSection(false);
-    const std::array<int, TChangeListModel::ColumnCount> widths = {
-        20, 100, header->defaultSectionSize(), 120, 200, 100, 90};
-    for (int column = 0; column < TChangeListModel::ColumnCount; ++column) {
-        header->resizeSection(column, widths[column]);
-    }
+    FitColumns(*view, *model);
     return view;
 }
 
@@ -168,6 +192,32 @@ void TChangesPage::ListChanged(QTreeView* view) {
 void TChangesPage::DeselectAll(QTreeView* view) {
     TDetachedLists detached(*this);
     view->selectionModel()->clearSelection();
+}
+
+void TChangesPage::SelectRecords(QTreeView* view, const TFileStatusRefs& records) {
+    TDetachedLists detached(*this);
+    const bool hadFocus = Form.CurrentView && Form.CurrentView->hasFocus();
+    const std::unordered_set<const TFileStatus*> wanted(records.begin(), records.end());
+    const TChangeListModel& model = ModelOf(view);
+    QItemSelection selection;
+    QModelIndex first;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        if (wanted.count(model.Record(row)) != 0) {
+            selection.select(model.index(row, 0),
+                             model.index(row, TChangeListModel::ColumnCount - 1));
+            first = first.isValid() ? first : model.index(row, 0);
+        }
+    }
+    OtherOf(view)->selectionModel()->clearSelection();
+    view->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    if (first.isValid()) {
+        view->selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+    }
+    if (hadFocus) {
+        view->setFocus();
+    }
+    Form.CurrentView = view;
+    Form.UpdateDoItButton();
 }
 
 void TChangesPage::ColumnClick(QTreeView* view, int column) {
@@ -281,6 +331,21 @@ void TChangesPage::BuildMenu() {
     connect(Form.mnuPopBlame, &QAction::triggered, this, [this] { Form.BlameSelected(); });
 }
 
+void TChangesPage::ConnectKeys(QTreeView* view) {
+    TBrimlowMainForm* form = &Form;
+    auto onKey = [this, view](QKeyCombination keys, const std::function<void()>& handler) {
+        auto* shortcut =
+            new QShortcut(QKeySequence(keys), view, nullptr, nullptr, Qt::WidgetShortcut);
+        connect(shortcut, &QShortcut::activated, this, handler);
+    };
+    // Enter runs "Do It!" for the selected rows.
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        onKey(key, [form] { form->DoIt(); });
+    }
+    // Delete only proposes the action; "Do It!" asks before anything is lost.
+    onKey(Qt::Key_Delete, [form] { form->SetSelectedAction(TFileAction::faDeleteLocal); });
+}
+
 void TChangesPage::Connect() {
     TBrimlowMainForm* form = &Form;
     const std::pair<QPushButton*, TFileAction> actionButtons[] = {
@@ -314,6 +379,7 @@ void TChangesPage::Connect() {
                 form->DoIt();
             }
         });
+        ConnectKeys(view);
         connect(view, &QWidget::customContextMenuRequested, this, [form, view](const QPoint& at) {
             form->PopupMenu1->popup(view->viewport()->mapToGlobal(at));
         });
@@ -365,6 +431,8 @@ void TBrimlowMainForm::FillChangeLists() {
     }
     Changes->Remote->Assign(std::move(remote));
     Changes->Local->Assign(std::move(local));
+    // The new rows are not selected: "Do It!" has nothing to run.
+    UpdateDoItButton();
 }
 
 void TBrimlowMainForm::SetSelectedAction(TFileAction action) {
@@ -375,6 +443,9 @@ void TBrimlowMainForm::SetSelectedAction(TFileAction action) {
     const bool fromLocal = CurrentView == localView;
     TChangeListModel& from = Changes->ModelOf(CurrentView);
     const std::vector<int> rows = SelectedRows(CurrentView);
+    if (rows.empty()) {
+        return;
+    }
     std::array<std::vector<int>, ImageCount> stayed;  // by base image
     std::vector<int> moved;
     TChangeRows toLocal;
@@ -397,10 +468,14 @@ void TBrimlowMainForm::SetSelectedAction(TFileAction action) {
         from.UpdateActions(stayed[base], base);
     }
     std::reverse(moved.begin(), moved.end());
+    const bool allMoved = moved.size() == rows.size();
     from.Remove(moved);
     Changes->Local->Append(toLocal);
     Changes->Remote->Append(toRemote);
     from.KeepSorted();
+    // The rows stay selected where they are now, so "Do It!" acts on them.
+    QTreeView* now = !allMoved ? CurrentView : toLocal.Empty() ? remoteView : localView;
+    Changes->SelectRecords(now, chosen);
     SayWhatDoesNothing(chosen);
 }
 
@@ -448,7 +523,10 @@ bool TBrimlowMainForm::ApplyView(QTreeView* view) {
     if (wantDialog) {
         comment = Options.DefaultComments;
         SetCommitKeepLocks(keepLocks);
-        if (!ShowCommitDialog(&names, comment, Options.AllowEmptyComments)) {
+        if (!ShowCommitDialog(
+                &names, comment, Options.AllowEmptyComments, [this](const std::string& path) {
+                    RunComparer(editProjectPath->currentText(), QString::fromStdString(path));
+                })) {
             return false;
         }
         keepLocks = CommitKeepLocks();

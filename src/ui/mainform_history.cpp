@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <charconv>
 #include <memory>
 
@@ -101,6 +102,11 @@ void TBrimlowMainForm::BuildHistoryPage() {
     for (int column = 0; column < int(std::size(ColumnWidths)); ++column) {
         listviewLog->header()->resizeSection(column, ColumnWidths[column]);
     }
+    // A date as wide as dates get in the user's locale fits its column.
+    const QString widestDate = LocalDateText("2000-12-28T20:58:58.000000Z");
+    listviewLog->header()->resizeSection(
+        2,
+        std::max(ColumnWidths[2], listviewLog->fontMetrics().horizontalAdvance(widestDate) + 24));
     Memo3 = Named(new QPlainTextEdit(Splitter4), "Memo3");
     Memo3->setReadOnly(true);
     Splitter4->setSizes({300, 123});

@@ -12,10 +12,13 @@
 #include <QSplitter>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <map>
 #include <memory>
 #include <optional>
 
+#include "desktop/desktopsupport.h"
 #include "desktop/named.h"
+#include "masks/ignoreplan.h"
 #include "svn/svnversioncontrol.h"
 #include "ui/ignorequestion.h"
 #include "ui/mainform.h"
@@ -27,19 +30,32 @@ namespace {
 
 constexpr const char* ChangePropertyTitle = "Change property";
 
-QStringList IgnoreMasks(TVersionControl& vc, const std::string& path) {
-    return TextLines(QString::fromStdString(GetPropertyValue(vc, path, IgnoreMasksProperty)));
+// The folders of the scan below `folder`, in scan order.
+std::vector<std::string> FoldersBelow(const TFileStatusList& records, const std::string& folder) {
+    std::vector<std::string> below;
+    for (const auto& record : records) {
+        if (record->IsDirectory && IsSubPath(record->Path, folder)) {
+            below.push_back(record->Path);
+        }
+    }
+    return below;
 }
 
-void SetIgnoreMasks(TVersionControl& vc, const std::string& path, const QStringList& masks) {
-    SetPropertyValue(vc, path, IgnoreMasksProperty, JoinLines(masks).toStdString());
-}
+// What a recursive "svn:ignore" change may set, worked out before the question.
+struct TIgnorePlans {
+    TIgnoreChange Change;         // the masks the edit removes and adds
+    bool OffersAllMasks = false;  // the folder has masks the change does not carry
+    TIgnorePlan Changed;          // carries the change down
+    TIgnorePlan All;              // carries the change and every other mask down
+};
 
-// The question before any change of a property; true on Yes.
-bool AskChangeProperty(QWidget& parent) {
-    return QMessageBox::question(&parent, ChangePropertyTitle,
-                                 "Are you sure, you want to change the property?") ==
-           QMessageBox::Yes;
+// The question before any change of a property; true on Yes. A question before
+// a removal has No as its default.
+bool AskChangeProperty(QWidget& parent,
+                       QMessageBox::StandardButton defaultButton = QMessageBox::Yes) {
+    return QMessageBox::question(
+               &parent, ChangePropertyTitle, "Are you sure, you want to change the property?",
+               QMessageBox::Yes | QMessageBox::No, defaultButton) == QMessageBox::Yes;
 }
 
 // Asks for the name of a property to add, offering the names the back end
@@ -116,14 +132,15 @@ struct TProjectPage : QObject {
     void ChangeProperty(TFileStatus* record, const std::string& name,
                         const std::optional<std::string>& value, bool listAgain);
 
+    // Empties the path, the property names and the value.
+    void ClearPropertyPanel();
+
     void treeProjectViewChange() { ListProperties(); }
     void listPropNamesClick();
     void btnPropChangeClick();
     void btnPropChangeRecClick();
-    // After the question, writes `lines` on `folder` and `change` on the
-    // folders below it.
-    void WriteIgnoreChange(const std::string& folder, const QStringList& lines,
-                           const TIgnoreChange& change);
+    // Asks before `plans` are carried out and writes the one the user chose.
+    void WriteIgnoreChange(const TIgnorePlans& plans);
     void btnPropAddClick();
     void btnPropRemoveClick();
     void ConnectHandlers();
@@ -201,6 +218,14 @@ void TProjectPage::ShowProperties(TFileStatus* record, const TStringList& proper
     }
 }
 
+void TProjectPage::ClearPropertyPanel() {
+    Form.NodeProperties.Clear();
+    QSignalBlocker block(Form.listPropNames);
+    Form.listPropNames->clear();
+    Form.editControlPath->clear();
+    Form.Memo4->clear();
+}
+
 void TProjectPage::listPropNamesClick() {
     std::string name = ChosenName();
     if (!name.empty()) {
@@ -212,7 +237,7 @@ void TProjectPage::ChangeProperty(TFileStatus* record, const std::string& name,
                                   const std::optional<std::string>& value, bool listAgain) {
     {
         TMainThreadWork asking(Form);
-        if (!AskChangeProperty(Form)) {
+        if (!AskChangeProperty(Form, value ? QMessageBox::Yes : QMessageBox::No)) {
             return;
         }
     }
@@ -367,78 +392,119 @@ void TBrimlowMainForm::BuildProjectPage() {
 }
 
 void TBrimlowMainForm::BuildProjectTree() {
-    Project->ScannedFolder =
+    std::string folder =
         WorkControl ? WorkControl->ProjectPath : editProjectPath->currentText().toStdString();
+    // What the page lists belongs to the previous project's items.
+    if (folder != Project->ScannedFolder) {
+        Project->ClearPropertyPanel();
+    }
+    Project->ScannedFolder = folder;
     Project->ListedRecord = nullptr;
     Project->Model->Build(StatusList);
 }
 
 namespace {
 
-// The worker's part of a recursive ignore change: `lines` on `folder`, and
-// `change` on every folder of `below` whose masks it alters.
-TBrimlowMainForm::TWorkOperation IgnoreChangeWriter(const std::string& folder,
-                                                    const QStringList& lines,
-                                                    const TIgnoreChange& change,
-                                                    const std::vector<std::string>& below) {
-    return [folder, lines, change, below](TSVNVersionControl& vc) {
-        SetIgnoreMasks(vc, folder, lines);
-        for (const std::string& path : below) {
-            QStringList masks = IgnoreMasks(vc, path);
-            if (ApplyIgnoreChange(masks, change)) {
-                SetIgnoreMasks(vc, path, masks);
-            }
+// Reads the masks of the versioned folders at or below `folder` and works out
+// `plans` for `lines` on it; runs on the worker. The outcome fails, with nothing
+// planned, when svn cannot list the folders or `folder` is none of them.
+void PlanIgnoreChanges(TSVNVersionControl& vc, const std::string& folder, const QStringList& lines,
+                       const std::vector<std::string>& below, TIgnorePlans& plans) {
+    std::vector<TIgnoreFolder> folders;
+    std::string reason;
+    if (!vc.ReadIgnoreFolders(folder, folders, reason)) {
+        vc.Outcome.Fail(Tr("Nothing was changed: svn could not list the folders of %1: %2")
+                            .arg(QString::fromStdString(folder), QString::fromStdString(reason))
+                            .toStdString(),
+                        {reason});
+        return;
+    }
+    std::map<std::string, QString> versioned;
+    for (const TIgnoreFolder& found : folders) {
+        versioned[found.Path] = QString::fromStdString(found.Value);
+    }
+    const auto root = versioned.find(folder);
+    if (root == versioned.end()) {
+        vc.Outcome.Fail(Tr("Nothing was changed: %1 is no versioned folder of this working copy.")
+                            .arg(QString::fromStdString(folder))
+                            .toStdString());
+        return;
+    }
+    plans.Change = DiffIgnoreMasks(TextLines(root->second), lines);
+    const TIgnoreChange all = CarryAllMasks(plans.Change, lines);
+    plans.OffersAllMasks = all.Add != plans.Change.Add;
+    const std::optional<QStringList> rootLines =
+        plans.Change.Empty() ? std::nullopt : std::optional<QStringList>(lines);
+    plans.Changed = PlanIgnoreChange(folder, rootLines, plans.Change, below, versioned);
+    plans.All = PlanIgnoreChange(folder, rootLines, all, below, versioned);
+}
+
+// Sets the values of `plan` in order; runs on the worker. At svn's first
+// refusal it stops, and the outcome says where, why and how much was set before.
+void ApplyIgnorePlan(TSVNVersionControl& vc, const TIgnorePlan& plan) {
+    for (std::size_t done = 0; done < plan.Sets.size(); ++done) {
+        const TIgnoreSet& set = plan.Sets[done];
+        std::string reason;
+        if (!vc.SetIgnoreValue(set.Path, set.Value.toStdString(), reason)) {
+            vc.Outcome.Fail(
+                Tr("svn did not change the masks of %1: %2 (the masks of %3 of %4 "
+                   "folders were changed before; the others are as they were)")
+                    .arg(QString::fromStdString(set.Path), QString::fromStdString(reason))
+                    .arg(done)
+                    .arg(plan.Sets.size())
+                    .toStdString(),
+                {reason});
+            return;
         }
-    };
+    }
 }
 
 }  // namespace
 
-// The folder's masks are read on the worker, the question is asked here, and the
-// masks of the folder and of every folder below are written on the worker.
+// The masks of the folder and of the folders below are read and the change is
+// planned on the worker, the question is asked here, and the chosen plan is
+// written on the worker; the outcome is said once, at the end.
 void TBrimlowMainForm::ChangeIgnoreRecursively(TFileStatus* folder, const QStringList& lines) {
     // While an operation runs, StatusList may belong to it.
     if (folder == nullptr || IsBusy()) {
         return;
     }
-    auto current = std::make_shared<QStringList>();
+    auto plans = std::make_shared<TIgnorePlans>();
     Project->Start(
         "Reading properties, please wait",
-        [path = folder->Path, current](TSVNVersionControl& vc) {
-            *current = IgnoreMasks(vc, path);
-        },
-        [this, path = folder->Path, current, lines](const TOperationOutcome& outcome) {
+        [path = folder->Path, lines, below = FoldersBelow(StatusList, folder->Path),
+         plans](TSVNVersionControl& vc) { PlanIgnoreChanges(vc, path, lines, below, *plans); },
+        [this, plans](const TOperationOutcome& outcome) {
             if (!outcome.Done()) {
                 ReportOutcome("Change property", outcome, {}, false);
                 return;
             }
-            Project->WriteIgnoreChange(path, lines, DiffIgnoreMasks(*current, lines));
+            Project->WriteIgnoreChange(*plans);
         });
 }
 
-void TProjectPage::WriteIgnoreChange(const std::string& folder, const QStringList& lines,
-                                     const TIgnoreChange& change) {
+void TProjectPage::WriteIgnoreChange(const TIgnorePlans& plans) {
+    if (plans.All.Sets.empty()) {
+        Form.ReportOutcome("Change property", {}, "The svn:ignore masks need no change", false);
+        return;
+    }
+    TIgnoreAnswer answer = TIgnoreAnswer::iaNo;
     {
         TMainThreadWork asking(Form);
-        if (change.Empty() ||
-            QMessageBox::question(&Form, "Change property recursevly",
-                                  IgnoreChangeQuestion(change)) != QMessageBox::Yes) {
-            return;
-        }
+        answer = AskIgnoreChange(&Form, plans.Change, plans.OffersAllMasks, plans.Changed.Skipped);
     }
-    std::vector<std::string> below;
-    for (const auto& record : Form.StatusList) {
-        if (!record->IsDirectory || !IsSubPath(record->Path, folder)) {
-            continue;
-        }
-        below.push_back(record->Path);
+    if (answer == TIgnoreAnswer::iaNo) {
+        return;
     }
-    Start("Changing properties, please wait", IgnoreChangeWriter(folder, lines, change, below),
-          [this](const TOperationOutcome& outcome) {
-              Form.ReportOutcome("Change property", outcome, "The svn:ignore masks are changed",
-                                 false);
-              ListProperties(IgnoreMasksProperty);
-          });
+    const TIgnorePlan& plan = answer == TIgnoreAnswer::iaAllMasks ? plans.All : plans.Changed;
+    Start(
+        "Changing properties, please wait",
+        [plan](TSVNVersionControl& vc) { ApplyIgnorePlan(vc, plan); },
+        [this](const TOperationOutcome& outcome) {
+            Form.ReportOutcome("Change property", outcome, "The svn:ignore masks are changed",
+                               false);
+            ListProperties(IgnoreMasksProperty);
+        });
 }
 
 }  // namespace brimlow

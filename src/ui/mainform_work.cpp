@@ -262,6 +262,7 @@ void TBrimlowMainForm::SetActionControlsEnabled(bool enabled) {
 void TBrimlowMainForm::EnableControls() {
     Timer1->stop();
     SetActionControlsEnabled(true);
+    UpdateDoItButton();
     if (FocusBeforeWork && FocusBeforeWork->isEnabled() && FocusBeforeWork->isVisible()) {
         FocusBeforeWork->setFocus();
     }

@@ -38,6 +38,8 @@ TPrefForm::TPrefForm(QWidget* parent) : QDialog(parent) {
     for (QPushButton* button : {Button1, btnOk, btnCancel}) {
         button->setAutoDefault(false);
     }
+    // Enter in the program field or on a check box confirms, as in other dialogs.
+    btnOk->setDefault(true);
     int width = std::max(btnOk->sizeHint().width(), btnCancel->sizeHint().width());
     btnOk->setFixedWidth(width);
     btnCancel->setFixedWidth(width);

@@ -94,8 +94,9 @@ void TProjectTreeModel::AddNodes(const TFileStatusList& records, bool folders) {
     }
 }
 
-// Puts every node below the node of the folder its path names (at the top when
-// there is none) and orders each node's children. Reads the records' paths.
+// Puts every node below the node of the folder its path names (at the top for
+// items of the root, nowhere when that folder has no node) and orders each
+// node's children. Reads the records' paths.
 void TProjectTreeModel::LinkNodes() {
     std::unordered_map<std::string_view, TNode*> folders;
     for (TNode& node : Nodes) {
@@ -115,6 +116,11 @@ void TProjectTreeModel::LinkNodes() {
             lastParent = found == folders.end() ? nullptr : found->second;
             lastFolder = folder;
             known = true;
+        }
+        // An item whose folder has no node (a folder gone from the repository)
+        // is left out with it, never shown at the top.
+        if (lastParent == nullptr && !folder.empty() && folder != ".") {
+            continue;
         }
         node.Parent = lastParent;
         (lastParent ? lastParent->Children : TopLevel).push_back(&node);

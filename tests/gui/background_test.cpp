@@ -26,15 +26,19 @@ using test::WaitFor;
 using ::testing::HasSubstr;
 
 std::vector<QWidget*> WorkingControls(TBrimlowMainForm& f) {
-    return {f.remoteView,     f.localView,       f.btnDoIt,         f.btnCompare,  f.btnRefresh,
-            f.chkHideNewDirs, f.chkHideNewFiles, f.editMasks,       f.btnRemToLoc, f.btnLocToRem,
-            f.btnDelRem,      f.btnDelLoc,       f.editProjectPath, f.Button2};
+    return {f.remoteView,      f.localView,       f.btnCompare,  f.btnRefresh,  f.chkHideNewDirs,
+            f.chkHideNewFiles, f.editMasks,       f.btnRemToLoc, f.btnLocToRem, f.btnDelRem,
+            f.btnDelLoc,       f.editProjectPath, f.Button2};
 }
 
 void ExpectBusy(TBrimlowMainForm& form, bool busy) {
     for (QWidget* control : WorkingControls(form)) {
         EXPECT_EQ(control->isEnabled(), !busy) << control->objectName().toStdString();
     }
+    // Idle, "Do It!" needs selected rows to run.
+    const bool selected =
+        form.CurrentView != nullptr && form.CurrentView->selectionModel()->hasSelection();
+    EXPECT_EQ(form.btnDoIt->isEnabled(), !busy && selected);
     for (QAction* entry : {form.mnuPrefs, form.mnuExit, form.mnuSelectAll, form.mnuRefresh,
                            form.mnuDoIt, form.mnuCompare}) {
         EXPECT_EQ(entry->isEnabled(), !busy) << entry->objectName().toStdString();

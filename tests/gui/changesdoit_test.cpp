@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -96,6 +97,44 @@ TEST_F(ChangesDoItTest, DoItOnTheRepositoryListBringsTheIncomingChange) {
     EXPECT_FALSE(dialogShown);
     EXPECT_EQ(test::ReadFile(Box.Local + "/readme.txt"), "from the other user\n");
     EXPECT_TRUE(test::Paths(Form().remoteView).empty());
+}
+
+TEST_F(ChangesDoItTest, EnterOnTheSelectedRowsRunsDoIt) {
+    Box.Write(Box.Other, "readme.txt", "from the other user\n");
+    Box.CommitAll(Box.Other);
+    ASSERT_TRUE(test::RefreshAndWait(Form(), Box.Local));
+    test::ClickRow(Form().remoteView, "readme.txt");
+    QTest::keyClick(Form().remoteView, Qt::Key_Return);
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(test::ReadFile(Box.Local + "/readme.txt"), "from the other user\n");
+}
+
+TEST_F(ChangesDoItTest, CtrlEnterRunsDoItFromAnywhereInTheWindow) {
+    ChangeLocally();
+    test::ClickRow(Form().localView, "readme.txt");
+    bool dialogShown = false;
+    test::WithModal(
+        [&](QWidget* modal) {
+            dialogShown = qobject_cast<TCommitForm*>(modal) != nullptr;
+            modal->close();
+        },
+        [&] { QTest::keyClick(Form().editMasks, Qt::Key_Return, Qt::ControlModifier); });
+    EXPECT_TRUE(dialogShown);
+}
+
+// After its action changes, a row stays selected in the list it moved to, so
+// "Do It!" acts on it at once.
+TEST_F(ChangesDoItTest, AMovedRowStaysSelectedAndDoItRunsIt) {
+    ChangeLocally();
+    test::ClickRow(Form().localView, "readme.txt");
+    Form().mnuRemToLocal->trigger();  // moves to the repository side
+    EXPECT_EQ(Form().CurrentView, Form().remoteView);
+    EXPECT_EQ(test::SelectedPaths(Form().remoteView), std::vector<std::string>{"readme.txt"});
+    ASSERT_TRUE(Form().btnDoIt->isEnabled());
+    test::WithModal([](QWidget* modal) { test::PressButton(modal, "Go ahead"); },
+                    [&] { Form().btnDoIt->click(); });
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_NE(test::ReadFile(Box.Local + "/readme.txt"), "changed here\n");
 }
 
 TEST_F(ChangesDoItTest, ACancelledDialogStartsNothing) {

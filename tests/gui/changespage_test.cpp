@@ -76,9 +76,9 @@ TEST_F(ChangesPageTest, EachStateGoesToItsListWithItsActionAndImage) {
     std::map<std::string, TShownRow> remote = ByPath(Form().remoteView);
     ASSERT_EQ(remote.size(), 6u) << ::testing::PrintToString(Paths(Form().remoteView));
     ExpectRow(remote, "remote.txt", "Update local file", "Changed remotely", 2);
-    ExpectRow(remote, "both.txt", "No changes", "Conflict", 1);
+    ExpectRow(remote, "both.txt", "No changes", "Conflict: text", 1);
     ExpectRow(remote, "propsr.txt", "Update local file", "Properties changed remotely", 2);
-    ExpectRow(remote, "propsb.txt", "No changes", "Properties Conflict", 1);
+    ExpectRow(remote, "propsb.txt", "No changes", "Conflict: properties", 1);
     ExpectRow(remote, "newdir", "Update local file", "Added to project", 7);
     ExpectRow(remote, "gone.txt", "Delete local file", "Removed from project", 4);
 
@@ -120,9 +120,12 @@ TEST_F(ChangesPageTest, LocalToRemoteMovesSelectedRepositoryRowsToTheEndOfTheLoc
         EXPECT_EQ(row.Image, row.Path == "newdir" ? 5 : 0) << row.Path;
     }
     EXPECT_EQ(Rows(Form().remoteView).size(), 4u);
-    EXPECT_EQ(Form().CurrentView, Form().remoteView);
+    // The moved rows stay selected in their new list, ready for "Do It!".
+    EXPECT_EQ(Form().CurrentView, Form().localView);
     EXPECT_TRUE(test::SelectedPaths(Form().remoteView).empty());
-    EXPECT_TRUE(test::SelectedPaths(Form().localView).empty());
+    EXPECT_THAT(test::SelectedPaths(Form().localView),
+                UnorderedElementsAre("remote.txt", "newdir"));
+    EXPECT_TRUE(Form().btnDoIt->isEnabled());
 }
 
 TEST_F(ChangesPageTest, DeleteFromLocalMovesARepositoryRowToTheEndOfItsOwnList) {
@@ -133,6 +136,8 @@ TEST_F(ChangesPageTest, DeleteFromLocalMovesARepositoryRowToTheEndOfItsOwnList) 
     EXPECT_EQ(remote.back().Path, "remote.txt");
     EXPECT_EQ(remote.back().Action, "Delete local file");
     EXPECT_EQ(remote.back().Image, 4);
+    EXPECT_THAT(test::SelectedPaths(Form().remoteView), ElementsAre("remote.txt"));
+    EXPECT_TRUE(Form().btnDoIt->isEnabled());
 }
 
 TEST_F(ChangesPageTest, ActionsOnTheLocalListKeepOrMoveRowsAsTheActionSays) {
@@ -149,10 +154,53 @@ TEST_F(ChangesPageTest, ActionsOnTheLocalListKeepOrMoveRowsAsTheActionSays) {
     EXPECT_EQ(last.Path, "newlocal");
     EXPECT_EQ(last.Action, "Update local file");
     EXPECT_EQ(last.Image, 7);
+    EXPECT_EQ(Form().CurrentView, Form().remoteView);
+    EXPECT_THAT(test::SelectedPaths(Form().remoteView), ElementsAre("newlocal"));
+    EXPECT_TRUE(test::SelectedPaths(Form().localView).empty());
 
-    test::ClickRow(Form().remoteView, "newlocal");
     Form().btnDelRem->click();
     EXPECT_EQ(Rows(Form().remoteView).back().Action, "Remove from remote");
+}
+
+// At first start the Action and Status columns fit every text they show; each
+// cell's tooltip has its whole text, and a conflict's says which kind it is.
+TEST_F(ChangesPageTest, ColumnsFitTheirTextsAndTooltipsTellTheWholeTextAndTheConflict) {
+    using M = TChangeListModel;
+    for (QTreeView* view : {Form().remoteView, Form().localView}) {
+        const QFontMetrics metrics = view->fontMetrics();
+        for (int row = 0; row < view->model()->rowCount(); ++row) {
+            for (int column : {M::colAction, M::colStatus}) {
+                QString text = view->model()->index(row, column).data().toString();
+                EXPECT_LT(metrics.horizontalAdvance(text), view->header()->sectionSize(column))
+                    << text.toStdString();
+            }
+            QModelIndex folder = view->model()->index(row, M::colDirectory);
+            const QString text = folder.data().toString();
+            EXPECT_EQ(folder.data(Qt::ToolTipRole).toString().left(text.size()), text);
+        }
+    }
+    auto tip = [this](const std::string& path) {
+        int row = test::RowOf(Form().remoteView, path);
+        return Form()
+            .remoteView->model()
+            ->index(row, M::colFileName)
+            .data(Qt::ToolTipRole)
+            .toString();
+    };
+    EXPECT_EQ(tip("both.txt"), "both.txt\nConflict: text");
+    EXPECT_EQ(tip("propsb.txt"), "propsb.txt\nConflict: properties");
+    EXPECT_EQ(tip("remote.txt"), "remote.txt") << "no conflict, no note";
+}
+
+TEST_F(ChangesPageTest, DeleteProposesDeleteFromLocalAndDoItHasAShortcut) {
+    test::ClickRow(Form().localView, "local.txt");
+    QTest::keyClick(Form().localView, Qt::Key_Delete);
+    EXPECT_EQ(ByPath(Form().localView)["local.txt"].Action, "Delete local file");
+    EXPECT_FALSE(Form().IsBusy()) << "Delete only proposes the action";
+    EXPECT_TRUE(std::filesystem::exists(Box->Local + "/local.txt"));
+
+    EXPECT_EQ(Form().mnuDoIt->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Return));
+    EXPECT_EQ(Form().mnuDoIt->text().remove('&'), "Do It!");
 }
 
 // The hide filters are for new local items only: changed files, conflicts and
@@ -227,7 +275,9 @@ TEST_F(ChangesPageTest, RefillingRestoresTheProposedActions) {
     QTest::keyClicks(Form().editMasks, "x");
     ExpectRow(ByPath(Form().localView), "local.txt", "Upload to remote", "Changed localy", 0);
     EXPECT_EQ(ByPath(Form().remoteView).count("local.txt"), 0u);
-    EXPECT_EQ(Form().CurrentView, Form().localView);
+    // The list the row moved to stays the current one, with nothing selected.
+    EXPECT_EQ(Form().CurrentView, Form().remoteView);
+    EXPECT_FALSE(Form().btnDoIt->isEnabled());
 }
 
 // New local items for the filter tests: files at the root, an added folder with

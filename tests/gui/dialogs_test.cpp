@@ -3,13 +3,17 @@
 
 #include <functional>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
+#include <QTextBlock>
 
 #include "support/guitest.h"
 
@@ -82,6 +86,70 @@ TEST_F(DialogsTest, BlankCommentIsRefusedUnlessAllowed) {
     EXPECT_EQ(comment, "");
 }
 
+// The comment field has the cursor; the comments confirmed last are offered,
+// newest first, also after a restart, and choosing one puts it in the field.
+TEST_F(DialogsTest, CommitDialogOffersTheRecentCommentsWithTheCursorInTheComment) {
+    std::vector<std::string> files = {"a.txt"};
+    auto commit = [&](const QString& typed) {
+        std::string comment;
+        WithModal(
+            [&](QWidget*) {
+                Commit.Memo1->setPlainText(typed);
+                Commit.Button1->click();
+            },
+            [&] { ShowCommitDialog(&files, comment, true); });
+    };
+    for (int i = 1; i <= 11; ++i) {
+        commit(QString("comment %1").arg(i));
+    }
+    commit("two lines\nwith a \\ backslash");
+    commit("comment 5");  // moves to the top, not twice
+    commit("   ");        // a blank one is not kept
+    Fixture.Close();
+    Fixture.Open();
+    TCommitForm& again = *Fixture.CommitForm;
+
+    QStringList offered;
+    QWidget* focused = nullptr;
+    std::string comment;
+    WithModal(
+        [&](QWidget*) {
+            focused = again.focusWidget();
+            for (int i = 0; i < again.cbRecentComments->count(); ++i) {
+                offered << again.cbRecentComments->itemData(i).toString();
+            }
+            EXPECT_EQ(again.cbRecentComments->currentIndex(), -1);
+            again.cbRecentComments->setCurrentIndex(1);
+            emit again.cbRecentComments->activated(1);
+            again.Button1->click();
+        },
+        [&] { ShowCommitDialog(&files, comment, false); });
+    EXPECT_EQ(focused, again.Memo1);
+    EXPECT_EQ(offered, QStringList({"comment 5", "two lines\nwith a \\ backslash", "comment 11",
+                                    "comment 10", "comment 9", "comment 8", "comment 7",
+                                    "comment 6", "comment 4", "comment 3"}));
+    EXPECT_EQ(comment, "two lines\nwith a \\ backslash");
+}
+
+TEST_F(DialogsTest, DoubleClickingAFileOfTheCommitListShowsItsChanges) {
+    std::vector<std::string> files = {"src/a.pas", "doc/b c.txt"};
+    std::string comment;
+    std::vector<std::string> shown;
+    WithModal(
+        [&](QWidget*) {
+            QPlainTextEdit* list = Commit.Memo2;
+            QTextBlock second = list->document()->findBlockByNumber(1);
+            QPoint at = list->cursorRect(QTextCursor(second)).center() + QPoint(4, 0);
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+            Commit.Button2->click();
+        },
+        [&] {
+            ShowCommitDialog(&files, comment, true,
+                             [&](const std::string& path) { shown.push_back(path); });
+        });
+    EXPECT_EQ(shown, std::vector<std::string>{"doc/b c.txt"});
+}
+
 TEST_F(DialogsTest, CancelLeavesTheCommentAndNoListShowsNothing) {
     std::vector<std::string> files = {"a.txt"};
     std::string comment = "keep me";
@@ -118,6 +186,22 @@ TEST_F(DialogsTest, UncheckingTheCommitDialogGreysAndChecksEmptyComments) {
     EXPECT_TRUE(options.AllowEmptyComments);
     EXPECT_EQ(options.SvnExe, " /opt/svn ");
     EXPECT_EQ(options.DefaultComments, "kept");
+}
+
+TEST_F(DialogsTest, EnterInPreferencesPressesOk) {
+    TVersionControlUIOptions options;
+    InitUIOptions(options);
+    bool ok = false;
+    test::WithModal(
+        [&](QWidget*) {
+            Prefs.svnExeEdit->setFocus();
+            Prefs.svnExeEdit->setText("/opt/svn/bin/svn");
+            QTest::keyClick(Prefs.svnExeEdit, Qt::Key_Return);
+        },
+        [&] { ok = ShowPreferences(options); });
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(options.SvnExe, "/opt/svn/bin/svn");
+    EXPECT_FALSE(Prefs.isVisible());
 }
 
 TEST_F(DialogsTest, CancelChangesNoOption) {

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QProcess>
+#include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTest>
 #include <filesystem>
@@ -54,12 +57,12 @@ TEST_F(FileComparerTest, AChangedFileIsShownSideBySideAndScrollsTogether) {
               Lines(1, 9) + "line ten\n" + Lines(11, 99) + Lines(101, 180) + "new line\n" +
                   Lines(181, 200));
     TComparerForm form("long.txt", CompareWithBase(Box.Local, "long.txt", "svn"));
-    form.PlaceAt(QRect(-120, 40, 900, 500));
+    form.PlaceAt(QRect(20, 40, 600, 400));
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    EXPECT_EQ(form.geometry().size(), QSize(900, 500));
+    EXPECT_EQ(form.geometry().size(), QSize(600, 400));
     EXPECT_EQ(form.pos(),
-              QPoint(-120 + TComparerForm::PlacementOffset, 40 + TComparerForm::PlacementOffset))
+              QPoint(20 + TComparerForm::PlacementOffset, 40 + TComparerForm::PlacementOffset))
         << "offset from the main window, not over it";
     EXPECT_TRUE(form.windowTitle().startsWith("long.txt"));
     EXPECT_FALSE(form.lblMessage->isVisible());
@@ -159,8 +162,11 @@ TEST_F(FileComparerTest, FilesThatCannotBeShownSideBySideSaySo) {
         EXPECT_TRUE(message.starts_with(c.Message)) << c.Path << ": " << message;
         EXPECT_EQ(form.lblMessage->isHidden(), c.Message.empty()) << c.Path;
         EXPECT_EQ(form.Splitter1->isHidden(), c.BaseMarks.empty()) << c.Path;
-        // A binary file that differs has no position header, so no "No differences".
-        EXPECT_EQ(form.lblPosition->isHidden(), c.BaseMarks.empty()) << c.Path;
+        // A binary file that differs has no position header, so no "No differences";
+        // a widget on a tool bar hides through its action.
+        form.show();
+        EXPECT_EQ(form.lblPosition->isVisible(), !c.BaseMarks.empty()) << c.Path;
+        EXPECT_EQ(form.actPosition->isVisible(), !c.BaseMarks.empty()) << c.Path;
         for (std::size_t row = 0; row < c.BaseMarks.size(); ++row) {
             EXPECT_EQ(form.BasePane->Mark(row), c.BaseMarks[row]) << c.Path << " row " << row;
             EXPECT_EQ(form.WorkingPane->Mark(row), c.WorkingMarks[row]) << c.Path << " row " << row;
@@ -177,6 +183,67 @@ TEST_F(FileComparerTest, EscapeAndCtrlWCloseTheWindow) {
         QTest::keySequence(&form, keys);
         EXPECT_FALSE(form.isVisible()) << keys.toString().toStdString();
     }
+}
+
+// Qt fires neither of two shortcuts that claim one key, so each key that closes
+// the window is claimed once, whatever the platform's Close keys are.
+TEST_F(FileComparerTest, EachKeyIsClaimedByOneShortcutOnly) {
+    Box.Write(Box.Local, "readme.txt", "changed\n");
+    TComparerForm form("readme.txt", CompareWithBase(Box.Local, "readme.txt", "svn"));
+    QList<QKeySequence> claimed;
+    for (QShortcut* shortcut : form.findChildren<QShortcut*>()) {
+        claimed << shortcut->key();
+    }
+    for (QAction* action : form.findChildren<QAction*>()) {
+        claimed << action->shortcuts();
+    }
+    for (const QKeySequence& keys : claimed) {
+        EXPECT_EQ(claimed.count(keys), 1) << keys.toString().toStdString();
+    }
+    EXPECT_TRUE(claimed.contains(QKeySequence(Qt::CTRL | Qt::Key_W)));
+    EXPECT_TRUE(claimed.contains(QKeySequence(Qt::Key_Escape)));
+    for (const QKeySequence& platform : QKeySequence::keyBindings(QKeySequence::Close)) {
+        EXPECT_TRUE(claimed.contains(platform)) << platform.toString().toStdString();
+    }
+}
+
+TEST(PlaceOnScreenTest, TheWindowStaysWhollyOnTheScreenOfTheMainWindow) {
+    const QMargins frame(4, 30, 4, 4);
+    const QRect screen(0, 0, 1280, 800);
+    struct TCase {
+        QRect Client;
+        QRect Placed;
+    };
+    const TCase cases[] = {
+        // room enough: offset by 32 and the same size
+        {QRect(100, 80, 800, 500), QRect(132, 112, 800, 500)},
+        // a maximised main window: smaller by the offset, at the offset
+        {QRect(4, 30, 1272, 766), QRect(36, 62, 1240, 734)},
+        // near the right and bottom edges: moved back onto the screen
+        {QRect(700, 500, 600, 300), QRect(676, 496, 600, 300)},
+        // partly off the left and top: moved in
+        {QRect(-300, -200, 600, 300), QRect(4, 30, 600, 300)},
+    };
+    for (const TCase& c : cases) {
+        EXPECT_EQ(PlaceOnScreen(c.Client, 32, screen, frame), c.Placed)
+            << c.Client.x() << "," << c.Client.y();
+    }
+    // on a second screen, to the right of the first
+    const QRect second(1280, 0, 1920, 1080);
+    EXPECT_EQ(PlaceOnScreen(QRect(1380, 50, 500, 400), 32, second, frame),
+              QRect(1412, 82, 500, 400));
+}
+
+TEST_F(FileComparerTest, NextToAMaximisedMainWindowItOpensWhollyOnTheScreen) {
+    Box.Write(Box.Local, "readme.txt", "changed\n");
+    TComparerForm form("readme.txt", CompareWithBase(Box.Local, "readme.txt", "svn"));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    form.PlaceAt(QRect(screen.topLeft(), screen.size() - QSize(8, 34)));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_TRUE(screen.contains(form.geometry()))
+        << form.geometry().x() << "," << form.geometry().width();
+    EXPECT_GT(form.geometry().left(), screen.left()) << "offset, so the main window shows";
 }
 
 // Binary files are compared as svn hands the base version over, never held

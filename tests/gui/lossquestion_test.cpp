@@ -36,6 +36,22 @@ TGroups Groups(QWidget* modal) {
     return groups;
 }
 
+// Whether every heading and path shows whole at the question's first size.
+void ExpectNothingCutOff(QWidget* modal) {
+    auto* list = modal->findChild<QTreeWidget*>("listLosses");
+    ASSERT_NE(list, nullptr);
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* group = list->topLevelItem(i);
+        for (QTreeWidgetItem* item : {group, group->child(0)}) {
+            QRect shown = list->visualItemRect(item);
+            int needed = list->fontMetrics().horizontalAdvance(item->text(0));
+            EXPECT_LE(shown.left() + needed, list->viewport()->width())
+                << item->text(0).toStdString();
+            EXPECT_GE(shown.width(), needed) << item->text(0).toStdString();
+        }
+    }
+}
+
 // Every working file with its content, .svn left out.
 std::map<std::string, std::string> WorkingFiles(const std::string& root) {
     std::map<std::string, std::string> files;
@@ -88,6 +104,7 @@ protected:
         test::WithModal(
             [&](QWidget* modal) {
                 shown = Groups(modal);
+                ExpectNothingCutOff(modal);
                 EXPECT_TRUE(modal->findChild<QPushButton*>("btnCancel")->isDefault());
                 test::PressButton(modal, answer);
             },

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QInputDialog>
 #include <QLabel>
@@ -32,7 +33,12 @@ using test::TWindowFixture;
 struct TBox {
     QString Title;
     QString Text;
+    QString Note;           // the informative text below the question
+    bool CheckBox = false;  // the box offers a check box
 };
+
+// Whether AnswerBoxes checks a check box of the boxes it answers.
+bool CheckTheBox = false;
 
 // Processes events until no main window runs an operation: property reads and
 // writes run in the background, and their questions open meanwhile.
@@ -59,7 +65,11 @@ std::vector<TBox> AnswerBoxes(std::vector<QMessageBox::StandardButton> answers,
         if (box == nullptr || !box->isVisible()) {
             return;
         }
-        boxes.push_back({box->windowTitle(), box->text()});
+        boxes.push_back(
+            {box->windowTitle(), box->text(), box->informativeText(), box->checkBox() != nullptr});
+        if (box->checkBox() != nullptr && CheckTheBox) {
+            box->checkBox()->setChecked(true);
+        }
         QAbstractButton* button =
             boxes.size() <= answers.size() ? box->button(answers[boxes.size() - 1]) : nullptr;
         if (button == nullptr) {
@@ -170,6 +180,18 @@ TEST_F(ProjectViewTest, TheTreeShowsRepositoryItemsFoldersFirst) {
     EXPECT_FALSE(Form().treeProjectView->selectionModel()->hasSelection());
 }
 
+TEST_F(ProjectViewTest, TheContentOfAFolderGoneFromTheRepositoryIsLeftOutWithIt) {
+    Sandbox.Write(Sandbox.Local, "gone/a.txt", "inside");
+    Sandbox.Write(Sandbox.Local, "gone/deeper/b.txt", "further inside");
+    Sandbox.CommitAll(Sandbox.Local);
+    Sandbox.Update(Sandbox.Other);
+    Sandbox.Svn(Sandbox.Other, {"delete", "-q", "gone"});
+    Sandbox.Svn(Sandbox.Other, {"commit", "-q", "-m", "remove the folder"});
+    Scan();
+
+    EXPECT_EQ(Captions(Tree()), QStringList({".", "readme.txt"}));
+}
+
 TEST_F(ProjectViewTest, APropertyIsListedShownAndWrittenOnlyAfterYes) {
     SetProp("my:note", "hello", "readme.txt");
     Sandbox.CommitAll(Sandbox.Local);
@@ -231,6 +253,23 @@ TEST_F(ProjectViewTest, PropertiesStayWithTheScannedWorkingCopy) {
     EXPECT_EQ(Prop("my:note", "readme.txt", Sandbox.Other), "hello\n");
 }
 
+TEST_F(ProjectViewTest, AnotherProjectStartsWithAnEmptyPropertyPanel) {
+    SetProp("my:note", "hello", "readme.txt");
+    Sandbox.CommitAll(Sandbox.Local);
+    Scan();
+    Select("readme.txt");
+    Choose("my:note");
+    ASSERT_EQ(Form().Memo4->toPlainText(), "hello");
+    ASSERT_TRUE(test::RefreshAndWait(Form(), Sandbox.Local));
+    EXPECT_EQ(Form().editControlPath->text(), "readme.txt") << "the same project keeps it";
+
+    ASSERT_TRUE(test::RefreshAndWait(Form(), Sandbox.Other));
+    EXPECT_EQ(Form().editControlPath->text(), "");
+    EXPECT_EQ(Form().listPropNames->count(), 0);
+    EXPECT_EQ(Form().Memo4->toPlainText(), "");
+    EXPECT_EQ(Form().NodeProperties.Count(), 0u);
+}
+
 TEST_F(ProjectViewTest, AnErrorWhileWritingIsShownAndListingStaysSilent) {
     SetProp("my:note", "hello", "readme.txt");
     Sandbox.CommitAll(Sandbox.Local);
@@ -282,6 +321,8 @@ TEST_F(RecursiveIgnoreTest, TheChangeReachesEveryFolderBelowAndNoOther) {
     EXPECT_EQ(boxes[0].Text,
               "The following changes are to be made\nmasks to be removed: \n  *.bak\n"
               "masks to be added: \n  *.obj\nWould you like to make changes?");
+    EXPECT_TRUE(boxes[0].Note.contains("\n  src/newdir")) << boxes[0].Note.toStdString();
+    EXPECT_TRUE(boxes[0].CheckBox) << "src has *.tmp, which the change does not carry";
     EXPECT_EQ(Prop("svn:ignore", "src"), "*.tmp\n*.obj\n\n");
     EXPECT_EQ(Prop("svn:ignore", "src/sub1"), "*.log\n*.obj\n\n");
     EXPECT_EQ(Prop("svn:ignore", "src/sub1/deep"), "*.obj\n\n");
@@ -289,8 +330,8 @@ TEST_F(RecursiveIgnoreTest, TheChangeReachesEveryFolderBelowAndNoOther) {
     for (const char* outside : {".", "doc", "src2"}) {
         EXPECT_EQ(Prop("svn:ignore", outside), "*.bak\n\n") << outside;
     }
-    // src, sub1, deep, and the failed attempt on the unversioned newdir.
-    EXPECT_EQ(Propsets(), 4);
+    // src, sub1 and deep; the unversioned newdir is not tried.
+    EXPECT_EQ(Propsets(), 3);
 }
 
 TEST_F(RecursiveIgnoreTest, NoWritesNothing) {
@@ -311,12 +352,107 @@ TEST_F(RecursiveIgnoreTest, OnTheRootTheChangeReachesEveryFolder) {
     EXPECT_EQ(Prop("svn:ignore", "src/sub1/deep"), "*.obj\n\n");
 }
 
-TEST_F(RecursiveIgnoreTest, LetterCaseAndBlanksAloneAskNothing) {
+// Unchanged masks (letter case and blanks aside) ask only whether to carry the
+// folder's masks into the folders below that lack some.
+TEST_F(RecursiveIgnoreTest, UnchangedMasksAreCarriedDownOnlyWhenAskedFor) {
+    const QString carry =
+        "The masks of this folder do not change.\nCarry them into every folder below it that "
+        "lacks one?";
     for (const char* text : {"*.BAK\n*.Tmp", "  *.bak \t\n*.tmp  ", "\n*.bak\n\n*.tmp\n\n"}) {
-        EXPECT_TRUE(ChangeRecursively("src", text, {}).empty()) << text;
+        std::vector<TBox> boxes = ChangeRecursively("src", text, {QMessageBox::No});
+        ASSERT_EQ(boxes.size(), 1u) << text;
+        EXPECT_EQ(boxes[0].Text, carry);
     }
+    EXPECT_EQ(Propsets(), 0);
+
+    ChangeRecursively("src", "*.bak\n*.tmp", {QMessageBox::Yes});
+    EXPECT_EQ(Prop("svn:ignore", "src"), "*.bak\n*.tmp\n\n") << "not written again";
+    EXPECT_EQ(Prop("svn:ignore", "src/sub1"), "*.bak\n*.log\n*.tmp\n\n");
+    EXPECT_EQ(Prop("svn:ignore", "src/sub1/deep"), "*.bak\n*.tmp\n\n");
+    EXPECT_EQ(Prop("svn:ignore", "src/sub2"), "*.OBJ\n*.bak\n*.tmp\n\n");
+    EXPECT_EQ(Propsets(), 3);
+}
+
+TEST_F(RecursiveIgnoreTest, TheCheckBoxCarriesTheOtherMasksWithTheChange) {
+    CheckTheBox = true;
+    ChangeRecursively("src", "*.tmp\n*.obj", {QMessageBox::Yes});
+    CheckTheBox = false;
+    EXPECT_EQ(Prop("svn:ignore", "src"), "*.tmp\n*.obj\n\n");
+    EXPECT_EQ(Prop("svn:ignore", "src/sub1"), "*.log\n*.tmp\n*.obj\n\n");
+    EXPECT_EQ(Prop("svn:ignore", "src/sub1/deep"), "*.tmp\n*.obj\n\n");
+    EXPECT_EQ(Prop("svn:ignore", "src/sub2"), "*.OBJ\n*.tmp\n\n");
+}
+
+// A link to a folder outside, an external folder and an unversioned folder are
+// no folders of this copy: they are named and left alone, and the change
+// reaches every other folder.
+TEST_F(RecursiveIgnoreTest, LinksExternalsAndUnversionedFoldersAreSkippedAndNamed) {
+    const std::string outside = Sandbox.Temp() + "/outside";
+    std::filesystem::create_directories(outside + "/inner");
+    std::filesystem::create_directory_symlink(outside, Sandbox.Local + "/src/link");
+    SetProp("svn:externals", "^/src2 ext", "doc");
+    Sandbox.CommitAll(Sandbox.Local);
+    Sandbox.Update(Sandbox.Local);
+    Scan();
+    std::vector<TBox> boxes = ChangeRecursively(".", "*.obj", {QMessageBox::Yes});
+    ASSERT_EQ(boxes.size(), 1u) << "no error box";
+    // (src/newdir went in with the commit.)
+    for (const char* skipped : {"src/link", "doc/ext"}) {
+        EXPECT_TRUE(boxes[0].Note.contains(QString("\n  ") + skipped))
+            << skipped << ": " << boxes[0].Note.toStdString();
+    }
+    EXPECT_FALSE(boxes[0].Note.contains("src/sub1")) << boxes[0].Note.toStdString();
+    EXPECT_EQ(boxes[0].Note.count("doc/ext"), 1) << "each folder once";
+    for (const char* folder : {".", "doc", "src2"}) {
+        EXPECT_EQ(Prop("svn:ignore", folder), "*.obj\n\n") << folder;
+    }
+    EXPECT_EQ(Prop("svn:ignore", "src/sub1/deep"), "*.obj\n\n");
+    EXPECT_FALSE(std::filesystem::exists(outside + "/.svn"));
+    EXPECT_FALSE(Form().Memo1->toPlainText().contains("E155007"));
+}
+
+TEST_F(RecursiveIgnoreTest, AFolderThatCannotBeListedChangesNothing) {
+    Select("src");
+    Choose("svn:ignore");
+    Form().Memo4->setPlainText("*.obj");
+    std::filesystem::rename(Sandbox.Local + "/.svn", Sandbox.Local + "/.svn-away");
+    std::vector<TBox> boxes = AnswerBoxes({}, [this] { Form().btnPropChangeRec->click(); });
+    std::filesystem::rename(Sandbox.Local + "/.svn-away", Sandbox.Local + "/.svn");
+    EXPECT_TRUE(boxes.empty()) << "no question when nothing can be planned";
+    const QString status = Form().lblStatus->text();
+    EXPECT_TRUE(status.startsWith("Change property failed: Nothing was changed"))
+        << status.toStdString();
+    EXPECT_TRUE(status.contains("E155007")) << "svn's reason";
     EXPECT_EQ(Prop("svn:ignore", "src"), "*.bak\n*.tmp\n\n");
     EXPECT_EQ(Propsets(), 0);
+}
+
+// svn refuses a folder half-way (deleted while the question was open): the
+// folders before it keep their new masks, the others stay as they were, and
+// the status line says once where and how far the change went.
+TEST_F(RecursiveIgnoreTest, ARefusalHalfWaySaysWhereAndHowFarTheChangeWent) {
+    Select("src");
+    Choose("svn:ignore");
+    Form().Memo4->setPlainText("*.tmp\n*.obj");
+    test::WithModal(
+        [this](QWidget* box) {
+            Sandbox.Svn(Sandbox.Local, {"rm", "-q", "--", "src/sub1/deep"});
+            test::PressButton(box, "&Yes");
+        },
+        [this] {
+            Form().btnPropChangeRec->click();
+            WaitForWindows();
+        });
+    const QString status = Form().lblStatus->text();
+    EXPECT_TRUE(status.startsWith(
+        "Change property failed: svn did not change the masks of src/sub1/deep: "))
+        << status.toStdString();
+    EXPECT_TRUE(status.contains("E155023")) << "svn's reason: " << status.toStdString();
+    EXPECT_TRUE(status.contains("the masks of 2 of 3 folders were changed before"))
+        << status.toStdString();
+    EXPECT_EQ(Prop("svn:ignore", "src"), "*.tmp\n*.obj\n\n");
+    EXPECT_EQ(Prop("svn:ignore", "src/sub1"), "*.log\n*.obj\n\n");
+    EXPECT_EQ(Prop("svn:ignore", "src/sub2"), "*.OBJ\n\n");
 }
 
 TEST_F(RecursiveIgnoreTest, AnotherPropertyIsRefused) {
@@ -396,7 +532,10 @@ std::string ExpectedShape(const TFileStatusList& records) {
     for (const TFileStatus* record : ProjectTreeOrder(records)) {
         std::size_t slash = record->Path.rfind('/');
         std::string folder = slash == std::string::npos ? "" : record->Path.substr(0, slash);
-        children[folders.count(folder) ? folder : ""].push_back(record->Path);
+        if (!folder.empty() && folders.count(folder) == 0) {
+            continue;  // its folder has no node: left out with it
+        }
+        children[folder].push_back(record->Path);
         if (record->IsDirectory && record->Path != ".") {
             folders.insert(record->Path);
         }
@@ -436,7 +575,7 @@ TEST(ProjectTreeOrderTest, TheTreeIsTheSameWhateverOrderSvnListsItemsIn) {
     records.push_back(std::make_unique<TFileStatus>());
     records.back()->Path = "new";
     records.back()->IsDirectory = true;
-    records.back()->State = TFileState::fsAddedLocally;  // not shown: "new/kept.txt" goes on top
+    records.back()->State = TFileState::fsAddedLocally;  // not shown, nor "new/kept.txt"
     records.push_back(std::make_unique<TFileStatus>());
     records.back()->Path = "new/kept.txt";
     std::mt19937 random(17);
@@ -470,6 +609,9 @@ QStringList AddOrRemove(const QString& name, QMessageBox::StandardButton answer,
             name.isEmpty() ? input->reject() : input->accept();
         } else if (auto* box = qobject_cast<QMessageBox*>(modal); box && box->isVisible()) {
             shown << box->windowTitle() + ": " + box->text();
+            if (box->defaultButton() == box->button(QMessageBox::No)) {
+                shown << "No is the default";
+            }
             box->button(answer)->click();
         }
     });
@@ -512,7 +654,8 @@ TEST_F(PropertyAddRemoveTest, RemovingTheChosenPropertyAsksFirst) {
     Select("readme.txt");
     Choose("color");
     QStringList shown = AddOrRemove("", QMessageBox::No, [this] { Form().btnPropRemove->click(); });
-    EXPECT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown, QStringList({"Change property: Are you sure, you want to change the property?",
+                                  "No is the default"}));
     EXPECT_EQ(Prop("color", "readme.txt"), "red\n");
 
     Choose("color");

@@ -5,23 +5,32 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <QTreeView>
 
+#include "app/uitexttable.h"
 #include "comparer/comparerform.h"
+#include "gui/changelists.h"
 #include "support/guitest.h"
 #include "support/scenarios.h"
 
 namespace brimlow {
 namespace {
 
+// Where the pictures go; the windows then speak the user's language, as the
+// program's start-up makes them.
 QString Folder() {
     const char* folder = getenv("BRIMLOW_SCREENSHOTS");
+    static const bool translated = folder && (TranslateUIText(GetTranslationFileName()), true);
+    (void)translated;
     return folder ? QString::fromUtf8(folder) : QString();
 }
 
@@ -139,6 +148,47 @@ TEST(ScreenshotsTest, CheckoutHistoryAndIncomingComparison) {
     Save(&form, "history-of-one-file");
     form.Notebook2->setCurrentWidget(form.pageProjectView);
     Save(&form, "project-view-add-remove");
+}
+
+// What a user meets on the way to a commit: the question before a loss, the
+// commit dialog opened from the window, and the comparer next to a maximised
+// window, pictured with the whole screen where a window system draws frames.
+TEST(ScreenshotsTest, QuestionsCommitAndComparerBesideAMaximisedWindow) {
+    if (Folder().isEmpty()) {
+        GTEST_SKIP() << "BRIMLOW_SCREENSHOTS is not set";
+    }
+    test::TSvnSandbox box;
+    test::BuildEveryStateScenario(box);
+    test::TWindowFixture fixture;
+    TBrimlowMainForm& form = *fixture.Form;
+    form.showMaximized();
+    ASSERT_TRUE(test::RefreshAndWait(form, box.Local));
+    auto screen = [](const QString& name) {
+        QApplication::processEvents();
+        QTest::qWait(500);
+        QGuiApplication::primaryScreen()->grabWindow(0).save(Folder() + "/" + name + ".png");
+    };
+    screen("screen-maximised-changes");
+    test::ClickRow(form.localView, "localmod.txt");
+    form.mnuRemToLocal->trigger();  // moves to the repository side, still selected
+    test::ClickRow(form.remoteView, "both.txt", Qt::ControlModifier);
+    test::WithModal(
+        [&](QWidget* dialog) {
+            screen("screen-loss-question");
+            test::PressButton(dialog, "Cancel");
+        },
+        [&] { form.btnDoIt->click(); });
+    test::ClickRow(form.localView, "propsl.txt");
+    test::WithModal(
+        [&](QWidget* dialog) {
+            screen("screen-commit-dialog");
+            QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+        },
+        [&] { form.btnDoIt->click(); });
+    TComparerForm comparer("localmod.txt", CompareRequested(box.Local, "localmod.txt", {}, "svn"));
+    comparer.PlaceAt(QRect(form.x(), form.y(), form.width(), form.height()));
+    comparer.show();
+    screen("screen-comparer-beside-maximised");
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ void TWindowFixture::Open() {
     Settings = std::make_unique<TSettingsIni>(SettingsFile());
     Form = std::make_unique<TBrimlowMainForm>(*Settings);
     ProcessForm = new TProcessForm(Form.get());
-    CommitForm = new TCommitForm(Form.get());
+    CommitForm = new TCommitForm(Form.get(), Settings.get());
     PrefForm = new TPrefForm(Form.get());
     NewProjectDialog = new TNewProjectDialog(Form.get());
     Form->SetNewProjectDialog(NewProjectDialog);

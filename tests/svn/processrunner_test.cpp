@@ -82,7 +82,8 @@ TEST_F(ProcessRunnerTest, ChildRunsInItsOwnSessionWithUtf8Characters) {
     EXPECT_THAT(output, HasSubstr("LC_ALL=C.UTF-8\n"));
 }
 
-TEST(ProcessRunnerLocaleTest, Utf8IsTakenFromTheFirstSetVariable) {
+// "xx_YY.UTF-8" names UTF-8 but is installed nowhere; C.UTF-8 is always there.
+TEST(ProcessRunnerLocaleTest, Utf8IsTakenFromTheFirstSetVariableWhenItIsInstalled) {
     struct Case {
         const char* All;
         const char* Ctype;
@@ -90,14 +91,30 @@ TEST(ProcessRunnerLocaleTest, Utf8IsTakenFromTheFirstSetVariable) {
         bool Utf8;
     };
     const Case cases[] = {
-        {"", "", "", false},          {"C", "", "en_US.UTF-8", false},
-        {"", "", "de_DE.utf8", true}, {"", "POSIX", "en_US.UTF-8", false},
-        {"C.UTF-8", "", "", true},    {"", "en_GB.ISO-8859-1", "", false},
+        {"", "", "", false},
+        {"C", "", "C.UTF-8", false},
+        {"", "", "C.utf8", true},
+        {"", "POSIX", "C.UTF-8", false},
+        {"C.UTF-8", "", "", true},
+        {"", "C.UTF-8", "C", true},
+        {"", "en_GB.ISO-8859-1", "", false},
+        {"", "", "xx_YY.UTF-8", false},
+        {"xx_YY.utf8", "", "C.UTF-8", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(LocaleIsUtf8(c.All, c.Ctype, c.Lang), c.Utf8)
             << c.All << "|" << c.Ctype << "|" << c.Lang;
     }
+}
+
+TEST_F(ProcessRunnerTest, ALocaleThatIsNotInstalledGivesTheChildCUtf8) {
+    std::string fake = Script("echo \"LC_ALL=$LC_ALL LANG=$LANG\"\n");
+    test::TScopedEnv all("LC_ALL", "");
+    test::TScopedEnv ctype("LC_CTYPE", "");
+    test::TScopedEnv lang("LANG", "xx_YY.UTF-8");
+    EXPECT_EQ(Run(fake), "LC_ALL=C.UTF-8 LANG=xx_YY.UTF-8\n");
+    lang.Set("C.UTF-8");
+    EXPECT_EQ(Run(fake), "LC_ALL= LANG=C.UTF-8\n") << "a usable locale is left alone";
 }
 
 TEST_F(ProcessRunnerTest, EndsWhenTheChildEndsEvenIfAnotherProcessHoldsItsPipes) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <map>
 
 #include "recordingbackend.h"
 #include "support/scenarios.h"
@@ -84,6 +86,44 @@ TEST_F(SvnPropertiesTest, AnIgnoreListOfTwoMasksIsOnePropset) {
     std::string status = Box.Svn(Box.Local, {"status"});
     EXPECT_THAT(status, Not(HasSubstr("a.o")));
     EXPECT_THAT(status, Not(HasSubstr("b.tmp")));
+}
+
+// The folders a recursive "svn:ignore" change may visit: versioned folders of
+// this copy only, with their values, named as the status scan names them.
+TEST_F(SvnPropertiesTest, IgnoreFoldersAreTheVersionedFoldersOfThisCopy) {
+    Box.Write(Box.Local, "a/b/c.txt", "x");
+    Box.Write(Box.Local, "a@2x/d.txt", "x");
+    Box.Write(Box.Local, "gone/e.txt", "x");
+    Box.CommitAll(Box.Local);
+    Box.Svn(Box.Local, {"propset", "-q", "svn:ignore", "*.o\n*.tmp", "--", "a/b"});
+    Box.Svn(Box.Local, {"propset", "-q", "svn:ignore", "*.x", "--", "a@2x@"});
+    Box.Svn(Box.Local, {"delete", "-q", "gone"});
+    std::filesystem::create_directory(Box.Local + "/a/unversioned");
+    std::filesystem::create_directory_symlink(Box.Temp(), Box.Local + "/a/link");
+
+    std::vector<TIgnoreFolder> folders;
+    std::string reason;
+    ASSERT_TRUE(Vc.ReadIgnoreFolders(".", folders, reason)) << reason;
+    std::map<std::string, std::string> found;
+    for (const TIgnoreFolder& folder : folders) {
+        found[folder.Path] = folder.Value;
+    }
+    EXPECT_EQ(found, (std::map<std::string, std::string>{
+                         {".", ""}, {"a", ""}, {"a/b", "*.o\n*.tmp\n"}, {"a@2x", "*.x\n"}}));
+
+    folders.clear();
+    ASSERT_TRUE(Vc.ReadIgnoreFolders("a", folders, reason)) << reason;
+    EXPECT_EQ(folders.size(), 2u);
+    EXPECT_EQ(folders.back().Path, "a/b");
+
+    folders.clear();
+    EXPECT_FALSE(Vc.ReadIgnoreFolders("a/link", folders, reason));
+    EXPECT_THAT(reason, HasSubstr("E155007"));
+    EXPECT_TRUE(folders.empty());
+    EXPECT_FALSE(Vc.SetIgnoreValue("a/link", "*.o\n", reason));
+    EXPECT_THAT(reason, HasSubstr("E155007"));
+    EXPECT_TRUE(Vc.SetIgnoreValue("a@2x", "*.y\n", reason)) << reason;
+    EXPECT_EQ(GetPropertyValue(Vc, "a@2x", "svn:ignore"), "*.y\n");
 }
 
 TEST_F(SvnPropertiesTest, AwkwardPathsTakePropertiesAndGiveTheirContent) {
