@@ -7,6 +7,7 @@
 #include "core/hugepages.h"
 #include "core/pathtext.h"
 #include "core/showntext.h"
+#include "desktop/desktopsupport.h"
 #include "ui/images.h"
 
 namespace brimlow {
@@ -37,7 +38,8 @@ TFileStatusRefs ProjectTreeOrder(const TFileStatusList& records) {
 TProjectTreeModel::TProjectTreeModel(QObject* parent)
     : QAbstractItemModel(parent),
       FileIcon(BrimlowImage(ImgFile)),
-      FolderIcon(BrimlowImage(ImgFolder)) {}
+      FolderIcon(BrimlowImage(ImgFolder)),
+      SwitchedMark(Tr("switched")) {}
 
 TProjectTreeModel::~TProjectTreeModel() = default;
 
@@ -176,9 +178,12 @@ QVariant TProjectTreeModel::data(const QModelIndex& index, int role) const {
     const TNode& node = *static_cast<TNode*>(index.internalPointer());
     switch (role) {
         case Qt::DisplayRole:
-        case Qt::ToolTipRole:
-            return QString::fromUtf8(Captions.data() + node.CaptionStart,
-                                     qsizetype(node.CaptionSize));
+        case Qt::ToolTipRole: {
+            QString caption =
+                QString::fromUtf8(Captions.data() + node.CaptionStart, qsizetype(node.CaptionSize));
+            // An item that follows another line than its folder says so.
+            return node.Record->Facts.Switched ? caption + "  [" + SwitchedMark + "]" : caption;
+        }
         case Qt::DecorationRole:
             return node.IsFolder ? FolderIcon : FileIcon;
         default:

@@ -63,6 +63,7 @@ private:
     std::string Captions;  // every node's caption, one after another: no allocation per node
     QIcon FileIcon;
     QIcon FolderIcon;
+    QString SwitchedMark;  // after the caption of a switched item
 };
 
 }  // namespace brimlow
