@@ -58,7 +58,7 @@ QLabel* Note(const QString& text, const char* name, QWidget* parent) {
 TLinePicker::TLinePicker(const TLineChoices& choices, bool skipCurrent, QWidget* parent)
     : QWidget(parent), Root(choices.Place.Root) {
     listLines = Named(new QTreeWidget(this), "listLines");
-    listLines->setHeaderLabels({"Line", "Last change", "Author"});
+    listLines->setHeaderLabels({Tr("Line of development"), Tr("Last change"), Tr("Author")});
     listLines->setRootIsDecorated(false);
     listLines->setUniformRowHeights(true);
     listLines->header()->setSectionResizeMode(0, QHeaderView::Stretch);
@@ -191,6 +191,7 @@ TSwitchDialog::TSwitchDialog(const TLineChoices& choices, QWidget* parent) : QDi
                              ". Its local changes are carried over to the line you choose.",
                          "lblSwitchHere", this);
     Picker = Named(new TLinePicker(choices, true, this), "pickSwitchLine");
+    Picker->editLine->setFocus();  // the list would choose its first line on focus
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblSwitchHere);
     layout->addWidget(Picker, 1);
@@ -209,6 +210,7 @@ TMergeDialog::TMergeDialog(const TLineChoices& choices, QWidget* parent) : QDial
                             "commit with \"Do It!\".",
                         "lblMergeHere", this);
     Picker = Named(new TLinePicker(choices, true, this), "pickMergeSource");
+    Picker->editLine->setFocus();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblMergeHere);
     layout->addWidget(Picker, 2);
@@ -216,7 +218,7 @@ TMergeDialog::TMergeDialog(const TLineChoices& choices, QWidget* parent) : QDial
     btnMerge = AddButtons(this, layout, "Merge", "btnMerge");
     btnMerge->setEnabled(false);
     connect(Picker, &TLinePicker::WordChanged, this, &TMergeDialog::ChoiceChanged);
-    resize(640, 600);
+    resize(640, 520);
 }
 
 QWidget* TMergeDialog::BuildRevisions() {
@@ -271,9 +273,17 @@ void TMergeDialog::RequestPreview() {
 
 void TMergeDialog::ShowPreview(const TMergePreview& preview) {
     btnPreview->setEnabled(!Source().isEmpty());
+    if (preview.Result.Outcome == TLineWorkOutcome::Cancelled) {
+        memoPreview->clear();
+        return;
+    }
+    PreviewedSource = Source();
     if (!preview.Result.Ok()) {
+        // The merge may still be tried: svn then says again why not, with
+        // Update Project at hand.
         memoPreview->setPlainText(Tr(preview.Result.Message) + "\n" +
-                                  QString::fromStdString(preview.Result.SvnReason));
+                                  QString::fromStdString(ShownText(preview.Result.SvnReason)));
+        btnMerge->setEnabled(rbAllRevisions->isChecked() || !Revisions().empty());
         return;
     }
     std::vector<std::int32_t> checked = Revisions();
@@ -289,10 +299,9 @@ void TMergeDialog::ShowPreview(const TMergePreview& preview) {
     QString text = preview.Changes.empty() ? Tr("The merge would change nothing.")
                                            : Tr("What the merge would change:");
     for (const std::string& line : preview.Changes) {
-        text += "\n" + Utf8(line);
+        text += "\n" + QString::fromStdString(ShownText(line));
     }
     memoPreview->setPlainText(text);
-    PreviewedSource = Source();
     btnMerge->setEnabled(rbAllRevisions->isChecked() || !checked.empty());
 }
 

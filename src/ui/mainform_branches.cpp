@@ -44,6 +44,8 @@ QString PathList(const std::vector<std::string>& paths) {
 }
 
 // Yes or Cancel; Cancel is the default.
+const char* const StillBusyMessage = "Another operation is running; try again when it has ended.";
+
 bool Confirm(QWidget* parent, const QString& text) {
     return QMessageBox::question(parent, "Brimlow", text, QMessageBox::Yes | QMessageBox::Cancel,
                                  QMessageBox::Cancel) == QMessageBox::Yes;
@@ -88,7 +90,10 @@ void TBrimlowMainForm::ReadLinesThen(bool withChanges, TLinesReady then) {
             }
         },
         [this, snapshot, then](const TOperationOutcome& outcome) {
-            if (!snapshot->Result.Ok() || outcome.Cancelled()) {
+            if (outcome.Cancelled()) {
+                snapshot->Result.Outcome = TLineWorkOutcome::Cancelled;  // what was read is partial
+            }
+            if (!snapshot->Result.Ok()) {
                 ReportLineWork("Reading the lines", outcome, snapshot->Result, {}, false);
                 return;
             }
@@ -121,7 +126,7 @@ void TBrimlowMainForm::BranchOrTag() {
 void TBrimlowMainForm::LaunchCopy(TLineKind kind, const QString& name, const QString& comment,
                                   TCopySource source) {
     auto result = std::make_shared<TLineWorkResult>();
-    StartWork(
+    const bool started = StartWork(
         kind == TLineKind::Tag ? "Tagging, please wait" : "Branching, please wait",
         [result, kind, name = name.toStdString(), comment = comment.toStdString(),
          source](TSVNVersionControl& vc) {
@@ -138,6 +143,9 @@ void TBrimlowMainForm::LaunchCopy(TLineKind kind, const QString& name, const QSt
                 LaunchSwitch(NewLineWord(kind, name));
             }
         });
+    if (!started) {
+        ShowStatus(Tr(StillBusyMessage), true);
+    }
 }
 
 void TBrimlowMainForm::SwitchLine() {
@@ -155,7 +163,7 @@ void TBrimlowMainForm::SwitchLine() {
 
 void TBrimlowMainForm::LaunchSwitch(const QString& word) {
     auto result = std::make_shared<TLineWorkResult>();
-    StartWork(
+    const bool started = StartWork(
         "Switching, please wait",
         [result, word = word.toStdString()](TSVNVersionControl& vc) {
             *result = TSvnBranches(vc).Switch(word);
@@ -167,6 +175,9 @@ void TBrimlowMainForm::LaunchSwitch(const QString& word) {
                 RefreshProject();
             }
         });
+    if (!started) {
+        ShowStatus(Tr(StillBusyMessage), true);
+    }
 }
 
 void TBrimlowMainForm::MergeLine() {
@@ -216,7 +227,7 @@ bool TBrimlowMainForm::LaunchMergePreview(const QString& source,
 void TBrimlowMainForm::LaunchMerge(const QString& source,
                                    const std::vector<std::int32_t>& revisions) {
     auto result = std::make_shared<TLineWorkResult>();
-    StartWork(
+    const bool started = StartWork(
         "Merging, please wait",
         [result, source = source.toStdString(), revisions](TSVNVersionControl& vc) {
             *result = TSvnBranches(vc).Merge(source, revisions);
@@ -230,6 +241,9 @@ void TBrimlowMainForm::LaunchMerge(const QString& source,
                 RefreshProject();
             }
         });
+    if (!started) {
+        ShowStatus(Tr(StillBusyMessage), true);
+    }
 }
 
 std::optional<QString> TBrimlowMainForm::BrowseRepository(QWidget* parent,

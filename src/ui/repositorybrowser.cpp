@@ -81,7 +81,8 @@ void TRepositoryBrowser::Open(const std::string& rootUrl, const std::string& cho
     editBrowseUrl->setText(QString::fromStdString(chosenUrl.empty() ? rootUrl : chosenUrl));
     const QModelIndex top = Model->index(0, 0, {});
     treeRepository->setCurrentIndex(top);
-    treeRepository->expand(top);  // asks for the root's listing
+    Model->fetchMore(top);
+    treeRepository->expand(top);
     ShowState(QString(), false);
     ListNext();
 }
@@ -120,8 +121,9 @@ void TRepositoryBrowser::ShowListing(const std::string& url, const TLineWorkResu
     btnStopListing->setEnabled(false);
     if (result.Ok()) {
         Model->ShowListing(url, entries);
-        ShowState(Tr(std::to_string(entries.size()) + " entries in " + Shown(url).toStdString()),
-                  false);
+        const std::string count = entries.size() == 1 ? std::string("1 entry")
+                                                      : std::to_string(entries.size()) + " entries";
+        ShowState(Tr(count + " in " + Shown(url).toStdString()), false);
         OpenTowardsChoice();
     } else {
         Model->ForgetListing(url);
@@ -157,6 +159,7 @@ void TRepositoryBrowser::OpenTowardsChoice() {
         Towards.clear();  // not there
         return;
     }
+    Model->fetchMore(shown);
     treeRepository->expand(shown);
 }
 

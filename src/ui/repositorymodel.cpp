@@ -71,6 +71,11 @@ void TRepositoryModel::ShowListing(const std::string& url,
     std::stable_partition(order.begin(), order.end(), [](const TRepositoryEntry* entry) {
         return entry->Kind == TEntryKind::ekDir;
     });
+    if (order.empty()) {
+        node->Listing = TListing::Listed;
+        emit dataChanged(folder, folder);  // the view learns it has no children after all
+        return;
+    }
     beginInsertRows(folder, 0, int(order.size()) - 1);
     node->Children.reserve(order.size());
     for (const TRepositoryEntry* entry : order) {
@@ -88,9 +93,6 @@ void TRepositoryModel::ShowListing(const std::string& url,
     }
     node->Listing = TListing::Listed;
     endInsertRows();
-    if (order.empty()) {
-        emit dataChanged(folder, folder);  // the view learns it has no children after all
-    }
 }
 
 void TRepositoryModel::ForgetListing(const std::string& url) {
@@ -224,7 +226,8 @@ QVariant TRepositoryModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant TRepositoryModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    static const char* const headers[] = {"Name", "Line", "Revision", "Author", "Date"};
+    static const char* const headers[] = {"Name", "Line of development", "Revision", "Author",
+                                          "Date"};
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
         section >= ColumnCount) {
         return {};
