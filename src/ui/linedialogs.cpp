@@ -28,9 +28,10 @@ QString Utf8(const std::string& text) {
     return QString::fromUtf8(shown.data(), qsizetype(shown.size()));
 }
 
-// "trunk at revision 12", the copy's place in words.
-QString PlaceText(const TCopyPlace& place) {
-    return Utf8(place.Line.Text()) + " at revision " + QString::number(place.Revision);
+// `pattern` in the user's language with %1 the copy's line and %2 its revision.
+// Translated whole: the filled-in sentence could match a shorter pattern first.
+QString PlaceText(const char* pattern, const TCopyPlace& place) {
+    return Tr(pattern).arg(Utf8(place.Line.Text())).arg(place.Revision);
 }
 
 // The dialog's OK and Cancel; OK is `caption` and starts disabled when `enabled` is false.
@@ -62,6 +63,8 @@ TLinePicker::TLinePicker(const TLineChoices& choices, bool skipCurrent, QWidget*
     listLines->setRootIsDecorated(false);
     listLines->setUniformRowHeights(true);
     listLines->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    listLines->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    listLines->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     listLines->header()->setStretchLastSection(false);
     for (const TLineEntry& line : choices.Lines) {
         if (skipCurrent && line.Current) {
@@ -117,7 +120,7 @@ TBranchTagDialog::TBranchTagDialog(const TLineChoices& choices, int localChanges
     : QDialog(parent) {
     setObjectName("BranchTagDialog");
     setWindowTitle("Branch or Tag");
-    lblCopyFrom = Note("Copy of " + PlaceText(choices.Place), "lblCopyFrom", this);
+    lblCopyFrom = Note(PlaceText("Copy of %1 at revision %2", choices.Place), "lblCopyFrom", this);
     rbBranch = Named(new QRadioButton("&Branch", this), "rbBranch");
     rbTag = Named(new QRadioButton("&Tag", this), "rbTag");
     rbBranch->setChecked(true);
@@ -187,8 +190,9 @@ QString TBranchTagDialog::Comment() const {
 TSwitchDialog::TSwitchDialog(const TLineChoices& choices, QWidget* parent) : QDialog(parent) {
     setObjectName("SwitchDialog");
     setWindowTitle("Switch");
-    lblSwitchHere = Note("The working copy is on " + PlaceText(choices.Place) +
-                             ". Its local changes are carried over to the line you choose.",
+    lblSwitchHere = Note(PlaceText("The working copy is on %1 at revision %2. Its local changes "
+                                   "are carried over to the line you choose.",
+                                   choices.Place),
                          "lblSwitchHere", this);
     Picker = Named(new TLinePicker(choices, true, this), "pickSwitchLine");
     Picker->editLine->setFocus();  // the list would choose its first line on focus
@@ -205,9 +209,10 @@ TSwitchDialog::TSwitchDialog(const TLineChoices& choices, QWidget* parent) : QDi
 TMergeDialog::TMergeDialog(const TLineChoices& choices, QWidget* parent) : QDialog(parent) {
     setObjectName("MergeDialog");
     setWindowTitle("Merge");
-    lblMergeHere = Note("Merge into the working copy of " + PlaceText(choices.Place) +
-                            ". The result stays as local changes for you to review and "
-                            "commit with \"Do It!\".",
+    lblMergeHere = Note(PlaceText("Merge into the working copy of %1 at revision %2. The result "
+                                  "stays as local changes for you to review and commit with "
+                                  "\"Do It!\".",
+                                  choices.Place),
                         "lblMergeHere", this);
     Picker = Named(new TLinePicker(choices, true, this), "pickMergeSource");
     Picker->editLine->setFocus();
@@ -232,7 +237,8 @@ QWidget* TMergeDialog::BuildRevisions() {
     btnPreview->setEnabled(false);
     memoPreview = Named(new QPlainTextEdit(box), "memoPreview");
     memoPreview->setReadOnly(true);
-    memoPreview->setPlaceholderText("Preview shows the revisions to merge and what would change.");
+    memoPreview->setPlaceholderText(
+        Tr("Preview shows the revisions to merge and what would change."));
     auto* choice = new QHBoxLayout;
     choice->addWidget(rbAllRevisions);
     choice->addWidget(rbChosenRevisions);

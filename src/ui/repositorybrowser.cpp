@@ -42,8 +42,15 @@ void TRepositoryBrowser::BuildLayout() {
     treeRepository = Named(new QTreeView(this), "treeRepository");
     treeRepository->setModel(Model);
     treeRepository->setUniformRowHeights(true);  // rows of a large folder are not measured
-    treeRepository->header()->setStretchLastSection(false);
-    treeRepository->header()->setSectionResizeMode(TRepositoryModel::colName, QHeaderView::Stretch);
+    // Fixed starting widths: measuring the rows of a large folder would take long.
+    QHeaderView* header = treeRepository->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(TRepositoryModel::colName, QHeaderView::Stretch);
+    const int digit = fontMetrics().horizontalAdvance('0');
+    header->resizeSection(TRepositoryModel::colLine, digit * 20);
+    header->resizeSection(TRepositoryModel::colRevision, digit * 9);
+    header->resizeSection(TRepositoryModel::colAuthor, digit * 12);
+    header->resizeSection(TRepositoryModel::colDate, digit * 18);
     auto* urlRow = new QHBoxLayout;
     auto* urlLabel = Named(new QLabel("&URL:", this), "lblBrowseUrl");
     editBrowseUrl = Named(new QLineEdit(this), "editBrowseUrl");
