@@ -18,20 +18,16 @@
 #include "core/showntext.h"
 #include "desktop/desktopsupport.h"
 #include "desktop/named.h"
+#include "ui/shownqname.h"
 
 namespace brimlow {
 
 namespace {
 
-QString Utf8(const std::string& text) {
-    const std::string shown = ShownName(text);
-    return QString::fromUtf8(shown.data(), qsizetype(shown.size()));
-}
-
 // `pattern` in the user's language with %1 the copy's line and %2 its revision.
 // Translated whole: the filled-in sentence could match a shorter pattern first.
 QString PlaceText(const char* pattern, const TCopyPlace& place) {
-    return Tr(pattern).arg(Utf8(place.Line.Text())).arg(place.Revision);
+    return Tr(pattern).arg(ShownQName(place.Line.Text())).arg(place.Revision);
 }
 
 // The dialog's OK and Cancel; OK is `caption` and starts disabled when `enabled` is false.
@@ -72,11 +68,12 @@ TLinePicker::TLinePicker(const TLineChoices& choices, bool skipCurrent, QWidget*
         }
         // Lines of the standard layout are named by their word, which keeps the
         // copy's folder below the line; others by their URL.
-        QString word = Utf8(line.Kind == TLineKind::Other ? line.Url : line.Text);
+        // (svn reads the word: it is kept as svn gave it, only shown escaped).
+        QString word = QString::fromStdString(line.Kind == TLineKind::Other ? line.Url : line.Text);
         auto* item =
-            new QTreeWidgetItem(listLines, {Utf8(line.Text) + (line.Current ? " *" : ""),
+            new QTreeWidgetItem(listLines, {ShownQName(line.Text) + (line.Current ? " *" : ""),
                                             "r" + QString::number(line.LastChange.Revision),
-                                            Utf8(line.LastChange.Author)});
+                                            ShownQName(line.LastChange.Author)});
         item->setData(0, Qt::UserRole, word);
     }
     editLine = Named(new QLineEdit(this), "editLine");

@@ -12,6 +12,7 @@
 #include "ui/linedialogs.h"
 #include "ui/mainform.h"
 #include "ui/repositorybrowser.h"
+#include "ui/shownqname.h"
 
 namespace brimlow {
 
@@ -25,17 +26,12 @@ struct TLineSnapshot {
     std::vector<std::string> Changes;
 };
 
-QString Utf8(const std::string& text) {
-    const std::string shown = ShownName(text);
-    return QString::fromUtf8(shown.data(), qsizetype(shown.size()));
-}
-
 // The first few of `paths`, one a line, and how many more there are.
 QString PathList(const std::vector<std::string>& paths) {
     constexpr std::size_t shown = 10;
     QString text;
     for (std::size_t at = 0; at < paths.size() && at < shown; ++at) {
-        text += "\n    " + Utf8(paths[at]);
+        text += "\n    " + ShownQName(paths[at]);
     }
     if (paths.size() > shown) {
         text += "\n    " + Tr("and " + std::to_string(paths.size() - shown) + " more");

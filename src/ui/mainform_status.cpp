@@ -14,6 +14,7 @@
 #include "svn/repositoryline.h"
 #include "svn/svndocuments.h"
 #include "ui/mainform.h"
+#include "ui/shownqname.h"
 
 namespace brimlow {
 
@@ -121,10 +122,7 @@ void TBrimlowMainForm::ShowLine(const TScanFacts& facts) {
         lblLine->clear();
         return;
     }
-    const std::string line = ShownName(facts.Line);
-    QString text = Tr("%1, revision %2")
-                       .arg(QString::fromUtf8(line.data(), qsizetype(line.size())))
-                       .arg(facts.Revision);
+    QString text = Tr("%1, revision %2").arg(ShownQName(facts.Line)).arg(facts.Revision);
     const auto switched = std::count_if(StatusList.begin(), StatusList.end(),
                                         [](const auto& record) { return record->Facts.Switched; });
     if (switched > 0) {

@@ -14,14 +14,14 @@
 #include "desktop/desktopsupport.h"
 #include "desktop/named.h"
 #include "ui/repositorymodel.h"
+#include "ui/shownqname.h"
 
 namespace brimlow {
 
 namespace {
 
 QString Shown(const std::string& url) {
-    const std::string shown = ShownName(DecodeUrlPath(url));
-    return QString::fromUtf8(shown.data(), qsizetype(shown.size()));
+    return ShownQName(DecodeUrlPath(url));
 }
 
 }  // namespace

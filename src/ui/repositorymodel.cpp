@@ -6,6 +6,7 @@
 #include "core/showntext.h"
 #include "desktop/desktopsupport.h"
 #include "ui/images.h"
+#include "ui/shownqname.h"
 
 namespace brimlow {
 
@@ -22,11 +23,6 @@ struct TRepositoryModel::TNode {
 };
 
 namespace {
-
-QString Utf8(const std::string& text) {
-    const std::string shown = ShowsAsIs(text) ? text : ShownName(text);
-    return QString::fromUtf8(shown.data(), qsizetype(shown.size()));
-}
 
 // "2026-12-16 13:05" of svn's "2026-12-16T13:05:59.123456Z".
 QString ShortDate(const std::string& date) {
@@ -50,7 +46,7 @@ void TRepositoryModel::SetRoot(const std::string& rootUrl) {
     auto top = std::make_unique<TNode>();
     top->Parent = Root.get();
     top->Url = rootUrl;
-    top->Name = Utf8(DecodeUrlPath(rootUrl));
+    top->Name = ShownQName(DecodeUrlPath(rootUrl));
     top->Entry.Kind = TEntryKind::ekDir;
     Root->Children.push_back(std::move(top));
     endResetModel();
@@ -83,11 +79,11 @@ void TRepositoryModel::ShowListing(const std::string& url,
         child->Parent = node;
         child->Row = int(node->Children.size());
         child->Url = url + "/" + EscapeUrlPath(entry->Name);
-        child->Name = Utf8(entry->Name);
+        child->Name = ShownQName(entry->Name);
         child->Entry = *entry;
         TRepositoryLine line = LocateLine(child->Url, RootUrl);
         if (child->IsFolder() && line.Kind != TLineKind::Other && line.SubPath.empty()) {
-            child->Line = Utf8(line.Text());
+            child->Line = ShownQName(line.Text());
         }
         node->Children.push_back(std::move(child));
     }
@@ -217,7 +213,7 @@ QVariant TRepositoryModel::data(const QModelIndex& index, int role) const {
         case colRevision:
             return commit.Revision > 0 ? QVariant(commit.Revision) : QVariant();
         case colAuthor:
-            return Utf8(commit.Author);
+            return ShownQName(commit.Author);
         case colDate:
             return ShortDate(commit.Date);
         default:
