@@ -28,22 +28,14 @@ bool IsBelowFolder(std::string_view path, std::string_view folder) {
 }
 
 std::optional<std::vector<std::string_view>> RelativePathParts(std::string_view path) {
-    if (path.empty() || path.front() == PathSeparator) {
+    std::vector<std::string_view> parts;
+    if (!AllRelativePathParts(path, [&parts](std::string_view part) {
+            parts.push_back(part);
+            return true;
+        })) {
         return std::nullopt;
     }
-    std::vector<std::string_view> parts;
-    while (true) {
-        std::size_t cut = path.find(PathSeparator);
-        std::string_view part = path.substr(0, cut);
-        if (part.empty() || part == "." || part == "..") {
-            return std::nullopt;
-        }
-        parts.push_back(part);
-        if (cut == std::string_view::npos) {
-            return parts;
-        }
-        path.remove_prefix(cut + 1);
-    }
+    return parts;
 }
 
 std::string_view FolderAbove(std::string_view path) {

@@ -30,6 +30,26 @@ bool IsBelowFolder(std::string_view path, std::string_view folder);
 // The parts of the relative path `path` in order; none when `path` is empty or
 // absolute or has an empty, "." or ".." part ("a//b", "a/./b", "../a", "a/").
 std::optional<std::vector<std::string_view>> RelativePathParts(std::string_view path);
+// The same reading without a list: calls `visit` with each part in order and
+// stops at the first it answers false to. True when `path` is a relative path
+// by RelativePathParts' rule and `visit` accepted every part.
+template <class TVisit>
+bool AllRelativePathParts(std::string_view path, TVisit visit) {
+    if (path.empty() || path.front() == PathSeparator) {
+        return false;
+    }
+    while (true) {
+        std::size_t cut = path.find(PathSeparator);
+        std::string_view part = path.substr(0, cut);
+        if (part.empty() || part == "." || part == ".." || !visit(part)) {
+            return false;
+        }
+        if (cut == std::string_view::npos) {
+            return true;
+        }
+        path.remove_prefix(cut + 1);
+    }
+}
 
 // The file-system folder that holds `path`: "/a" for "/a/b//", "/" for "/a",
 // "a" for "a//b"; "" for "/" itself and for a single relative name.

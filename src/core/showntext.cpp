@@ -42,11 +42,11 @@ std::string BidiEscape(std::string_view piece) {
     return {'\\', 'u', '2', '0', hex[(point >> 4) & 0xF], hex[point & 0xF]};
 }
 
-// Escapes `text` by the shared rule; `asLine` selects ShownName's treatment of
-// line breaks, tabs, backslashes and bytes that are not UTF-8.
-std::string Escape(std::string_view text, bool asLine) {
-    std::string out;
-    out.reserve(text.size());
+// Appends `text` to `out`, escaped by the shared rule; `asLine` selects
+// ShownName's treatment of line breaks, tabs, backslashes and bytes that are not
+// UTF-8.
+void AppendEscaped(std::string& out, std::string_view text, bool asLine) {
+    out.reserve(out.size() + text.size());
     for (std::size_t at = 0; at < text.size();) {
         std::size_t length = Utf8SequenceLength(text, at);
         std::string_view piece = text.substr(at, length == 0 ? 1 : length);
@@ -65,16 +65,39 @@ std::string Escape(std::string_view text, bool asLine) {
             out += piece;
         }
     }
+}
+
+std::string Escape(std::string_view text, bool asLine) {
+    std::string out;
+    AppendEscaped(out, text, asLine);
     return out;
 }
 
-// Whether `text` holds nothing the rule escapes in ShownText: no control
-// character but line breaks and tabs, and no byte past ASCII (those are
-// looked at one by one).
+// Whether ShownText escapes `byte` or looks at it further: a control character
+// other than a line break or tab, DEL, or a byte past ASCII. Branch-free, so
+// that the compiler checks a block of bytes at once.
+unsigned OddByte(unsigned char byte) {
+    return (static_cast<unsigned>(byte < 0x20) & static_cast<unsigned>(byte != '\n') &
+            static_cast<unsigned>(byte != '\r') & static_cast<unsigned>(byte != '\t')) |
+           static_cast<unsigned>(byte >= 0x7F);
+}
+
+// Whether `text` holds no OddByte; svn's output runs through it whole, in
+// blocks of a fixed size the compiler can check in parallel.
 bool PlainAscii(std::string_view text) {
-    for (char c : text) {
-        auto byte = static_cast<unsigned char>(c);
-        if ((byte < 0x20 && c != '\n' && c != '\r' && c != '\t') || byte >= 0x7F) {
+    constexpr std::size_t BlockSize = 64;
+    std::size_t at = 0;
+    for (; at + BlockSize <= text.size(); at += BlockSize) {
+        unsigned odd = 0;
+        for (std::size_t i = 0; i < BlockSize; ++i) {
+            odd |= OddByte(Byte(text, at + i));
+        }
+        if (odd != 0) {
+            return false;
+        }
+    }
+    for (; at < text.size(); ++at) {
+        if (OddByte(Byte(text, at)) != 0) {
             return false;
         }
     }
@@ -131,24 +154,35 @@ std::string ShownText(std::string_view text) {
     return PlainAscii(text) ? std::string(text) : Escape(text, false);
 }
 
-std::string TShownTextStream::Feed(std::string_view piece) {
-    Held.append(piece);
+const std::string& TShownTextStream::Feed(std::string_view piece) {
+    std::string_view text = piece;
+    if (!Held.empty()) {
+        Held.append(piece);
+        text = Held;
+    }
     // A lead byte among the last three whose sequence runs past the end.
-    std::size_t keep = Held.size();
-    for (std::size_t back = 1; back <= 3 && back <= Held.size(); ++back) {
-        unsigned char byte = Byte(Held, Held.size() - back);
+    std::size_t keep = text.size();
+    for (std::size_t back = 1; back <= 3 && back <= text.size(); ++back) {
+        unsigned char byte = Byte(text, text.size() - back);
         if (byte >= 0xC0) {
             std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
-            keep = length > back ? Held.size() - back : Held.size();
+            keep = length > back ? text.size() - back : text.size();
             break;
         }
         if (byte < 0x80) {
             break;
         }
     }
-    std::string shown = ShownText(std::string_view(Held).substr(0, keep));
-    Held.erase(0, keep);
-    return shown;
+    std::string_view complete = text.substr(0, keep);
+    Shown.clear();
+    if (PlainAscii(complete)) {
+        Shown.append(complete);
+    } else {
+        AppendEscaped(Shown, complete, false);
+    }
+    std::string rest(text.substr(keep));  // at most three bytes; `text` may be Held
+    Held = std::move(rest);
+    return Shown;
 }
 
 }  // namespace brimlow

@@ -43,11 +43,14 @@ std::string ShownText(std::string_view text);
 // in two by the end of a piece is held back until the next piece completes it.
 class TShownTextStream {
 public:
-    // The shown form of what of `piece` (after what was held back) is complete.
-    std::string Feed(std::string_view piece);
+    // The shown form of what of `piece` (after what was held back) is complete;
+    // valid until the next Feed. The text is built in a buffer kept from piece
+    // to piece, so a long output costs no allocation per piece.
+    const std::string& Feed(std::string_view piece);
 
 private:
     std::string Held;
+    std::string Shown;
 };
 
 }  // namespace brimlow

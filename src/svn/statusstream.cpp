@@ -20,8 +20,11 @@ bool ReadLock(const pugi::xml_node& status, TLockWords& lock) {
 }
 
 // The attributes of "wc-status" in one walk: svn writes them in no fixed order.
+// The walk runs from the last attribute back, so a repeated attribute counts as
+// its first occurrence, as in a lookup by name.
 void ReadWorkingStatus(const pugi::xml_node& wc, TStatusWords& words) {
-    for (pugi::xml_attribute attribute : wc.attributes()) {
+    for (pugi::xml_attribute attribute = wc.last_attribute(); attribute;
+         attribute = attribute.previous_attribute()) {
         std::string_view name = attribute.name();
         std::string_view value = attribute.value();
         if (name == "item") {

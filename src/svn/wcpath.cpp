@@ -1,7 +1,5 @@
 #include "svn/wcpath.h"
 
-#include <algorithm>
-
 #include "core/pathtext.h"
 
 namespace brimlow {
@@ -10,8 +8,8 @@ bool IsWorkingCopyPath(std::string_view path) {
     if (path == ".") {
         return true;
     }
-    std::optional<std::vector<std::string_view>> parts = RelativePathParts(path);
-    return parts && std::find(parts->begin(), parts->end(), AdminFolderName) == parts->end();
+    return AllRelativePathParts(path,
+                                [](std::string_view part) { return part != AdminFolderName; });
 }
 
 }  // namespace brimlow

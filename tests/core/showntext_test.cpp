@@ -90,6 +90,25 @@ TEST(ShownTextTest, TextKeepsItsLinesAndNamesShownBefore) {
     }
 }
 
+// Long output is looked at in blocks: one character to escape is found wherever
+// it lies, first, last or at a block's edge, and the stream's kept buffer never
+// carries one piece's text into the next.
+TEST(ShownTextTest, OneCharacterToEscapeIsFoundAnywhereInALongText) {
+    const std::string plain(200, 'a');
+    for (std::size_t at : {0, 1, 63, 64, 65, 127, 128, 199}) {
+        for (const std::string odd : {"\x1B", "\x7F", "\xE2\x80\xAE"}) {
+            std::string text = plain;
+            text.replace(at, 1, odd);
+            std::string expected = plain.substr(0, at) + ShownName(odd) + plain.substr(at + 1);
+            EXPECT_EQ(ShownText(text), expected) << at;
+            TShownTextStream stream;
+            std::string shown = stream.Feed(text);
+            shown += stream.Feed("b");
+            EXPECT_EQ(shown, expected + "b") << at;
+        }
+    }
+}
+
 TEST(ShownTextTest, AStreamHoldsACharacterCutByThePieces) {
     const std::string text = "x\xE2\x80\xAEy \xC2\x9B\xF0\x9F\x98\x80\xE2\x82\xAC\x1B";
     const std::string whole = ShownText(text);

@@ -135,6 +135,10 @@ TEST(StatusStreamTest, ReadsWhatTheWholeDocumentReaderReadsInAnyPieces) {
         // found by fuzzing: an empty first root kept a second one's entries
         "<status/><status><changelist><entry path='second root'/></changelist></status>",
         "<status><target path='.'></target></status>",
+        // found by fuzzing: a repeated attribute counts as its first occurrence
+        "<status><target><entry path='a' path='b'><wc-status item='normal' props='first' "
+        "props='second' item='modified'/><repos-status item='added' item='none'/></entry>"
+        "</target></status>",
         // Element and attribute names compare exactly.
         "<status><target><Entry path='no'/><entry Path='no' path='yes'>"
         "<WC-status item='no'/><wc-status ITEM='no' props='p'/></entry></target></status>",
