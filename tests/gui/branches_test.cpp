@@ -277,6 +277,41 @@ TEST_F(BranchesWindowTest, ARefusedMergeSaysWhyAndOffersUpdateProject) {
     EXPECT_EQ(Repo.Svn(Repo.Wc, {"info", "--show-item", "revision"}), "5\n");
 }
 
+TEST_F(BranchesWindowTest, TheBrowserStopsAListingAndListsTheFolderWhenOpenedAgain) {
+    MakeBranch();
+    // svn's listing of the branches hangs until stopped; everything else is svn's own.
+    Form.Options.SvnExe = test::WriteScript(
+        Repo.Temp(), "slowls",
+        "if [ \"$1\" = ls ]; then case \"$*\" in *branches*) exec sleep 600;; esac; fi\n"
+        "exec svn \"$@\"\n");
+    auto stopThenList = [&](QWidget* modal) {
+        TRepositoryBrowser* browser = As<TRepositoryBrowser>(modal);
+        ASSERT_TRUE(browser);
+        TRepositoryModel* model = browser->Model;
+        ASSERT_TRUE(test::WaitFor([&] { return !Form.IsBusy() && !browser->IsListing(); }));
+        QModelIndex branches = model->IndexOf(Repo.Root + "/branches");
+        ASSERT_TRUE(branches.isValid());
+        browser->treeRepository->expand(branches);
+        ASSERT_TRUE(test::WaitFor([&] { return Form.IsBusy() && browser->IsListing(); }));
+        ASSERT_TRUE(browser->btnStopListing->isEnabled());
+        browser->btnStopListing->click();
+        ASSERT_TRUE(test::WaitFor([&] { return !Form.IsBusy() && !browser->IsListing(); }));
+        EXPECT_EQ(model->ListingOf(branches), TRepositoryModel::TListing::Unlisted);
+        EXPECT_FALSE(browser->treeRepository->isExpanded(branches));
+        EXPECT_THAT(browser->lblBrowseState->text().toStdString(), HasSubstr("cancelled"));
+
+        Form.Options.SvnExe = "svn";
+        browser->treeRepository->expand(branches);
+        ASSERT_TRUE(test::WaitFor([&] { return model->rowCount(branches) == 1; }));
+        EXPECT_EQ(model->index(0, TRepositoryModel::colLine, branches).data(),
+                  QVariant("branches/b1"));
+        browser->reject();
+    };
+    TModalScript script({stopThenList});
+    EXPECT_EQ(Form.BrowseRepository(&Form, Repo.Root, ""), std::nullopt);
+    EXPECT_TRUE(script.Done());
+}
+
 // A repository whose folder "big" holds ten thousand folders, made in one
 // load. Ten thousand new files in one commit take long on a disk-backed
 // temporary folder: the repository goes to memory where there is a tmpfs.
