@@ -130,7 +130,8 @@ int RunMakeLine(const TOptions& options) {
     }
     TLineKind kind = options.Command == "tag" ? TLineKind::Tag : TLineKind::Branch;
     TLineCommand command(options, dir, true);
-    TLineWorkResult result = TSvnBranches(command.Vc).MakeCopy(kind, name, options.Comment, false);
+    TLineWorkResult result =
+        TSvnBranches(command.Vc).MakeCopy(kind, name, options.Comment, TCopySource::Head);
     return Report(command.Vc, result, "made " + result.Url);
 }
 

@@ -280,7 +280,7 @@ TLineWorkResult TSvnBranches::ListLines(std::vector<TLineEntry>& lines) {
 }
 
 TLineWorkResult TSvnBranches::MakeCopy(TLineKind kind, const std::string& name,
-                                       const std::string& comment, bool atWorkingRevision) {
+                                       const std::string& comment, TCopySource source) {
     std::optional<TCopyPlace> place = Locate();
     if (!place) {
         return {.Message = "This folder is not a working copy."};
@@ -293,6 +293,12 @@ TLineWorkResult TSvnBranches::MakeCopy(TLineKind kind, const std::string& name,
                     "This copy is not on trunk, a branch or a tag: name the new line as "
                     "^/path or as a URL."};
     }
+    if (source == TCopySource::WorkingCopy && !here.SubPath.empty()) {
+        return {.Outcome = TLineWorkOutcome::Refused,
+                .Message =
+                    "This copy holds only a folder of its line: a new line is copied from the "
+                    "repository, without local changes."};
+    }
     std::string target = explicitPath ? LineCandidates(name, place->Root, here).front()
                                       : LineUrl(place->Root, here, kind, name, false);
     TLineWorkResult check;
@@ -303,18 +309,32 @@ TLineWorkResult TSvnBranches::MakeCopy(TLineKind kind, const std::string& name,
                                         .Url = target}
                       : check;
     }
-    std::string source = here.Kind == TLineKind::Other
-                             ? place->Url
-                             : LineUrl(place->Root, here, here.Kind, here.Name, false);
-    std::string revision = atWorkingRevision ? std::to_string(place->Revision) : "HEAD";
-    std::string text = comment.empty() ? "Copy of " + here.Text() + " at " + revision : comment;
-    Vc.LogLine("Svn copying " + source + "@" + revision + " to " + target);
-    TSvnArgs args("copy -m");
-    args.OptionValue(text).Words("-r").OptionValue(revision, false).Path(source).Path(target);
-    std::string output;
-    TLineWorkResult result = Run(args, true, output);
+    TLineWorkResult result = CopyTo(*place, source, comment, target);
     result.Url = target;
     return result;
+}
+
+TLineWorkResult TSvnBranches::CopyTo(const TCopyPlace& place, TCopySource source,
+                                     const std::string& comment, const std::string& target) {
+    const TRepositoryLine& here = place.Line;
+    std::string from = here.Kind == TLineKind::Other
+                           ? place.Url
+                           : LineUrl(place.Root, here, here.Kind, here.Name, false);
+    std::string revision =
+        source == TCopySource::WorkingRevision ? std::to_string(place.Revision) : "HEAD";
+    std::string what = source == TCopySource::WorkingCopy ? "the working copy of " + here.Text()
+                                                          : here.Text() + " at " + revision;
+    TSvnArgs args("copy -m");
+    args.OptionValue(comment.empty() ? "Copy of " + what : comment);
+    if (source == TCopySource::WorkingCopy) {
+        Vc.LogLine("Svn copying the working copy to " + target);
+        args.Path(".", false);
+    } else {
+        Vc.LogLine("Svn copying " + from + "@" + revision + " to " + target);
+        args.Words("-r").OptionValue(revision, false).Path(from);
+    }
+    std::string output;
+    return Run(args.Path(target), true, output);
 }
 
 TLineWorkResult TSvnBranches::Switch(const std::string& word) {

@@ -49,6 +49,11 @@ struct TLineEntry {
     bool Current = false;  // the line the copy is on
 };
 
+// What a new branch or tag is copied from: the copy's line at the repository's
+// newest revision or at the copy's revision (both copies inside the
+// repository), or the working copy itself, its local changes included.
+enum class TCopySource : std::uint8_t { Head, WorkingRevision, WorkingCopy };
+
 enum class TLineWorkOutcome : std::uint8_t { Done, Refused, Failed, Cancelled };
 
 // How a piece of line work ended. Refused: svn declined for a reason the user
@@ -86,11 +91,11 @@ public:
     // Trunk, the branches and the tags beside the copy's line with their last
     // change; a copy on another path lists its own line.
     TLineWorkResult ListLines(std::vector<TLineEntry>& lines);
-    // Makes branch or tag `name` as a copy, in the repository, of the copy's
-    // line at HEAD, or at the copy's revision with `atWorkingRevision`. `name`
-    // may also be "^/path" or a URL. Refused when the target exists.
+    // Makes branch or tag `name` as a copy of what `source` names. `name` may
+    // also be "^/path" or a URL. Refused when the target exists, and for a copy
+    // of the working copy when the working copy is a folder below its line.
     TLineWorkResult MakeCopy(TLineKind kind, const std::string& name, const std::string& comment,
-                             bool atWorkingRevision);
+                             TCopySource source);
     // Switches the copy to the line `word` names (see LineCandidates); local
     // changes are carried over, conflicts postponed.
     TLineWorkResult Switch(const std::string& word);
@@ -111,6 +116,9 @@ private:
     TLineWorkResult Run(const TSvnArgs& args, bool showOutput, std::string& output);
     // The same without the operation-log line: for questions whose "no" is an answer.
     TLineWorkResult Attempt(const TSvnArgs& args, bool showOutput, std::string& output);
+    // The copy of MakeCopy once its target is known to be free.
+    TLineWorkResult CopyTo(const TCopyPlace& place, TCopySource source, const std::string& comment,
+                           const std::string& target);
     // Whether `url` exists in the repository: true, false, or none when svn
     // could not say (then `failure` holds why).
     std::optional<bool> Exists(const std::string& url, TLineWorkResult& failure);

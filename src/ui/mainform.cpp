@@ -175,6 +175,10 @@ void TBrimlowMainForm::BuildMenus() {
     mnuRefresh = action(mnuAction, "mnuRefresh", QString());
     mnuRefresh->setShortcut(QKeySequence(Qt::Key_F5));
     mnuUpdateProject = action(mnuAction, "mnuUpdateProject", "&Update Project");
+    Named(mnuAction->addSeparator(), "MenuItemLines");
+    mnuBranchTag = action(mnuAction, "mnuBranchTag", "&Branch or Tag…");
+    mnuSwitch = action(mnuAction, "mnuSwitch", "S&witch…");
+    mnuMerge = action(mnuAction, "mnuMerge", "&Merge…");
     Named(mnuAction->addSeparator(), "MenuItem20");
     mnuRemToLocal = action(mnuAction, "mnuRemToLocal", QString());
     mnuLocalToRemote = action(mnuAction, "mnuLocalToRemote", QString());
@@ -201,6 +205,7 @@ void TBrimlowMainForm::BuildMenus() {
     connect(mnuSelectAll, &QAction::triggered, this, &TBrimlowMainForm::SelectAll);
     connect(mnuRefresh, &QAction::triggered, this, &TBrimlowMainForm::RefreshProject);
     connect(mnuUpdateProject, &QAction::triggered, this, &TBrimlowMainForm::LaunchUpdate);
+    ConnectLineMenu();
     connect(mnuRemToLocal, &QAction::triggered, this,
             [this] { SetSelectedAction(TFileAction::faUpdateLocal); });
     connect(mnuLocalToRemote, &QAction::triggered, this,

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/comparisonrequest.h"
@@ -16,6 +17,7 @@
 #include "core/stringlist.h"
 #include "core/vcexecutethread.h"
 #include "core/versioncontrol.h"
+#include "svn/svnbranches.h"
 #include "svn/svnversioncontrol.h"
 #include "ui/uioptions.h"
 #include "ui/utf8stream.h"
@@ -45,6 +47,9 @@ class TPasswordVault;
 class TAccessQuestions;
 class TShareSplitter;
 class TBlameForm;
+class TRepositoryBrowser;
+class TMergeDialog;
+struct TLineChoices;
 
 // State of each page that only its own file knows; defined there. Each page is a
 // QObject and the context of every connection that reaches its handlers or the
@@ -99,6 +104,9 @@ public:
     QLabel* lblStatus;
     // Over remoteView after a scan that could not reach the repository.
     QLabel* lblIncomingUnknown;
+    // The status bar's right end: the copy's line and revision, and how many
+    // items are switched to another line.
+    QLabel* lblLine;
     void ShowStatus(const QString& text, bool failure);
     static const QString EmptyPathMessage;
     static const QString CloseWhileBusyQuestion;
@@ -115,6 +123,9 @@ public:
     QAction* mnuSelectAll;
     QAction* mnuRefresh;
     QAction* mnuUpdateProject;  // "Update Project"
+    QAction* mnuBranchTag;      // "Branch or Tag…": a copy of the copy's line in the repository
+    QAction* mnuSwitch;         // "Switch…": the working copy to another line
+    QAction* mnuMerge;          // "Merge…": another line's changes into the working copy
     QAction* mnuRemToLocal;
     QAction* mnuLocalToRemote;
     QAction* mnuRemRemote;
@@ -290,6 +301,29 @@ public:
     // The blame of the selected row of the current list, when it is a file.
     void BlameSelected();
 
+    // --- lines of development (mainform_branches.cpp) ---
+    // Each reads where the copy is and the lines beside it in the background,
+    // shows its dialog, and runs the work it asks for in the background.
+    void BranchOrTag();
+    void SwitchLine();
+    void MergeLine();
+    // Shows the repository browser at `rootUrl` over `parent`, opened towards
+    // `startUrl`; the URL chosen there, or none.
+    std::optional<QString> BrowseRepository(QWidget* parent, const std::string& rootUrl,
+                                            const std::string& startUrl);
+    // Lists folder `url` in the background for `browser`; false while busy.
+    bool LaunchListFolder(const std::string& url, TRepositoryBrowser* browser);
+    // Reads the preview of a merge of `source` in the background for `dialog`.
+    bool LaunchMergePreview(const QString& source, const std::vector<std::int32_t>& revisions,
+                            TMergeDialog* dialog);
+    void LaunchCopy(TLineKind kind, const QString& name, const QString& comment,
+                    TCopySource source);
+    // Switches to the line `word` names, then refreshes the whole copy.
+    void LaunchSwitch(const QString& word);
+    // Merges `source` (all, or `revisions`), then refreshes; a refusal offers
+    // Update Project.
+    void LaunchMerge(const QString& source, const std::vector<std::int32_t>& revisions);
+
     // --- questions of back ends (mainform_questions.cpp) ---
     // Where "Remember" keeps passwords; the desktop keyring unless replaced.
     void SetPasswordVault(std::unique_ptr<TPasswordVault> vault);
@@ -414,9 +448,22 @@ private:
     struct TScanFacts {
         bool Unreachable = false;  // only the local status could be read
         std::string Url;           // the project's repository URL; empty when unknown
+        std::string Line;          // the line the copy is on: "trunk", "branches/NAME", ...
         int Revision = 0;
     };
     void BuildStatusBar();
+    void ConnectLineMenu();  // mainform_branches.cpp
+    // The lines beside the copy, read in the background, handed to `then`
+    // with the paths of the local changes when `withChanges`.
+    using TLinesReady =
+        std::function<void(const TLineChoices& choices, const std::vector<std::string>& changes)>;
+    void ReadLinesThen(bool withChanges, TLinesReady then);
+    // Says how line work ended: the status bar and, for a failure, the
+    // operation log and a message with svn's reason. True when the user chose
+    // Update Project in that message (offered with `offerUpdate`).
+    bool ReportLineWork(const QString& name, const TOperationOutcome& outcome,
+                        const TLineWorkResult& result, const QString& doneText, bool offerUpdate);
+    void ShowLine(const TScanFacts& facts);
     // Reads the facts of the scanned working copy (on the worker).
     static void ReadScanFacts(TSVNVersionControl& vc, TScanFacts& facts);
     void ReportScan(const TOperationOutcome& outcome, const TScanFacts& facts);

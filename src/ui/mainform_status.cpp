@@ -6,13 +6,16 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include "core/changeplacement.h"
 #include "core/itemlock.h"
 #include "core/showntext.h"
 #include "desktop/desktopsupport.h"
 #include "desktop/named.h"
+#include "svn/repositoryline.h"
 #include "svn/svndocuments.h"
 #include "ui/mainform.h"
+#include "ui/shownqname.h"
 
 namespace brimlow {
 
@@ -34,6 +37,9 @@ void TBrimlowMainForm::BuildStatusBar() {
     lblStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lblStatus->setTextFormat(Qt::PlainText);  // a name in a reason is never markup
     statusBar()->addWidget(lblStatus, 1);
+    lblLine = Named(new QLabel(this), "lblLine");
+    lblLine->setTextFormat(Qt::PlainText);
+    statusBar()->addPermanentWidget(lblLine);
     lblIncomingUnknown =
         Named(new QLabel("Incoming changes are unknown: the repository could not be reached.",
                          remoteView->viewport()),
@@ -68,12 +74,14 @@ void TBrimlowMainForm::ReadScanFacts(TSVNVersionControl& vc, TScanFacts& facts) 
     if (std::unique_ptr<TSvnInfo> info = vc.GetSvnInfo()) {
         facts.Url = info->Entry.URL;
         facts.Revision = info->Entry.Revision;
+        facts.Line = LocateLine(facts.Url, info->Entry.Repository.Root).Text();
     }
     vc.Callback = callback;
 }
 
 void TBrimlowMainForm::ReportScan(const TOperationOutcome& outcome, const TScanFacts& facts) {
     lblIncomingUnknown->setVisible(outcome.Done() && facts.Unreachable);
+    ShowLine(facts);
     QString text = outcome.Done() ? ScanSummary(facts)
                    : outcome.Cancelled()
                        ? QString("Refresh cancelled")
@@ -108,6 +116,23 @@ void TBrimlowMainForm::ReportOutcome(const QString& name, const TOperationOutcom
         }
     }
     ShowStatus(text, outcome.Failed());
+}
+
+void TBrimlowMainForm::ShowLine(const TScanFacts& facts) {
+    if (facts.Line.empty()) {
+        lblLine->clear();
+        return;
+    }
+    QString text = Tr("%1, revision %2").arg(ShownQName(facts.Line)).arg(facts.Revision);
+    const auto switched = std::count_if(StatusList.begin(), StatusList.end(),
+                                        [](const auto& record) { return record->Facts.Switched; });
+    if (switched > 0) {
+        text += "  |  " + Tr(switched == 1 ? std::string("1 item switched")
+                                           : std::to_string(switched) + " items switched");
+    }
+    lblLine->setText(text);
+    lblLine->setProperty("switched", switched > 0);
+    lblLine->setStyleSheet(switched > 0 ? "font-weight: bold;" : QString());
 }
 
 QString TBrimlowMainForm::ScanSummary(const TScanFacts& facts) {

@@ -7,6 +7,7 @@
 #include "core/hugepages.h"
 #include "core/pathtext.h"
 #include "core/showntext.h"
+#include "desktop/desktopsupport.h"
 #include "ui/images.h"
 #include "ui/locktext.h"
 
@@ -38,7 +39,8 @@ TFileStatusRefs ProjectTreeOrder(const TFileStatusList& records) {
 TProjectTreeModel::TProjectTreeModel(QObject* parent)
     : QAbstractItemModel(parent),
       FileIcon(BrimlowImage(ImgFile)),
-      FolderIcon(BrimlowImage(ImgFolder)) {}
+      FolderIcon(BrimlowImage(ImgFolder)),
+      SwitchedMark(Tr("switched")) {}
 
 TProjectTreeModel::~TProjectTreeModel() = default;
 
@@ -194,6 +196,10 @@ QVariant TProjectTreeModel::data(const QModelIndex& index, int role) const {
     const TNode& node = *static_cast<TNode*>(index.internalPointer());
     QString caption =
         QString::fromUtf8(Captions.data() + node.CaptionStart, qsizetype(node.CaptionSize));
+    if (node.Record->Facts.Switched) {
+        // An item that follows another line than its folder says so.
+        caption += "  [" + SwitchedMark + "]";
+    }
     const TLockState lock = node.Lock < 0 ? TLockState() : Locks.at(std::size_t(node.Lock));
     switch (role) {
         case Qt::DisplayRole:

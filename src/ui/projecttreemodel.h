@@ -69,6 +69,7 @@ private:
     std::vector<TLockState> Locks;  // of the nodes that show one
     QIcon FileIcon;
     QIcon FolderIcon;
+    QString SwitchedMark;  // after the caption of a switched item
 };
 
 }  // namespace brimlow

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -15,12 +17,16 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <QTreeWidget>
 
 #include "app/uitexttable.h"
 #include "comparer/comparerform.h"
 #include "gui/changelists.h"
 #include "support/guitest.h"
+#include "support/layoutrepository.h"
 #include "support/scenarios.h"
+#include "ui/linedialogs.h"
+#include "ui/repositorybrowser.h"
 
 namespace brimlow {
 namespace {
@@ -189,6 +195,71 @@ TEST(ScreenshotsTest, QuestionsCommitAndComparerBesideAMaximisedWindow) {
     comparer.PlaceAt(QRect(form.x(), form.y(), form.width(), form.height()));
     comparer.show();
     screen("screen-comparer-beside-maximised");
+}
+
+// The dialogs of line work over a repository with a branch, a tag and a
+// branch commit not merged yet, each at its designed size, its minimum and large.
+TEST(ScreenshotsTest, LineDialogs) {
+    if (Folder().isEmpty()) {
+        GTEST_SKIP() << "BRIMLOW_SCREENSHOTS is not set";
+    }
+    test::TLayoutRepository repo(test::Layouts().front());
+    repo.Svn(repo.Temp(), {"copy", "-q", "-m", "b", repo.Root + "/trunk",
+                           repo.Root + "/branches/feature-login"});
+    repo.Svn(repo.Temp(),
+             {"copy", "-q", "-m", "t", repo.Root + "/trunk", repo.Root + "/tags/v1.0"});
+    repo.CommitFile(repo.CheckOut("branches/feature-login"), "login.c", "login\n", "Log in");
+    test::WriteFile(repo.Wc + "/a.txt", "edited\n");
+    test::TWindowFixture fixture;
+    TBrimlowMainForm& form = *fixture.Form;
+    form.show();
+    form.resize(1044, 617);
+    ASSERT_TRUE(test::RefreshAndWait(form, repo.Wc));
+    Save(&form, "main-line-status");
+    auto sizesOf = [](QWidget* dialog, const QString& name) {
+        const QSize designed = dialog->size();
+        for (const auto& [size, suffix] :
+             {std::pair{designed, QString()}, std::pair{QSize(1, 1), QString("-minimum")},
+              std::pair{QSize(1200, 760), QString("-1200x760")}}) {
+            dialog->resize(size);
+            Save(dialog, name + suffix);
+        }
+        dialog->resize(designed);
+    };
+    auto look = [&](QAction* entry, const QString& name,
+                    const std::function<void(QWidget*)>& more) {
+        test::WithModal(
+            [&](QWidget* dialog) {
+                sizesOf(dialog, name);
+                if (more) {
+                    more(dialog);
+                }
+                QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+            },
+            [&] {
+                entry->trigger();
+                ASSERT_TRUE(test::WaitIdle(form));
+            });
+    };
+    look(form.mnuBranchTag, "branch-or-tag", nullptr);
+    look(form.mnuSwitch, "switch", nullptr);
+    look(form.mnuMerge, "merge", [&](QWidget* dialog) {
+        auto* merge = qobject_cast<TMergeDialog*>(dialog);
+        merge->Picker->listLines->setCurrentItem(merge->Picker->listLines->topLevelItem(0));
+        merge->btnPreview->click();
+        test::WaitFor([&] { return merge->listRevisions->count() > 0 && !form.IsBusy(); });
+        Save(dialog, "merge-previewed");
+    });
+    TRepositoryBrowser browser(&form);
+    browser.OnList = [&](const std::string& url) { return form.LaunchListFolder(url, &browser); };
+    browser.show();
+    browser.Open(repo.Root, repo.Root + "/branches/feature-login");
+    test::WaitFor([&] {
+        return !browser.IsListing() && !form.IsBusy() &&
+               browser.editBrowseUrl->text().contains("feature");
+    });
+    QApplication::processEvents();
+    sizesOf(&browser, "repository-browser");
 }
 
 }  // namespace

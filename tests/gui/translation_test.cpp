@@ -2,15 +2,19 @@
 // text table's captions, the other window texts as the widgets appear, message
 // boxes, the dialogs and the state names of the change lists.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTreeView>
+#include <QTreeWidget>
 
 #include "app/settingslocation.h"
 #include "app/translation.h"
@@ -19,6 +23,8 @@
 #include "desktop/widgettranslator.h"
 #include "support/guitest.h"
 #include "ui/changelistmodel.h"
+#include "ui/linedialogs.h"
+#include "ui/repositorybrowser.h"
 
 namespace brimlow {
 namespace {
@@ -105,6 +111,44 @@ TEST_F(GermanWindowTest, MessageBoxesAndDialogsAreGerman) {
         [&] { ShowCommitDialog(&files, comment, false); });
     EXPECT_EQ(title, "Commit von 2 Datei(en)");
     EXPECT_EQ(text, "Abbrechen");
+}
+
+// The dialogs of line work over a copy on trunk with one branch beside it.
+TEST_F(GermanWindowTest, LineDialogsAreGermanAndKeepTheirTextsWhole) {
+    TLineChoices choices;
+    choices.Place = {.Url = "file:///r/trunk", .Root = "file:///r", .Revision = 7};
+    choices.Place.Line = LocateLine(choices.Place.Url, choices.Place.Root);
+    choices.Lines = {{.Kind = TLineKind::Trunk, .Text = "trunk", .Current = true},
+                     {.Kind = TLineKind::Branch, .Name = "b1", .Text = "branches/b1"}};
+    Form.mnuAction->popup(Form.mapToGlobal(QPoint(10, 10)));
+    EXPECT_EQ(Form.mnuBranchTag->text(), "&Zweig oder Tag…");
+    EXPECT_EQ(Form.mnuMerge->text(), "Zusa&mmenführen…");
+    Form.mnuAction->hide();
+    TBranchTagDialog branch(choices, 2, &Form);
+    TSwitchDialog switcher(choices, &Form);
+    TMergeDialog merge(choices, &Form);
+    TRepositoryBrowser browser(&Form);
+    for (QDialog* dialog : std::initializer_list<QDialog*>{&branch, &switcher, &merge, &browser}) {
+        dialog->show();
+        QApplication::processEvents();
+        EXPECT_GE(dialog->width(), dialog->minimumSizeHint().width())
+            << dialog->objectName().toStdString();
+        EXPECT_GE(dialog->height(), dialog->minimumSizeHint().height())
+            << dialog->objectName().toStdString();
+        if (const char* folder = getenv("BRIMLOW_SCREENSHOTS")) {
+            dialog->grab().save(QString(folder) + "/de-" + dialog->objectName() + ".png");
+        }
+    }
+    EXPECT_EQ(branch.windowTitle(), "Zweig oder Tag");
+    EXPECT_EQ(branch.btnCreate->text(), "Anlegen");
+    EXPECT_EQ(branch.rbFromWorkingCopy->text(),
+              "Der Arbeitskopie, mit ihren lokalen Änderungen (2 lokale Änderungen)");
+    EXPECT_EQ(branch.lblCopyFrom->text(), "Kopie von trunk in Revision 7");
+    EXPECT_EQ(switcher.windowTitle(), "Wechseln");
+    EXPECT_EQ(switcher.Picker->listLines->headerItem()->text(0), "Entwicklungslinie");
+    EXPECT_EQ(merge.btnPreview->text(), "Vorschau");
+    EXPECT_EQ(merge.rbChosenRevisions->text(), "Nur die unten angehakten Revisionen");
+    EXPECT_EQ(browser.windowTitle(), "Repository-Browser");
 }
 
 TEST(GermanChangeListTest, StatesAndActionsAreGerman) {

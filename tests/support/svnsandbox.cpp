@@ -38,8 +38,9 @@ const TTestTrash TestTrash;
 
 }  // namespace
 
-TTempDir::TTempDir() {
-    std::string pattern = (fs::temp_directory_path() / "brimlow-test-XXXXXX").string();
+TTempDir::TTempDir(const std::string& parent) {
+    fs::path folder = parent.empty() ? fs::temp_directory_path() : fs::path(parent);
+    std::string pattern = (folder / "brimlow-test-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
         throw std::runtime_error("cannot create a temporary folder");
     }

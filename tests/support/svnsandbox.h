@@ -11,7 +11,8 @@ namespace brimlow::test {
 // A fresh temporary folder, removed with the object.
 class TTempDir {
 public:
-    TTempDir();
+    // Made in the system's temporary folder, or in `parent` when given.
+    explicit TTempDir(const std::string& parent = {});
     ~TTempDir();
     TTempDir(const TTempDir&) = delete;
     TTempDir& operator=(const TTempDir&) = delete;

@@ -31,7 +31,9 @@ protected:
     }
     // The new branch, with one commit of `rel` on it; returns its revision.
     std::int32_t BranchWithCommit(const std::string& rel, const std::string& content) {
-        EXPECT_TRUE(Branches.MakeCopy(TLineKind::Branch, GetParam().BranchWord, "", false).Ok());
+        EXPECT_TRUE(
+            Branches.MakeCopy(TLineKind::Branch, GetParam().BranchWord, "", TCopySource::Head)
+                .Ok());
         std::string other = Repo.CheckOut(GetParam().BranchPath);
         Repo.CommitFile(other, rel, content);
         return std::stoi(Repo.Svn(other, {"info", "--show-item", "revision", Repo.Root}));
@@ -52,10 +54,11 @@ TEST_P(BranchesTest, BranchAndTagLandAsCopiesWithHistory) {
     const TLayout& layout = GetParam();
     EXPECT_EQ(LineText(), ExpectedText(layout.LinePath, layout));
     TLineWorkResult branch =
-        Branches.MakeCopy(TLineKind::Branch, layout.BranchWord, "the branch", false);
+        Branches.MakeCopy(TLineKind::Branch, layout.BranchWord, "the branch", TCopySource::Head);
     ASSERT_TRUE(branch.Ok()) << branch.Message << branch.SvnReason;
     EXPECT_EQ(branch.Url, Repo.Root + "/" + layout.BranchPath);
-    ASSERT_TRUE(Branches.MakeCopy(TLineKind::Tag, layout.TagWord, "", true).Ok());
+    ASSERT_TRUE(
+        Branches.MakeCopy(TLineKind::Tag, layout.TagWord, "", TCopySource::WorkingRevision).Ok());
 
     for (const std::string& path : {layout.BranchPath, layout.TagPath}) {
         std::string log =
@@ -67,15 +70,43 @@ TEST_P(BranchesTest, BranchAndTagLandAsCopiesWithHistory) {
     EXPECT_THAT(Repo.Svn(Repo.Temp(), {"log", "-l1", Repo.Root + "/" + layout.BranchPath}),
                 HasSubstr("the branch"));
     // Making it again would put a copy inside the branch: refused instead.
-    TLineWorkResult again = Branches.MakeCopy(TLineKind::Branch, layout.BranchWord, "", false);
+    TLineWorkResult again =
+        Branches.MakeCopy(TLineKind::Branch, layout.BranchWord, "", TCopySource::Head);
     EXPECT_EQ(again.Outcome, TLineWorkOutcome::Refused);
     EXPECT_THAT(again.Message, HasSubstr("exists already"));
 }
 
+TEST_P(BranchesTest, ACopyOfTheWorkingCopyTakesItsLocalChangesAlong) {
+    const TLayout& layout = GetParam();
+    test::WriteFile(Repo.Wc + "/a.txt", "edited here\n");
+    TLineWorkResult branch =
+        Branches.MakeCopy(TLineKind::Branch, layout.BranchWord, "", TCopySource::WorkingCopy);
+    ASSERT_TRUE(branch.Ok()) << branch.Message << branch.SvnReason;
+    EXPECT_EQ(Repo.Svn(Repo.Temp(), {"cat", Repo.Root + "/" + layout.BranchPath + "/a.txt"}),
+              "edited here\n");
+    EXPECT_THAT(Status(), HasSubstr("a.txt")) << "the edit stays local here as well";
+    EXPECT_THAT(Repo.Svn(Repo.Temp(), {"log", "-v", "-l1", Repo.Root + "/" + layout.BranchPath}),
+                HasSubstr("Copy of the working copy"));
+}
+
+TEST(BranchCopyTest, AFolderBelowItsLineIsNotCopiedWithItsLocalChanges) {
+    TLayoutRepository repo(test::Layouts().front());
+    repo.CommitFile(repo.Wc, "sub/s.txt", "s\n");
+    std::string sub = repo.CheckOut("trunk/sub");
+    test::WriteFile(sub + "/s.txt", "edited\n");
+    TRecordingBackEnd backEnd(sub);
+    TLineWorkResult made =
+        TSvnBranches(backEnd.Vc).MakeCopy(TLineKind::Branch, "b1", "", TCopySource::WorkingCopy);
+    EXPECT_EQ(made.Outcome, TLineWorkOutcome::Refused);
+    EXPECT_THAT(made.Message, HasSubstr("only a folder of its line"));
+    EXPECT_THAT(repo.Svn(repo.Temp(), {"ls", repo.Root + "/branches"}), ::testing::IsEmpty());
+}
+
 TEST_P(BranchesTest, ListsTheLinesWithTheirLastChange) {
     const TLayout& layout = GetParam();
-    ASSERT_TRUE(Branches.MakeCopy(TLineKind::Branch, layout.BranchWord, "", false).Ok());
-    ASSERT_TRUE(Branches.MakeCopy(TLineKind::Tag, layout.TagWord, "", false).Ok());
+    ASSERT_TRUE(
+        Branches.MakeCopy(TLineKind::Branch, layout.BranchWord, "", TCopySource::Head).Ok());
+    ASSERT_TRUE(Branches.MakeCopy(TLineKind::Tag, layout.TagWord, "", TCopySource::Head).Ok());
     std::vector<TLineEntry> lines;
     ASSERT_TRUE(Branches.ListLines(lines).Ok());
     std::vector<std::string> texts;
@@ -165,7 +196,7 @@ protected:
 };
 
 TEST_F(MergeTroubleTest, AConflictIsShownAsAConflict) {
-    ASSERT_TRUE(Branches.MakeCopy(TLineKind::Branch, "b1", "", false).Ok());
+    ASSERT_TRUE(Branches.MakeCopy(TLineKind::Branch, "b1", "", TCopySource::Head).Ok());
     std::string other = Repo.CheckOut("branches/b1");
     Repo.CommitFile(other, "a.txt", "one\nTWO on the branch\nthree\n");
     Repo.CommitFile(Repo.Wc, "a.txt", "one\nTWO on trunk\nthree\n");
@@ -185,7 +216,7 @@ TEST_F(MergeTroubleTest, AConflictIsShownAsAConflict) {
 }
 
 TEST_F(MergeTroubleTest, AMergeSvnRefusesSaysWhy) {
-    ASSERT_TRUE(Branches.MakeCopy(TLineKind::Branch, "b1", "", false).Ok());
+    ASSERT_TRUE(Branches.MakeCopy(TLineKind::Branch, "b1", "", TCopySource::Head).Ok());
     std::string other = Repo.CheckOut("branches/b1");
     Repo.CommitFile(other, "b.txt", "b\n");
     // A commit leaves the copy at two revisions: svn merges only into one.
@@ -214,7 +245,8 @@ TEST(BranchesSignInTest, ACopyInTheRepositoryAsksForTheSignInOnce) {
         result = SignInAnswer(test::ServerUser, test::ServerPassword);
     };
     TSvnBranches branches(backEnd.Vc);
-    TLineWorkResult made = branches.MakeCopy(TLineKind::Branch, "^/b1", "signed in", false);
+    TLineWorkResult made =
+        branches.MakeCopy(TLineKind::Branch, "^/b1", "signed in", TCopySource::Head);
     EXPECT_TRUE(made.Ok()) << made.Message << made.SvnReason << backEnd.Log;
     EXPECT_EQ(asked, 1);
     EXPECT_THAT(server.SignedInSvn(server.Temp(), {"ls", server.RepoUrl}), HasSubstr("b1/"));

@@ -1,0 +1,307 @@
+// Lines of development from the main window: branch or tag, switch, merge and
+// the repository browser. Every svn command runs in the background through
+// StartWork; the dialogs only show and choose.
+#include <QAction>
+#include <QComboBox>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+
+#include "core/showntext.h"
+#include "desktop/desktopsupport.h"
+#include "ui/linedialogs.h"
+#include "ui/mainform.h"
+#include "ui/repositorybrowser.h"
+#include "ui/shownqname.h"
+
+namespace brimlow {
+
+namespace {
+
+// What the dialogs need, read on the worker.
+struct TLineSnapshot {
+    std::optional<TCopyPlace> Place;
+    std::vector<TLineEntry> Lines;
+    TLineWorkResult Result;
+    std::vector<std::string> Changes;
+};
+
+// The first few of `paths`, one a line, and how many more there are.
+QString PathList(const std::vector<std::string>& paths) {
+    constexpr std::size_t shown = 10;
+    QString text;
+    for (std::size_t at = 0; at < paths.size() && at < shown; ++at) {
+        text += "\n    " + ShownQName(paths[at]);
+    }
+    if (paths.size() > shown) {
+        text += "\n    " + Tr("and " + std::to_string(paths.size() - shown) + " more");
+    }
+    return text;
+}
+
+// Yes or Cancel; Cancel is the default.
+const char* const StillBusyMessage = "Another operation is running; try again when it has ended.";
+
+bool Confirm(QWidget* parent, const QString& text) {
+    return QMessageBox::question(parent, "Brimlow", text, QMessageBox::Yes | QMessageBox::Cancel,
+                                 QMessageBox::Cancel) == QMessageBox::Yes;
+}
+
+// The word that names the new line `name` for a switch: the line's word keeps
+// the copy's folder below the line.
+QString NewLineWord(TLineKind kind, const QString& name) {
+    if (name.startsWith('^') || name.contains("://")) {
+        return name;
+    }
+    return (kind == TLineKind::Tag ? "tags/" : "branches/") + name;
+}
+
+}  // namespace
+
+void TBrimlowMainForm::ConnectLineMenu() {
+    connect(mnuBranchTag, &QAction::triggered, this, &TBrimlowMainForm::BranchOrTag);
+    connect(mnuSwitch, &QAction::triggered, this, &TBrimlowMainForm::SwitchLine);
+    connect(mnuMerge, &QAction::triggered, this, &TBrimlowMainForm::MergeLine);
+}
+
+void TBrimlowMainForm::ReadLinesThen(bool withChanges, TLinesReady then) {
+    if (editProjectPath->currentText().trimmed().isEmpty()) {
+        ShowStatus(EmptyPathMessage, true);
+        QMessageBox::information(this, "Brimlow", EmptyPathMessage);
+        return;
+    }
+    auto snapshot = std::make_shared<TLineSnapshot>();
+    StartWork(
+        "Reading the lines, please wait",
+        [snapshot, withChanges](TSVNVersionControl& vc) {
+            TSvnBranches branches(vc);
+            snapshot->Place = branches.Locate();
+            if (!snapshot->Place) {
+                snapshot->Result.Message = "This folder is not a working copy.";
+                return;
+            }
+            snapshot->Result = branches.ListLines(snapshot->Lines);
+            if (snapshot->Result.Ok() && withChanges) {
+                snapshot->Changes = branches.LocalChanges();
+            }
+        },
+        [this, snapshot, then](const TOperationOutcome& outcome) {
+            if (outcome.Cancelled()) {
+                snapshot->Result.Outcome = TLineWorkOutcome::Cancelled;  // what was read is partial
+            }
+            if (!snapshot->Result.Ok()) {
+                ReportLineWork("Reading the lines", outcome, snapshot->Result, {}, false);
+                return;
+            }
+            ShowStatus(QString(), false);
+            then(TLineChoices{*snapshot->Place, snapshot->Lines}, snapshot->Changes);
+        });
+}
+
+void TBrimlowMainForm::BranchOrTag() {
+    ReadLinesThen(
+        true, [this](const TLineChoices& choices, const std::vector<std::string>& changes) {
+            TBranchTagDialog dialog(choices, int(changes.size()), this);
+            if (dialog.exec() != QDialog::Accepted) {
+                return;
+            }
+            if (dialog.Source() == TCopySource::WorkingCopy &&
+                !Confirm(this, Tr("The new line is copied from the working copy as it is now: its "
+                                  "local changes go into the new line, and stay here as local "
+                                  "changes too.") +
+                                   (changes.empty() ? "\n\n" + Tr("The working copy has no local "
+                                                                  "changes now.")
+                                                    : "\n" + PathList(changes)) +
+                                   "\n\n" + Tr("Copy the working copy?"))) {
+                return;
+            }
+            LaunchCopy(dialog.Kind(), dialog.Name(), dialog.Comment(), dialog.Source());
+        });
+}
+
+void TBrimlowMainForm::LaunchCopy(TLineKind kind, const QString& name, const QString& comment,
+                                  TCopySource source) {
+    auto result = std::make_shared<TLineWorkResult>();
+    const bool started = StartWork(
+        kind == TLineKind::Tag ? "Tagging, please wait" : "Branching, please wait",
+        [result, kind, name = name.toStdString(), comment = comment.toStdString(),
+         source](TSVNVersionControl& vc) {
+            *result = TSvnBranches(vc).MakeCopy(kind, name, comment, source);
+        },
+        [this, result, kind, name](const TOperationOutcome& outcome) {
+            const std::string url = ShownName(result->Url);
+            ReportLineWork("Branch or Tag", outcome, *result, Tr("Created " + url), false);
+            if (result->Ok() && kind == TLineKind::Branch &&
+                QMessageBox::question(
+                    this, "Brimlow",
+                    Tr("The branch " + url + " is made. Switch the working copy to it now?"),
+                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes) {
+                LaunchSwitch(NewLineWord(kind, name));
+            }
+        });
+    if (!started) {
+        ShowStatus(Tr(StillBusyMessage), true);
+    }
+}
+
+void TBrimlowMainForm::SwitchLine() {
+    ReadLinesThen(false, [this](const TLineChoices& choices, const std::vector<std::string>&) {
+        TSwitchDialog dialog(choices, this);
+        dialog.Picker->OnBrowse = [this, &dialog, root = choices.Place.Root,
+                                   here = choices.Place.Url](const QString& start) {
+            return BrowseRepository(&dialog, root, start.isEmpty() ? here : start.toStdString());
+        };
+        if (dialog.exec() == QDialog::Accepted) {
+            LaunchSwitch(dialog.Picker->Word());
+        }
+    });
+}
+
+void TBrimlowMainForm::LaunchSwitch(const QString& word) {
+    auto result = std::make_shared<TLineWorkResult>();
+    const bool started = StartWork(
+        "Switching, please wait",
+        [result, word = word.toStdString()](TSVNVersionControl& vc) {
+            *result = TSvnBranches(vc).Switch(word);
+        },
+        [this, result](const TOperationOutcome& outcome) {
+            ReportLineWork("Switch", outcome, *result,
+                           Tr("Switched to " + ShownName(result->Url) + ", refreshing"), false);
+            if (result->Ok()) {
+                RefreshProject();
+            }
+        });
+    if (!started) {
+        ShowStatus(Tr(StillBusyMessage), true);
+    }
+}
+
+void TBrimlowMainForm::MergeLine() {
+    ReadLinesThen(true, [this](const TLineChoices& choices,
+                               const std::vector<std::string>& changes) {
+        TMergeDialog dialog(choices, this);
+        dialog.Picker->OnBrowse = [this, &dialog, root = choices.Place.Root](const QString& start) {
+            return BrowseRepository(&dialog, root, start.isEmpty() ? root : start.toStdString());
+        };
+        dialog.OnPreview = [this, &dialog](const QString& source,
+                                           const std::vector<std::int32_t>& revisions) {
+            return LaunchMergePreview(source, revisions, &dialog);
+        };
+        if (dialog.exec() != QDialog::Accepted) {
+            return;
+        }
+        if (!changes.empty() &&
+            !Confirm(this, Tr("The working copy has local changes; the merge's changes mix "
+                              "with them, and a revert then takes both away:") +
+                               PathList(changes) + "\n\n" + Tr("Merge anyway?"))) {
+            return;
+        }
+        LaunchMerge(dialog.Source(), dialog.Revisions());
+    });
+}
+
+bool TBrimlowMainForm::LaunchMergePreview(const QString& source,
+                                          const std::vector<std::int32_t>& revisions,
+                                          TMergeDialog* dialog) {
+    auto preview = std::make_shared<TMergePreview>();
+    return StartWork(
+        "Reading the merge preview, please wait",
+        [preview, source = source.toStdString(), revisions](TSVNVersionControl& vc) {
+            *preview = TSvnBranches(vc).PreviewMerge(source, revisions);
+        },
+        [this, preview, target = QPointer<TMergeDialog>(dialog)](const TOperationOutcome&) {
+            const bool ok = preview->Result.Ok();
+            ShowStatus(ok ? Tr("Merge preview of " + ShownName(preview->Result.Url))
+                          : Tr("No merge preview: " + preview->Result.Message),
+                       !ok);
+            if (target) {
+                target->ShowPreview(*preview);
+            }
+        });
+}
+
+void TBrimlowMainForm::LaunchMerge(const QString& source,
+                                   const std::vector<std::int32_t>& revisions) {
+    auto result = std::make_shared<TLineWorkResult>();
+    const bool started = StartWork(
+        "Merging, please wait",
+        [result, source = source.toStdString(), revisions](TSVNVersionControl& vc) {
+            *result = TSvnBranches(vc).Merge(source, revisions);
+        },
+        [this, result](const TOperationOutcome& outcome) {
+            const std::string done =
+                "Merged " + ShownName(result->Url) + " into the working copy, refreshing";
+            if (ReportLineWork("Merge", outcome, *result, Tr(done), true)) {
+                LaunchUpdate();
+            } else if (result->Ok()) {
+                RefreshProject();
+            }
+        });
+    if (!started) {
+        ShowStatus(Tr(StillBusyMessage), true);
+    }
+}
+
+std::optional<QString> TBrimlowMainForm::BrowseRepository(QWidget* parent,
+                                                          const std::string& rootUrl,
+                                                          const std::string& startUrl) {
+    TRepositoryBrowser browser(parent);
+    browser.OnList = [this, &browser](const std::string& url) {
+        return LaunchListFolder(url, &browser);
+    };
+    browser.OnCancelList = [this] { CancelWork(); };
+    browser.Open(rootUrl, startUrl);
+    if (browser.exec() != QDialog::Accepted || browser.ChosenUrl().isEmpty()) {
+        return std::nullopt;
+    }
+    return browser.ChosenUrl();
+}
+
+bool TBrimlowMainForm::LaunchListFolder(const std::string& url, TRepositoryBrowser* browser) {
+    auto result = std::make_shared<TLineWorkResult>();
+    auto entries = std::make_shared<std::vector<TRepositoryEntry>>();
+    return StartWork(
+        "Listing the repository, please wait",
+        [result, entries, url](TSVNVersionControl& vc) {
+            *result = TSvnBranches(vc).ListFolder(url, *entries);
+        },
+        [result, entries, url,
+         target = QPointer<TRepositoryBrowser>(browser)](const TOperationOutcome& outcome) {
+            if (outcome.Cancelled() && result->Ok()) {
+                result->Outcome = TLineWorkOutcome::Cancelled;
+            }
+            if (target) {
+                target->ShowListing(url, *result, *entries);
+            }
+        });
+}
+
+bool TBrimlowMainForm::ReportLineWork(const QString& name, const TOperationOutcome& outcome,
+                                      const TLineWorkResult& result, const QString& doneText,
+                                      bool offerUpdate) {
+    if (result.Outcome == TLineWorkOutcome::Cancelled || (outcome.Cancelled() && !result.Ok())) {
+        ShowStatus(Tr("%1 cancelled").arg(Tr(name.toStdString())), false);
+        return false;
+    }
+    if (result.Ok()) {
+        const bool remark = !result.Message.empty();
+        ShowStatus(remark ? doneText + ": " + Tr(result.Message) : doneText, result.Conflicts);
+        return false;
+    }
+    const QString text = Tr("%1 failed: %2").arg(Tr(name.toStdString()), Tr(result.Message));
+    OnWindowLog((text + "\r\n").toStdString());
+    ShowStatus(text, true);
+    QMessageBox box(QMessageBox::Warning, "Brimlow", text, QMessageBox::Close, this);
+    if (!result.SvnReason.empty()) {
+        box.setInformativeText(Tr("svn says: " + ShownText(result.SvnReason)));
+    }
+    QPushButton* update = nullptr;
+    if (offerUpdate && result.Outcome == TLineWorkOutcome::Refused) {
+        update = box.addButton(Tr("Update Project"), QMessageBox::AcceptRole);
+    }
+    box.setDefaultButton(QMessageBox::Close);
+    box.exec();
+    return update != nullptr && box.clickedButton() == update;
+}
+
+}  // namespace brimlow
