@@ -57,7 +57,9 @@ struct TChangesPage : QObject {
     }
     void ListChanged(QTreeView* view);
     void DeselectAll(QTreeView* view);
-    // Selects the rows of `records` in `view` alone and makes it the current list.
+    // Selects the rows of `records` in `view` alone and makes it the current list;
+    // rows scattered over more than a thousand runs are not selected, the first
+    // of them is made current.
     void SelectRecords(QTreeView* view, const TFileStatusRefs& records);
     void ColumnClick(QTreeView* view, int column);
     void BuildMenu();
@@ -199,16 +201,30 @@ void TChangesPage::SelectRecords(QTreeView* view, const TFileStatusRefs& records
     const bool hadFocus = Form.CurrentView && Form.CurrentView->hasFocus();
     const std::unordered_set<const TFileStatus*> wanted(records.begin(), records.end());
     const TChangeListModel& model = ModelOf(view);
+    // Runs of neighbouring rows make one range each. Qt compares selections range
+    // against range, so a selection scattered over very many ranges would make
+    // every later change of it (Ctrl+A, a click) take quadratic time: past
+    // MaxSelectedRanges only the first row is made current.
+    constexpr qsizetype MaxSelectedRanges = 1000;
     QItemSelection selection;
     QModelIndex first;
-    for (int row = 0; row < model.rowCount(); ++row) {
-        if (wanted.count(model.Record(row)) != 0) {
-            selection.select(model.index(row, 0),
-                             model.index(row, TChangeListModel::ColumnCount - 1));
+    int runStart = -1;
+    for (int row = 0; row <= model.rowCount(); ++row) {
+        const bool want = row < model.rowCount() && wanted.count(model.Record(row)) != 0;
+        if (want && runStart < 0) {
+            runStart = row;
             first = first.isValid() ? first : model.index(row, 0);
+        } else if (!want && runStart >= 0) {
+            selection.append(QItemSelectionRange(
+                model.index(runStart, 0), model.index(row - 1, TChangeListModel::ColumnCount - 1)));
+            runStart = -1;
         }
     }
+    if (selection.size() > MaxSelectedRanges) {
+        selection.clear();
+    }
     OtherOf(view)->selectionModel()->clearSelection();
+    view->selectionModel()->clearSelection();
     view->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
     if (first.isValid()) {
         view->selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
