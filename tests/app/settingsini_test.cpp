@@ -303,12 +303,22 @@ TEST_F(TSettingsIniTest, TwoWritersAtOnceLeaveOneWritersWholeValues) {
             settings.WriteString("Window", "Key" + std::to_string(key), "start");
         }
     }
+    // Both writers read the file before either writes: a writer that started
+    // later would otherwise begin from the other's values.
+    int ready[2], go[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
     std::vector<pid_t> writers;
     for (const char* name : {"first", "second"}) {
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             TSettingsIni settings(Path, Messages);
+            char byte = 0;
+            ::close(go[1]);
+            if (::write(ready[1], &byte, 1) != 1 || ::read(go[0], &byte, 1) != 0) {
+                ::_exit(1);
+            }
             for (int round = 0; round < Rounds; ++round) {
                 for (int key = 0; key < Keys; ++key) {
                     settings.WriteString("Window", "Key" + std::to_string(key),
@@ -319,6 +329,15 @@ TEST_F(TSettingsIniTest, TwoWritersAtOnceLeaveOneWritersWholeValues) {
         }
         writers.push_back(child);
     }
+    ::close(ready[1]);
+    ::close(go[0]);
+    int readyWriters = 0;
+    for (char byte = 0; readyWriters < 2 && ::read(ready[0], &byte, 1) == 1;) {
+        ++readyWriters;
+    }
+    ASSERT_EQ(readyWriters, 2);
+    ::close(go[1]);  // both read the file: go
+    ::close(ready[0]);
     int reads = 0, running = 2;
     while (running > 0) {
         running = 0;
