@@ -16,15 +16,17 @@ namespace {
 // A settings file is a few kilobytes; anything this large is not one.
 constexpr std::size_t MaxSettingsFileMebibytes = 16;
 
-// Reads the whole file into `text`. Returns an empty reason when it was read or
-// does not exist, otherwise why it cannot serve as a settings file.
-std::string ReadSettingsText(const std::string& path, std::string& text) {
+// The text of the settings file at `path`, empty when there is none; no text,
+// with the reason, when the file cannot serve as a settings file.
+TFileRead ReadSettingsText(const std::string& path) {
     TFileRead read = ReadWholeFile(path, MaxSettingsFileMebibytes);
-    if (!read.Text) {
-        return read.Missing ? "" : read.Reason;
+    if (!read.Text && read.Missing) {
+        read.Text.emplace();
+    } else if (read.Text && read.Text->find('\0') != std::string::npos) {
+        read.Text.reset();
+        read.Reason = "it is not a text file";
     }
-    text = std::move(*read.Text);
-    return text.find('\0') == std::string::npos ? "" : "it is not a text file";
+    return read;
 }
 
 bool PathExists(const std::string& path) {
@@ -40,14 +42,13 @@ TSettingsIni::TSettingsIni(std::string fileName, std::ostream& messages)
 }
 
 void TSettingsIni::Load() {
-    std::string text;
-    std::string reason = ReadSettingsText(Path, text);
-    if (reason.empty()) {
-        Document = TIniDocument::Parse(text);
+    const TFileRead read = ReadSettingsText(Path);
+    if (read.Text) {
+        Document = TIniDocument::Parse(*read.Text);
         return;
     }
     KeepUnreadable = true;
-    Messages << "The settings file \"" << Path << "\" cannot be read (" << reason
+    Messages << "The settings file \"" << Path << "\" cannot be read (" << read.Reason
              << "); starting with default settings. It will be kept as \"" << Path
              << ".bad\" when a setting is first saved.\n";
 }

@@ -87,19 +87,19 @@ int RunBlame(const TOptions& options) {
     const std::string& path = options.Operands.back();
     TBlameResult result =
         vc.Blame({.Path = path, .Revision = options.Revision, .Force = options.Force});
-    switch (result.Outcome) {
-        case TBlameOutcome::boDone:
-            break;
-        case TBlameOutcome::boBinary:
-            std::cerr << "brimlow-cli: " << path
-                      << " is a binary file; --force blames it as text\n";
-            return ExitFailure;
-        case TBlameOutcome::boCancelled:
-            return ExitFailure;
-        case TBlameOutcome::boFailed:
-            std::cerr << "brimlow-cli: no blame of " << path << "\n"
-                      << result.Message << std::flush;
-            return ExitFailure;
+    const TOperationOutcome& outcome = result.Outcome;
+    if (outcome.Cancelled()) {
+        return ExitFailure;
+    }
+    if (result.Binary) {
+        std::cerr << "brimlow-cli: " << path << " is a binary file; --force blames it as text\n";
+        return ExitFailure;
+    }
+    if (outcome.Failed()) {
+        std::cerr << "brimlow-cli: no blame of " << path << "\n"
+                  << outcome.ErrorText() << "\n"
+                  << std::flush;
+        return ExitFailure;
     }
     if (options.Json) {
         PrintBlameJson(result);

@@ -234,7 +234,7 @@ struct TVersionSide {
 };
 
 TVersionSide FromVersion(std::string caption, const TFileVersion& version) {
-    return {std::move(caption), version.Read, version.Absent, version.Content, version.ErrorOutput};
+    return {std::move(caption), version.Read, version.Absent, version.Content, version.Reason};
 }
 
 TVersionSide FromWorkingFile(const TWorkingFile& file) {
@@ -289,38 +289,38 @@ TComparison CompareSides(const std::string& path, const TVersionSide& left,
 constexpr const char* NewestCaption = "Newest version in the repository";
 
 TComparison CompareIncoming(const std::string& folder, const std::string& path,
-                            const std::string& svn) {
+                            const std::string& svn, const TCancel& cancel) {
     TVersionSide local = FromWorkingFile(ReadWorkingFile(folder + "/" + path));
-    TVersionSide head =
-        FromVersion(NewestCaption, ReadFileVersion(folder, path, TVersionWhich::vwHead, 0, svn));
+    TVersionSide head = FromVersion(
+        NewestCaption, ReadFileVersion(folder, path, TVersionWhich::vwHead, 0, svn, cancel));
     return CompareSides(path, local, head,
                         {path + " was added in the repository: an update brings every line.",
                          path + " was removed in the repository: an update removes it here."});
 }
 
 TComparison CompareBaseToHead(const std::string& folder, const std::string& path,
-                              const std::string& svn) {
-    TVersionSide base =
-        FromVersion("Base version", ReadFileVersion(folder, path, TVersionWhich::vwBase, 0, svn));
-    TVersionSide head =
-        FromVersion(NewestCaption, ReadFileVersion(folder, path, TVersionWhich::vwHead, 0, svn));
+                              const std::string& svn, const TCancel& cancel) {
+    TVersionSide base = FromVersion(
+        "Base version", ReadFileVersion(folder, path, TVersionWhich::vwBase, 0, svn, cancel));
+    TVersionSide head = FromVersion(
+        NewestCaption, ReadFileVersion(folder, path, TVersionWhich::vwHead, 0, svn, cancel));
     return CompareSides(path, base, head,
                         {path + " has no base version: it was added in the repository.",
                          path + " was removed in the repository."});
 }
 
 TComparison CompareRevision(const std::string& folder, const std::string& path,
-                            std::int32_t revision, const std::string& svn) {
+                            std::int32_t revision, const std::string& svn, const TCancel& cancel) {
     std::string before = std::to_string(revision - 1);
     std::string after = std::to_string(revision);
     TVersionSide older = revision > 1
                              ? FromVersion("Revision " + before,
                                            ReadFileVersion(folder, path, TVersionWhich::vwRevision,
-                                                           revision - 1, svn))
+                                                           revision - 1, svn, cancel))
                              : TVersionSide{"Revision " + before, false, true, {}, {}};
-    TVersionSide newer =
-        FromVersion("Revision " + after,
-                    ReadFileVersion(folder, path, TVersionWhich::vwRevision, revision, svn));
+    TVersionSide newer = FromVersion(
+        "Revision " + after,
+        ReadFileVersion(folder, path, TVersionWhich::vwRevision, revision, svn, cancel));
     return CompareSides(path, older, newer,
                         {path + " was added in revision " + after + ".",
                          path + " was removed in revision " + after + "."});
@@ -329,35 +329,36 @@ TComparison CompareRevision(const std::string& folder, const std::string& path,
 }  // namespace
 
 TComparison CompareRequested(const std::string& projectFolder, const std::string& path,
-                             const TComparisonRequest& request, const std::string& svnProgram) {
+                             const TComparisonRequest& request, const std::string& svnProgram,
+                             const TCancel& cancel) {
     switch (request.Kind) {
         case TComparisonKind::ckIncoming:
-            return CompareIncoming(projectFolder, path, svnProgram);
+            return CompareIncoming(projectFolder, path, svnProgram, cancel);
         case TComparisonKind::ckBaseToHead:
-            return CompareBaseToHead(projectFolder, path, svnProgram);
+            return CompareBaseToHead(projectFolder, path, svnProgram, cancel);
         case TComparisonKind::ckRevision:
-            return CompareRevision(projectFolder, path, request.Revision, svnProgram);
+            return CompareRevision(projectFolder, path, request.Revision, svnProgram, cancel);
         default:
-            return CompareWithBase(projectFolder, path, svnProgram);
+            return CompareWithBase(projectFolder, path, svnProgram, cancel);
     }
 }
 
 TComparison CompareWithBase(const std::string& projectFolder, const std::string& path,
-                            const std::string& svnProgram) {
+                            const std::string& svnProgram, const TCancel& cancel) {
     TWorkingFile working = OpenWorkingFile(projectFolder + "/" + path);
     if (!working.Error.empty()) {
         return {"The working file " + path + " cannot be read: " + working.Error, {}, {}, {}};
     }
     TBaseContent content(working);
-    TBaseVersion base =
-        ReadBaseVersion(projectFolder, path, svnProgram,
-                        [&content](std::string_view piece) { content.Take(piece); });
+    TBaseVersion base = ReadBaseVersion(
+        projectFolder, path, svnProgram,
+        [&content](std::string_view piece) { content.Take(piece); }, cancel.get());
     switch (base.Result) {
         case TBaseResult::brRead:
             return WithBase(content);
         case TBaseResult::brFailed:
             return {"svn could not read the base version of " + path + ":\n" +
-                        StripTrailingLineBreaks(base.ErrorOutput),
+                        StripTrailingLineBreaks(base.Reason),
                     {},
                     {},
                     {}};

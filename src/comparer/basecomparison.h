@@ -3,6 +3,7 @@
 // or a message saying why that cannot be shown. Standard C++ only.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,10 @@
 #include "core/comparisonrequest.h"
 
 namespace brimlow {
+
+class TCancelToken;
+// Stops the svn runs of a comparison once cancelled; none: they run to their end.
+using TCancel = std::shared_ptr<TCancelToken>;
 
 struct TComparison {
     // Shown above the two versions; empty when both are text and differ.
@@ -22,12 +27,16 @@ struct TComparison {
 };
 
 // The comparison `request` names of `path` (relative to `projectFolder`, or a
-// repository path for a revision). ckLocal is CompareWithBase.
+// repository path for a revision). ckLocal is CompareWithBase. Once `cancel`
+// is cancelled, svn is stopped and what is returned is to be dropped
+// (EProcessCancelled may be thrown).
 TComparison CompareRequested(const std::string& projectFolder, const std::string& path,
-                             const TComparisonRequest& request, const std::string& svnProgram);
+                             const TComparisonRequest& request, const std::string& svnProgram,
+                             const TCancel& cancel = {});
 
-// The comparison of `path` in `projectFolder` with its BASE version.
+// The comparison of `path` in `projectFolder` with its BASE version; `cancel`
+// as for CompareRequested.
 TComparison CompareWithBase(const std::string& projectFolder, const std::string& path,
-                            const std::string& svnProgram);
+                            const std::string& svnProgram, const TCancel& cancel = {});
 
 }  // namespace brimlow

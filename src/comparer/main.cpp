@@ -31,6 +31,7 @@
 #include "app/uitexttable.h"
 #include "comparer/basecomparison.h"
 #include "comparer/comparerform.h"
+#include "comparer/comparisonwait.h"
 #include "comparer/conflictform.h"
 #include "comparer/diffpane.h"
 #include "desktop/desktopsupport.h"
@@ -147,9 +148,18 @@ int main(int argc, char** argv) {
     if (request->Kind == brimlow::TComparisonKind::ckConflict) {
         return ShowConflict(args);
     }
-    brimlow::TComparison comparison = brimlow::CompareRequested(
-        args[1].toStdString(), args[0].toStdString(), *request, ConfiguredSvnProgram());
-    brimlow::TComparerForm form(args[0], std::move(comparison));
+    // svn may not answer (a repository out of reach): the read keeps a window
+    // with Cancel, and a cancel closes the program as the user asked.
+    const std::string svn = ConfiguredSvnProgram();
+    std::optional<brimlow::TComparison> comparison = brimlow::ReadComparisonWaiting(
+        args[0] + " - filecomparer", [&](const brimlow::TCancel& cancel) {
+            return brimlow::CompareRequested(args[1].toStdString(), args[0].toStdString(), *request,
+                                             svn, cancel);
+        });
+    if (!comparison) {
+        return 0;
+    }
+    brimlow::TComparerForm form(args[0], std::move(*comparison));
     form.OnBlame = [&form, args, request = *request] { StartBlame(&form, args, request); };
     form.PlaceAt(brimlow::BoundsFromArguments(args));
     form.show();

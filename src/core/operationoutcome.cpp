@@ -22,6 +22,17 @@ void TOperationOutcome::LeaveOut(const std::string& path, const std::string& rea
     Fail(reason);
 }
 
+std::string TOperationOutcome::ErrorText() const {
+    if (ErrorLines.empty()) {
+        return Reason;
+    }
+    std::string text;
+    for (const std::string& line : ErrorLines) {
+        text += (text.empty() ? "" : "\n") + line;
+    }
+    return text;
+}
+
 void TOperationOutcome::Cancel() {
     Kind = TOutcomeKind::okCancelled;
 }

@@ -34,6 +34,9 @@ struct TOperationOutcome {
     bool Cancelled() const { return Kind == TOutcomeKind::okCancelled; }
     // Items that failed or were left out.
     std::size_t ProblemCount() const { return FailedItems.size() + LeftOut.size(); }
+    // What the back end said of a failure: its error lines, one a line, or the
+    // reason when it gave none; empty when done.
+    std::string ErrorText() const;
 
     // Records a failure: `reason` becomes the reason (unless empty) and `lines`
     // are added to the error lines. A cancelled outcome stays cancelled.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/filestatus.h"
+#include "core/operationoutcome.h"
 
 namespace brimlow {
 
@@ -23,9 +24,6 @@ struct TBlameQuery {
     bool Force = false;  // blame a binary file as if it were text
 };
 
-// What the blame came to.
-enum class TBlameOutcome : std::uint8_t { boDone, boBinary, boFailed, boCancelled };
-
 struct TBlameLine {
     std::int32_t Revision = 0;  // 0: no commit (see TBlameResult::LocalEdits)
     std::string Author;
@@ -34,8 +32,11 @@ struct TBlameLine {
 };
 
 struct TBlameResult {
-    TBlameOutcome Outcome = TBlameOutcome::boFailed;
-    std::string Message;  // svn's reason when not done
+    // Done, failed (svn's error lines and its reason) or cancelled; the lines
+    // are kept only when done.
+    TOperationOutcome Outcome;
+    // The failure is svn refusing a binary file (Force blames it as text).
+    bool Binary = false;
     TBlameQuery Query;
     std::vector<TBlameLine> Lines;
     // The log entries (message and changed paths) of the revisions the lines

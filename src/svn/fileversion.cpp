@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "svn/processrunner.h"
+#include "svn/quietsvn.h"
 #include "svn/svnargs.h"
 #include "svn/svnversioncontrol.h"
 
@@ -38,27 +39,31 @@ bool VersionCommand(TSVNVersionControl& vc, const std::string& path, TVersionWhi
 
 TFileVersion ReadFileVersion(const std::string& projectFolder, const std::string& path,
                              TVersionWhich which, std::int32_t revision,
-                             const std::string& svnProgram) {
+                             const std::string& svnProgram,
+                             const std::shared_ptr<TCancelToken>& cancel) {
     TFileVersion version;
     try {
         TSVNVersionControl vc;
+        if (cancel) {
+            vc.ShareCancelToken(cancel);
+        }
         vc.SetProjectPath(projectFolder);
         vc.SvnExe = svnProgram.empty() ? "svn" : svnProgram;
         TSvnArgs args;
         if (!VersionCommand(vc, path, which, revision, args)) {
-            version.ErrorOutput = "the repository of " + projectFolder + " cannot be read";
+            version.Reason = "the repository of " + projectFolder + " cannot be read";
             return version;
         }
         vc.RunSvn(args, false, version.Content);
         version.Read = vc.ExitStatus == 0;
-        version.ErrorOutput = vc.ErrorOutput;
+        version.Reason = vc.ErrorOutput;
     } catch (const std::exception& error) {
-        version.ErrorOutput = error.what();
+        version.Reason = error.what();
     }
     if (!version.Read) {
         version.Content.clear();
         for (std::string_view code : AbsentCodes) {
-            version.Absent = version.Absent || version.ErrorOutput.find(code) != std::string::npos;
+            version.Absent = version.Absent || version.Reason.find(code) != std::string::npos;
         }
     }
     return version;
@@ -80,29 +85,23 @@ TBaseResult ClassifyCatFailure(std::string_view errorOutput) {
 
 TBaseVersion ReadBaseVersion(const std::string& projectFolder, const std::string& path,
                              const std::string& svnProgram,
-                             const std::function<void(std::string_view)>& onContent) {
+                             const std::function<void(std::string_view)>& onContent,
+                             const TCancelToken* cancel) {
     TBaseVersion base;
-    std::string errors;
-    TProcessResult run;
+    TQuietRun run;
     try {
-        run = RunProcess({.WorkDir = projectFolder,
-                          .Args = TSvnArgs("cat -r BASE").Path(path).Argv(),
-                          .Program = svnProgram,
-                          .OnOutput = [&onContent](std::string_view text, bool&, bool&,
-                                                   std::string&) { onContent(text); },
-                          .OnPrompt = [&errors](std::string_view text, bool&, bool&,
-                                                std::string&) { errors += text; },
-                          .KeepOutput = false});
+        run = RunSvnQuietly(projectFolder, TSvnArgs("cat -r BASE").Path(path), svnProgram, cancel,
+                            onContent);
     } catch (const EProcessError& error) {
-        base.ErrorOutput = error.what();
+        base.Reason = error.what();
         return base;
     }
     if (run.ExitStatus == 0) {
         base.Result = TBaseResult::brRead;
         return base;
     }
-    base.ErrorOutput = errors;
-    base.Result = ClassifyCatFailure(errors);
+    base.Reason = run.Errors;
+    base.Result = ClassifyCatFailure(run.Errors);
     return base;
 }
 

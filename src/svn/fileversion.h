@@ -4,8 +4,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include "svn/processrunner.h"
 
 namespace brimlow {
 
@@ -17,23 +20,25 @@ enum class TVersionWhich : std::uint8_t {
 
 struct TFileVersion {
     bool Read = false;
-    bool Absent = false;      // the file does not exist in that version (not read)
-    std::string Content;      // when read
-    std::string ErrorOutput;  // svn's error output otherwise
+    bool Absent = false;  // the file does not exist in that version (not read)
+    std::string Content;  // when read
+    std::string Reason;   // svn's error output otherwise
 };
 
 // Reads one version with `svnProgram` ("svn" when empty) in `projectFolder`.
-// `revision` is used with vwRevision only. Never throws.
+// `revision` is used with vwRevision only. `cancel`, when given, stops the
+// read (a failure). Never throws.
 TFileVersion ReadFileVersion(const std::string& projectFolder, const std::string& path,
                              TVersionWhich which, std::int32_t revision,
-                             const std::string& svnProgram);
+                             const std::string& svnProgram,
+                             const std::shared_ptr<TCancelToken>& cancel = {});
 
 // What became of a read of a working-copy file's base version.
 enum class TBaseResult { brRead, brScheduledForAddition, brNotVersioned, brFailed };
 
 struct TBaseVersion {
     TBaseResult Result = TBaseResult::brFailed;
-    std::string ErrorOutput;  // svn's error output, or why svn did not run, when not read
+    std::string Reason;  // svn's error output, or why svn did not run, when not read
 };
 
 // Why svn could not print a base version, from its error output: svn's codes
@@ -43,9 +48,11 @@ TBaseResult ClassifyCatFailure(std::string_view errorOutput);
 // Reads the base version of `path` (relative to `projectFolder`) with
 // `svnProgram` ("svn" when empty), handing its content to `onContent` piece by
 // piece as svn writes it, so it is never held whole here (what `onContent` got
-// is to be dropped when the result is not brRead). Never throws.
+// is to be dropped when the result is not brRead). `cancel`, when given, stops
+// the read: then EProcessCancelled is thrown; nothing else is.
 TBaseVersion ReadBaseVersion(const std::string& projectFolder, const std::string& path,
                              const std::string& svnProgram,
-                             const std::function<void(std::string_view)>& onContent);
+                             const std::function<void(std::string_view)>& onContent,
+                             const TCancelToken* cancel = nullptr);
 
 }  // namespace brimlow

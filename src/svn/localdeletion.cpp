@@ -62,21 +62,21 @@ TLocalDeletion TrashOrDelete(int folderFd, const std::string& name, const std::s
     TTrashOutcome trashed = MoveToTrash(folderFd, name, AbsolutePath(project, fileName), project);
     switch (trashed.Result) {
         case TTrashResult::trTrashed:
-            return {TDeletionResult::drTrashed, trashed.Where};
+            return {TDeletionResult::drTrashed, trashed.Where, ""};
         case TTrashResult::trFailed:
-            return {TDeletionResult::drNotTrashed, trashed.Why};
+            return {TDeletionResult::drNotTrashed, "", trashed.Reason};
         case TTrashResult::trNoTrash:
             break;
     }
     // Without AT_REMOVEDIR this never removes a folder, even one put there since.
     if (::unlinkat(folderFd, name.c_str(), 0) != 0 && errno != ENOENT) {
-        return {TDeletionResult::drRefused, std::strerror(errno)};
+        return {TDeletionResult::drRefused, "", std::strerror(errno)};
     }
-    return {TDeletionResult::drDeletedForGood, trashed.Why};
+    return {TDeletionResult::drDeletedForGood, "", trashed.Reason};
 }
 
 TLocalDeletion Refusal(std::string reason) {
-    return {TDeletionResult::drRefused, std::move(reason)};
+    return {TDeletionResult::drRefused, "", std::move(reason)};
 }
 
 }  // namespace

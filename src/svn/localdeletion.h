@@ -12,14 +12,15 @@ namespace brimlow {
 // What became of one local deletion.
 enum class TDeletionResult : std::uint8_t {
     drNotThere,        // there was nothing to delete
-    drTrashed,         // Detail: where the item lies in the trash
-    drDeletedForGood,  // Detail: why no trash took it
-    drRefused,         // Detail: why it was left alone
-    drNotTrashed,      // Detail: why the trash did not take it now; it stays
+    drTrashed,         // Where: where the item lies in the trash
+    drDeletedForGood,  // Reason: why no trash took it
+    drRefused,         // Reason: why it was left alone
+    drNotTrashed,      // Reason: why the trash did not take it now; it stays
 };
 struct TLocalDeletion {
     TDeletionResult Result = TDeletionResult::drNotThere;
-    std::string Detail;
+    std::string Where;   // trashed only
+    std::string Reason;  // empty when trashed or not there
 };
 
 // Deletes the item `fileName` names inside the folder `projectPath` ("" is the

@@ -40,20 +40,21 @@ void TSVNVersionControl::AddBlameTarget(const TBlameQuery& query, TSvnArgs& args
 TBlameResult TSVNVersionControl::Blame(const TBlameQuery& query) {
     TBlameResult result;
     result.Query = query;
+    Outcome = {};
     try {
-        if (ReadBlameLines(result) && ReadBlameText(result) && ReadBlameRevisions(result)) {
-            result.Outcome = TBlameOutcome::boDone;
+        if (ReadBlameLines(result) && ReadBlameText(result)) {
+            ReadBlameRevisions(result);
         }
     } catch (const EProcessCancelled&) {
-        result.Outcome = TBlameOutcome::boCancelled;
-        LogLine(CancelledMessage);
+        NoteCancelled();
     } catch (const std::exception& error) {
-        result.Message = error.what();
+        Outcome.Fail(error.what());
     }
-    if (result.Outcome == TBlameOutcome::boDone) {
+    result.Outcome = Outcome;
+    if (Outcome.Done()) {
         return result;
     }
-    if (result.Outcome != TBlameOutcome::boCancelled) {
+    if (Outcome.Failed()) {
         LogLine("Svn: no blame of " + query.Path);
     }
     result.Lines.clear();
@@ -84,14 +85,14 @@ bool TSVNVersionControl::ReadBlameLines(TBlameResult& result) {
             result.Lines.clear();
             document.emplace(path, append);
         });
-    result.Message = ErrorOutput;
     if (ExitStatus != 0 || document->Empty()) {
-        result.Message = result.Message.empty() ? "svn printed no blame" : result.Message;
+        FailWithErrorOutput("svn printed no blame");
         return false;
     }
     document->Finish();
     if (result.Lines.empty() && !ErrorOutput.empty()) {
-        result.Outcome = TBlameOutcome::boBinary;
+        result.Binary = true;
+        FailWithErrorOutput("svn does not blame a binary file");
         return false;
     }
     return true;
@@ -102,7 +103,7 @@ bool TSVNVersionControl::ReadBlameText(TBlameResult& result) {
     std::string text;
     if (result.LocalEdits()) {
         if (!ReadWorkingFile(std::filesystem::path(ProjectPath) / query.Path, text)) {
-            result.Message = "the file " + query.Path + " cannot be read";
+            Outcome.Fail("the file " + query.Path + " cannot be read");
             return false;
         }
     } else {
@@ -111,7 +112,7 @@ bool TSVNVersionControl::ReadBlameText(TBlameResult& result) {
         AddBlameTarget(query, args);
         RunSvn(args, false, text);
         if (ExitStatus != 0) {
-            result.Message = ErrorOutput;
+            FailWithErrorOutput("svn printed no text of " + query.Path);
             return false;
         }
     }
@@ -119,22 +120,16 @@ bool TSVNVersionControl::ReadBlameText(TBlameResult& result) {
     return true;
 }
 
-bool TSVNVersionControl::ReadBlameRevisions(TBlameResult& result) {
+// The log records its own failure or cancel in Outcome.
+void TSVNVersionControl::ReadBlameRevisions(TBlameResult& result) {
     const std::string revisions = ChangedRevisionsList(result.Lines);
     if (revisions.empty()) {
-        return true;
+        return;
     }
     TSvnArgs args("log --xml -v -c");
     args.OptionValue(revisions, false);
     AddBlameTarget(result.Query, args);
-    if (ReadLog(args, result.Revisions)) {
-        return true;
-    }
-    // The log has said so when cancelled.
-    result.Outcome =
-        CancelToken->Cancelled() ? TBlameOutcome::boCancelled : TBlameOutcome::boFailed;
-    result.Message = ErrorOutput;
-    return false;
+    ReadLog(args, result.Revisions);
 }
 
 }  // namespace brimlow

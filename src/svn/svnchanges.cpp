@@ -22,13 +22,13 @@ constexpr std::string_view KeepLocksWords = "--no-unlock";
 std::optional<std::string> DeletionSaid(const TLocalDeletion& deletion) {
     switch (deletion.Result) {
         case TDeletionResult::drTrashed:
-            return "moved to the trash: " + deletion.Detail;
+            return "moved to the trash: " + deletion.Where;
         case TDeletionResult::drDeletedForGood:
-            return "deleted for good: " + deletion.Detail;
+            return "deleted for good: " + deletion.Reason;
         case TDeletionResult::drRefused:
-            return "is not deleted: " + deletion.Detail + ".";
+            return "is not deleted: " + deletion.Reason + ".";
         case TDeletionResult::drNotTrashed:
-            return "is not deleted and stays where it is: " + deletion.Detail + ".";
+            return "is not deleted and stays where it is: " + deletion.Reason + ".";
         case TDeletionResult::drNotThere:
             break;
     }

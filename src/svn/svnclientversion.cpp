@@ -1,23 +1,17 @@
 #include "svn/svnclientversion.h"
 
 #include "app/asciitext.h"
-#include "svn/processrunner.h"
-#include "svn/svnargs.h"
+#include "svn/quietsvn.h"
 
 namespace brimlow {
 
-TSvnClientVersion QuerySvnClientVersion(const std::string& svnProgram) {
+TSvnClientVersion QuerySvnClientVersion(const std::string& svnProgram, const TCancelToken* cancel) {
     TSvnClientVersion client;
-    std::string errors;
-    TProcessResult run;
+    TQuietRun run;
     try {
-        run = RunProcess({.Args = TSvnArgs("--version --quiet").Argv(),
-                          .Program = svnProgram,
-                          .OnPrompt = [&errors](std::string_view text, bool&, bool&, std::string&) {
-                              errors += text;
-                          }});
+        run = RunSvnQuietly("", TSvnArgs("--version --quiet"), svnProgram, cancel);
     } catch (const std::exception& error) {
-        client.Problem = error.what();
+        client.Reason = error.what();
         return client;
     }
     std::string_view version = TrimBlanks(run.Output);
@@ -25,10 +19,10 @@ TSvnClientVersion QuerySvnClientVersion(const std::string& svnProgram) {
         client.Version = std::string(version);
         return client;
     }
-    client.Problem = std::string(TrimBlanks(errors));
-    if (client.Problem.empty()) {
-        client.Problem = "it ended with exit status " + std::to_string(run.ExitStatus) +
-                         (version.empty() ? " and printed no version" : "");
+    client.Reason = std::string(TrimBlanks(run.Errors));
+    if (client.Reason.empty()) {
+        client.Reason = "it ended with exit status " + std::to_string(run.ExitStatus) +
+                        (version.empty() ? " and printed no version" : "");
     }
     return client;
 }

@@ -4,17 +4,20 @@
 #include <optional>
 #include <string>
 
+#include "svn/processrunner.h"
+
 namespace brimlow {
 
 struct TSvnClientVersion {
     std::optional<std::string> Version;  // as the client tells it ("1.14.2"); none on failure
-    std::string Problem;                 // why there is no version, when there is none
+    std::string Reason;                  // why there is no version, when there is none
 };
 
-// Asks `svnProgram` ("svn" when empty) for its version in the current folder.
-// Never throws: a client that cannot be started, fails or prints nothing gives
-// no version, and the reason (svn's error output or the start failure) in
-// Problem.
-TSvnClientVersion QuerySvnClientVersion(const std::string& svnProgram);
+// Asks `svnProgram` ("svn" when empty) for its version in the current folder;
+// `cancel`, when given, stops the query. Never throws: a client that cannot be
+// started, fails, prints nothing or is cancelled gives no version, and the
+// reason (svn's error output, the start failure or the cancel) in Reason.
+TSvnClientVersion QuerySvnClientVersion(const std::string& svnProgram,
+                                        const TCancelToken* cancel = nullptr);
 
 }  // namespace brimlow

@@ -156,7 +156,7 @@ TCheckoutResult TSVNVersionControl::Checkout(const std::string& url, const std::
         before.Restore();
         LogErrorOutput();
         TCheckoutResult result{TCheckoutOutcome::coFailed, CheckoutFailureText(url, ErrorOutput)};
-        FailWithErrorOutput(result.Message);
+        FailWithErrorOutput(result.Reason);
         return result;
     }
     return {TCheckoutOutcome::coDone, {}};

@@ -66,7 +66,7 @@ struct TLogQuery {
 enum class TCheckoutOutcome { coDone, coFolderNotEmpty, coFailed, coCancelled };
 struct TCheckoutResult {
     TCheckoutOutcome Outcome = TCheckoutOutcome::coFailed;
-    std::string Message;  // for the user; empty when done
+    std::string Reason;  // for the user; empty when done
 };
 
 // Raised when the user cancelled a sign-in or rejected a server certificate:
@@ -206,7 +206,7 @@ public:
     // Who last changed each line of one file, with the text of the lines and
     // the log entries of the revisions named: one svn blame, one read of the
     // text (the working file from disk, or one svn cat) and one svn log.
-    // Never throws; a failure or cancel is in the result's outcome.
+    // Never throws; the blame's outcome replaces Outcome and is in the result.
     TBlameResult Blame(const TBlameQuery& query);
 
     // Removes property `name` from the item `path`; svn's messages go to the console.
@@ -276,10 +276,11 @@ private:
     // Ends the document of a log run; false (the failure recorded and logged)
     // when it was cut short or svn reported an error.
     bool FinishLog(TElementStream& log);
-    // The three steps of Blame; each false when the blame cannot go on.
+    // The three steps of Blame; a failure is recorded in Outcome, and the
+    // first two answer false when the blame cannot go on.
     bool ReadBlameLines(TBlameResult& result);
     bool ReadBlameText(TBlameResult& result);
-    bool ReadBlameRevisions(TBlameResult& result);
+    void ReadBlameRevisions(TBlameResult& result);
     // Appends the file a blame is about, as svn names it.
     void AddBlameTarget(const TBlameQuery& query, TSvnArgs& args);
     // What svn is given for the history of `path`: the path when it is here,

@@ -289,7 +289,7 @@ TTrashOutcome MoveToTrash(int folderFd, const std::string& name, const std::stri
         if (outcome.Result == TTrashResult::trTrashed) {
             return outcome;
         }
-        why += (why.empty() ? "" : "; ") + outcome.Why;
+        why += (why.empty() ? "" : "; ") + outcome.Reason;
     }
     return {TTrashResult::trFailed, "", why};
 }

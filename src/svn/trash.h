@@ -60,13 +60,13 @@ bool IsTopTrashFolderName(std::string_view path);
 
 enum class TTrashResult : std::uint8_t {
     trTrashed,  // Where: the trashed file's path
-    trNoTrash,  // no trash can take it (TrashPlaces is empty); Why says so
-    trFailed,   // a trash could not take it now (a full disk, a read-only trash); Why
+    trNoTrash,  // no trash can take it (TrashPlaces is empty); Reason says so
+    trFailed,   // a trash could not take it now (a full disk, a read-only trash); Reason
 };
 struct TTrashOutcome {
     TTrashResult Result = TTrashResult::trFailed;
     std::string Where;
-    std::string Why;
+    std::string Reason;  // why it was not trashed; empty when trashed
 };
 
 // Moves the entry `name` of the open folder `folderFd` into the first trash of

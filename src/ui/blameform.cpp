@@ -193,12 +193,12 @@ void TBlameForm::ShowFailure(const TBlameResult& result) {
     if (Model->rowCount() > 0) {
         lblBlameFile->setText(QueryCaption(Model->Result().Query));
     }
-    if (result.Outcome == TBlameOutcome::boCancelled) {
+    if (result.Outcome.Cancelled()) {
         lblBlameStatus->setText(Tr("Cancelled"));
-    } else if (result.Outcome == TBlameOutcome::boFailed) {
+    } else if (!result.Binary) {
         lblBlameStatus->setText(Tr("No blame"));
         memoBlameDetails->setPlainText(Tr(("svn could not blame " + path).toStdString()) + "\n\n" +
-                                       Utf8(result.Message));
+                                       Utf8(result.Outcome.ErrorText()));
     } else {
         lblBlameStatus->setText(Tr("Binary file"));
         const QString question =
@@ -215,7 +215,7 @@ void TBlameForm::ShowFailure(const TBlameResult& result) {
 
 void TBlameForm::ShowResult(TBlameResult result) {
     SetReading(false);
-    if (result.Outcome != TBlameOutcome::boDone) {
+    if (!result.Outcome.Done()) {
         ShowFailure(result);
         return;
     }

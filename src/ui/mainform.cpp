@@ -32,11 +32,11 @@
 #include "app/settingsini.h"
 #include "app/settingslocation.h"
 #include "desktop/named.h"
-#include "svn/svnclientversion.h"
 #include "ui/formposition.h"
 #include "ui/prefform.h"
 #include "ui/sharesplitter.h"
 #include "ui/smallforms.h"
+#include "ui/svnversionquery.h"
 #include "ui/uitext.h"
 
 namespace brimlow {
@@ -498,15 +498,37 @@ void TBrimlowMainForm::LayoutButtons() {
     sameWidth({btnRemToLoc, btnLocToRem, btnDelLoc, btnDelRem});
 }
 
+// The box opens at once; the client's version is asked in the background the
+// first time (and again after the svn program changed) and filled in when known.
 void TBrimlowMainForm::ShowAbout() {
-    TSvnClientVersion client = QuerySvnClientVersion(Options.SvnExe);
-    std::string version = client.Version.value_or("not available (" + client.Problem + ")");
-    QMessageBox::about(this, "About Brimlow",
-                       QString("<b>Brimlow</b> %1<br>A desktop front end for Subversion.<br><br>"
-                               "svn client: %2 (%3)")
-                           .arg(QApplication::applicationVersion(),
-                                QString::fromStdString(version).toHtmlEscaped(),
-                                QString::fromStdString(Options.SvnExe).toHtmlEscaped()));
+    if (!SvnVersion || SvnVersion->Program() != Options.SvnExe) {
+        SvnVersion.reset();
+        SvnVersion =
+            std::make_unique<TSvnVersionQuery>(Options.SvnExe, this, [this] { UpdateAboutBox(); });
+    }
+    if (!AboutBox) {
+        AboutBox = new QMessageBox(QMessageBox::Information, "About Brimlow", QString(),
+                                   QMessageBox::Ok, this);
+        AboutBox->setObjectName("AboutBox");
+        AboutBox->setAttribute(Qt::WA_DeleteOnClose);
+        AboutBox->setTextFormat(Qt::RichText);
+    }
+    UpdateAboutBox();
+    AboutBox->open();
+}
+
+void TBrimlowMainForm::UpdateAboutBox() {
+    if (!AboutBox || !SvnVersion) {
+        return;
+    }
+    const std::optional<TSvnClientVersion> client = SvnVersion->Answer();
+    const QString version = !client ? Tr("not yet known (asking svn)")
+                                    : QString::fromStdString(client->Version.value_or(
+                                          "not available (" + client->Reason + ")"));
+    AboutBox->setText(QString("<b>Brimlow</b> %1<br>A desktop front end for Subversion.<br><br>"
+                              "svn client: %2 (%3)")
+                          .arg(QApplication::applicationVersion(), version.toHtmlEscaped(),
+                               QString::fromStdString(SvnVersion->Program()).toHtmlEscaped()));
 }
 
 void TBrimlowMainForm::OnWindowLog(const std::string& text) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/comparisonrequest.h"
+#include "core/countguard.h"
 #include "core/filestatus.h"
 #include "core/itemlock.h"
 #include "core/stringlist.h"
@@ -31,6 +32,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
+class QMessageBox;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
@@ -47,6 +49,7 @@ class TPasswordVault;
 class TAccessQuestions;
 class TShareSplitter;
 class TBlameForm;
+class TSvnVersionQuery;
 class TRepositoryBrowser;
 class TMergeDialog;
 struct TLineChoices;
@@ -424,6 +427,7 @@ private:
     void Button2Click();
     void Splitter1Moved();
     void ShowAbout();
+    void UpdateAboutBox();
     void SetActionControlsEnabled(bool enabled);
     void OnWindowLog(const std::string& text);
     void OnWindowProgress(float fraction);
@@ -438,6 +442,10 @@ private:
     int MainThreadWork = 0;
     friend class TMainThreadWork;
     std::unique_ptr<TPasswordVault> Vault;
+    // The svn client's version for the About box, asked when the box first
+    // opens; the box shows it once known.
+    std::unique_ptr<TSvnVersionQuery> SvnVersion;
+    QPointer<QMessageBox> AboutBox;
     std::unique_ptr<TAccessQuestions> Questions;
     bool Asking = false;                // a question dialog is open; timer ticks do not ask again
     TWorkEnd WorkEnd;                   // the end of the running operation
@@ -478,15 +486,9 @@ private:
 };
 
 // Marks the window busy while a question before an operation is open.
-class TMainThreadWork {
+class TMainThreadWork : public TCountGuard {
 public:
-    explicit TMainThreadWork(TBrimlowMainForm& form) : Form(form) { ++Form.MainThreadWork; }
-    ~TMainThreadWork() { --Form.MainThreadWork; }
-    TMainThreadWork(const TMainThreadWork&) = delete;
-    TMainThreadWork& operator=(const TMainThreadWork&) = delete;
-
-private:
-    TBrimlowMainForm& Form;
+    explicit TMainThreadWork(TBrimlowMainForm& form) : TCountGuard(form.MainThreadWork) {}
 };
 
 }  // namespace brimlow

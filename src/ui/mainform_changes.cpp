@@ -24,6 +24,7 @@
 #include "app/atomicfile.h"
 #include "app/settingsini.h"
 #include "core/changeplacement.h"
+#include "core/countguard.h"
 #include "desktop/desktopsupport.h"
 #include "desktop/named.h"
 #include "masks/filemask.h"
@@ -81,15 +82,9 @@ void TChangesPageDeleter::operator()(TChangesPage* page) const {
 namespace {
 
 // Detaches the change handlers of both lists for its lifetime.
-class TDetachedLists {
+class TDetachedLists : public TCountGuard {
 public:
-    explicit TDetachedLists(TChangesPage& page) : Page(page) { ++Page.Detached; }
-    ~TDetachedLists() { --Page.Detached; }
-    TDetachedLists(const TDetachedLists&) = delete;
-    TDetachedLists& operator=(const TDetachedLists&) = delete;
-
-private:
-    TChangesPage& Page;
+    explicit TDetachedLists(TChangesPage& page) : TCountGuard(page.Detached) {}
 };
 
 // The selected rows of `view`, ascending.

@@ -65,10 +65,8 @@ bool TBrimlowMainForm::LaunchBlame(const TBlameQuery& query, TBlameForm* window)
     return StartWork(
         "Reading the blame, please wait",
         [result, query](TSVNVersionControl& vc) { *result = vc.Blame(query); },
-        [this, result, target = QPointer<TBlameForm>(window)](const TOperationOutcome&) {
-            const bool done = result->Outcome == TBlameOutcome::boDone;
-            const std::string path = result->Query.Path;
-            ShowStatus(Tr((done ? "Blame of " : "No blame of ") + path), !done);
+        [this, result, target = QPointer<TBlameForm>(window)](const TOperationOutcome& outcome) {
+            ReportOutcome("Blame", outcome, Tr("Blame of " + result->Query.Path), false);
             if (target) {
                 target->ShowResult(std::move(*result));
             }
@@ -88,7 +86,7 @@ bool TBrimlowMainForm::LaunchCheckout(
         [this, result, folder, finished](const TOperationOutcome& outcome) {
             const bool done = outcome.Done() && result->Outcome == TCheckoutOutcome::coDone;
             ReportOutcome("Checkout", outcome, "Checkout done, refreshing", done);
-            finished(done, QString::fromStdString(result->Message));
+            finished(done, QString::fromStdString(result->Reason));
             if (!done) {
                 return;
             }

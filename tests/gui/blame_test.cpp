@@ -172,6 +172,10 @@ TEST_F(BlameWindowTest, BinaryFilesAndFailuresSayWhy) {
     ASSERT_TRUE(test::WaitFor([&] { return !Window.Form->IsBusy(); }));
     EXPECT_EQ(window->lblBlameStatus->text(), "No blame");
     EXPECT_TRUE(window->memoBlameDetails->toPlainText().contains("W155010"));
+    // The main window says the failure with svn's own line, as for any operation.
+    const QString status = Window.Form->lblStatus->text();
+    EXPECT_TRUE(status.startsWith("Blame failed: svn: ")) << status.toStdString();
+    EXPECT_TRUE(Window.Form->lblStatus->property("failure").toBool());
     window->close();
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProcess>
@@ -12,9 +13,11 @@
 #include <QShortcut>
 #include <QSplitter>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 
 #include "comparer/comparerform.h"
+#include "comparer/comparisonwait.h"
 #include "comparer/diffpane.h"
 #include "support/guitest.h"
 #include "support/scenarios.h"
@@ -375,6 +378,47 @@ TEST_F(FileComparerTest, TheProgramRunsWithTheArgumentsTheMainWindowGives) {
     ASSERT_TRUE(comparer.waitForFinished());
     EXPECT_EQ(comparer.exitCode(), 2);
     EXPECT_TRUE(comparer.readAllStandardError().startsWith("usage: filecomparer"));
+}
+
+// The base version is read off the main thread: a client that does not answer
+// leaves a window with Cancel, and a client that fails is said with its words.
+TEST_F(FileComparerTest, ASlowReadCanBeCancelledAndAFailedOneSaysSvnsReason) {
+    Box.Write(Box.Local, "readme.txt", "changed\n");
+    const std::string started = Box.Temp() + "/started";
+    const std::string stuck =
+        test::WriteScript(Box.Temp(), "stucksvn", "touch '" + started + "'\nexec sleep 600\n");
+    bool sawWindow = false;
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(test::WaitFor([&] { return std::filesystem::exists(started); }));
+        QWidget* wait = nullptr;
+        ASSERT_TRUE(test::WaitFor([&] {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                wait = window->objectName() == "ComparisonWait" ? window : wait;
+            }
+            return wait != nullptr && wait->isVisible();
+        }));
+        sawWindow = true;
+        wait->close();
+    });
+    const std::optional<TComparison> cancelled = ReadComparisonWaiting(
+        "readme.txt",
+        [&](const TCancel& cancel) {
+            return CompareWithBase(Box.Local, "readme.txt", stuck, cancel);
+        },
+        0);
+    EXPECT_TRUE(sawWindow);
+    EXPECT_FALSE(cancelled.has_value());
+
+    const std::string failing = test::WriteScript(
+        Box.Temp(), "failingsvn", "echo 'svn: E170013: Unable to connect' >&2\nexit 1\n");
+    const std::optional<TComparison> failed =
+        ReadComparisonWaiting("readme.txt", [&](const TCancel& cancel) {
+            return CompareWithBase(Box.Local, "readme.txt", failing, cancel);
+        });
+    ASSERT_TRUE(failed.has_value());
+    EXPECT_EQ(
+        failed->Message,
+        "svn could not read the base version of readme.txt:\nsvn: E170013: Unable to connect");
 }
 
 }  // namespace

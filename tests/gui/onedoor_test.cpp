@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -18,6 +19,7 @@
 #include <QTimer>
 #include <QTreeView>
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "gui/changelists.h"
@@ -272,6 +274,40 @@ TEST_F(OneDoorFailureTest, AnEmptyStatusDocumentIsAScanOfNothing) {
     EXPECT_TRUE(Status().startsWith("0 incoming changes and 0 local changes"))
         << Status().toStdString();
     EXPECT_FALSE(StatusIsFailure());
+}
+
+TEST_F(OneDoorFailureTest, TheAboutBoxNeverWaitsOnSvn) {
+    // The client answers "--version" only once the test lets it.
+    const std::string release = Box.Temp() + "/release";
+    const std::string asked = Box.Temp() + "/asked";
+    Form.Options.SvnExe = test::WriteScript(
+        Box.Temp(), "slowversion",
+        "if [ \"$1\" = --version ]; then\n  touch '" + asked + "'\n  while [ ! -e '" + release +
+            "' ]; do sleep 0.05; done\n  echo 9.8.7\n  exit 0\nfi\nexec svn \"$@\"\n");
+    Form.mnuAbout->trigger();
+    auto* box = Form.findChild<QMessageBox*>("AboutBox");
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(test::WaitFor([&] { return fs::exists(asked); }));
+    // svn is still asked: the box is open and says the version is not known yet.
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_THAT(box->text().toStdString(), HasSubstr("svn client: not yet known (asking svn)"));
+    EXPECT_FALSE(fs::exists(release));
+    { std::ofstream(release).put('\n'); }
+    ASSERT_TRUE(test::WaitFor([&] { return box->text().contains("9.8.7"); }));
+    EXPECT_THAT(box->text().toStdString(), HasSubstr("svn client: 9.8.7 ("));
+    box->close();
+}
+
+TEST_F(OneDoorFailureTest, TheAboutBoxSaysWhySvnGaveNoVersion) {
+    Form.Options.SvnExe = test::WriteScript(Box.Temp(), "brokensvn",
+                                            "echo 'svn: E200029: broken client' >&2\nexit 1\n");
+    Form.mnuAbout->trigger();
+    auto* box = Form.findChild<QMessageBox*>("AboutBox");
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(test::WaitFor([&] { return !box->text().contains("not yet known"); }));
+    EXPECT_THAT(box->text().toStdString(),
+                HasSubstr("svn client: not available (svn: E200029: broken client)"));
+    box->close();
 }
 
 }  // namespace

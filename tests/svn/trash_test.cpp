@@ -63,9 +63,9 @@ protected:
 
 TEST_F(TrashTest, ADeletedFileLiesInTheTrashWithItsOriginAndCanBeMovedBack) {
     TLocalDeletion deletion = DeleteLocalFile(Project, "a file%.txt");
-    ASSERT_EQ(deletion.Result, TDeletionResult::drTrashed) << deletion.Detail;
+    ASSERT_EQ(deletion.Result, TDeletionResult::drTrashed) << deletion.Reason;
     EXPECT_FALSE(fs::exists(Project + "/a file%.txt"));
-    EXPECT_EQ(deletion.Detail, Trash() + "/files/a file%.txt");
+    EXPECT_EQ(deletion.Where, Trash() + "/files/a file%.txt");
     EXPECT_EQ(ReadFile(Trash() + "/files/a file%.txt"), "one");
     const std::string info = ReadFile(Trash() + "/info/a file%.txt.trashinfo");
     EXPECT_TRUE(std::regex_match(
@@ -84,8 +84,8 @@ TEST_F(TrashTest, ADeletedFileLiesInTheTrashWithItsOriginAndCanBeMovedBack) {
 TEST_F(TrashTest, ANameAlreadyInTheTrashGetsANumber) {
     ASSERT_EQ(DeleteLocalFile(Project, "a file%.txt").Result, TDeletionResult::drTrashed);
     TLocalDeletion deletion = DeleteLocalFile(Project, "sub/a file%.txt");
-    ASSERT_EQ(deletion.Result, TDeletionResult::drTrashed) << deletion.Detail;
-    EXPECT_EQ(deletion.Detail, Trash() + "/files/a file%.2.txt");
+    ASSERT_EQ(deletion.Result, TDeletionResult::drTrashed) << deletion.Reason;
+    EXPECT_EQ(deletion.Where, Trash() + "/files/a file%.2.txt");
     EXPECT_EQ(ReadFile(Trash() + "/files/a file%.txt"), "one");
     EXPECT_EQ(ReadFile(Trash() + "/files/a file%.2.txt"), "two");
     EXPECT_EQ(OriginalPath(ReadFile(Trash() + "/info/a file%.2.txt.trashinfo")),
@@ -99,8 +99,8 @@ TEST_F(TrashTest, ANameInFilesWithoutAnInfoFileIsTakenToo) {
     WriteFile(Trash() + "/files/plain.txt", "left behind");
     fs::create_directories(Trash() + "/info");
     TLocalDeletion deletion = DeleteLocalFile(Project, "plain.txt");
-    ASSERT_EQ(deletion.Result, TDeletionResult::drTrashed) << deletion.Detail;
-    EXPECT_EQ(deletion.Detail, Trash() + "/files/plain.2.txt");
+    ASSERT_EQ(deletion.Result, TDeletionResult::drTrashed) << deletion.Reason;
+    EXPECT_EQ(deletion.Where, Trash() + "/files/plain.2.txt");
     EXPECT_EQ(ReadFile(Trash() + "/files/plain.txt"), "left behind");
     EXPECT_EQ(ReadFile(Trash() + "/files/plain.2.txt"), "new");
     EXPECT_FALSE(fs::exists(Trash() + "/info/plain.txt.trashinfo"));
@@ -129,9 +129,9 @@ TEST_F(TrashTest, ATrashThatCannotBeMadeLeavesTheFileInPlace) {
     test::TScopedEnv blocked("XDG_DATA_HOME", Dir.Path() + "/plain/data");
     EXPECT_TRUE(DeletionGoesToTrash(Project, "a file%.txt"));
     TLocalDeletion deletion = DeleteLocalFile(Project, "a file%.txt");
-    ASSERT_EQ(deletion.Result, TDeletionResult::drNotTrashed) << deletion.Detail;
+    ASSERT_EQ(deletion.Result, TDeletionResult::drNotTrashed) << deletion.Reason;
     EXPECT_EQ(ReadFile(Project + "/a file%.txt"), "one");
-    EXPECT_THAT(deletion.Detail, HasSubstr("/plain/data/Trash cannot be made: Not a directory"));
+    EXPECT_THAT(deletion.Reason, HasSubstr("/plain/data/Trash cannot be made: Not a directory"));
 }
 
 // Where a file goes, decided from the facts alone: a trash folder inside the
@@ -200,9 +200,9 @@ TEST(TopTrash, AFileOnAnotherFileSystemGoesToItsTopFolder) {
     const std::string project = pattern;
     WriteFile(project + "/far.txt", "far");
     TLocalDeletion deletion = DeleteLocalFile(project, "far.txt");
-    EXPECT_EQ(deletion.Result, TDeletionResult::drTrashed) << deletion.Detail;
-    EXPECT_EQ(deletion.Detail.rfind(trash + "/files/far", 0), 0u) << deletion.Detail;
-    const std::string where = deletion.Detail;
+    EXPECT_EQ(deletion.Result, TDeletionResult::drTrashed) << deletion.Reason;
+    EXPECT_EQ(deletion.Where.rfind(trash + "/files/far", 0), 0u) << deletion.Reason;
+    const std::string where = deletion.Where;
     EXPECT_EQ(ReadFile(where), "far");
     const std::string info = trash + "/info/" + fs::path(where).filename().string() + ".trashinfo";
     // a top-directory trash records the path relative to its top folder
@@ -240,15 +240,15 @@ protected:
                                 const std::string& content, const std::string& trash) {
         if (deletion.Result == TDeletionResult::drTrashed) {
             EXPECT_FALSE(fs::exists(fs::symlink_status(path))) << path;
-            EXPECT_EQ(ReadFile(deletion.Detail), content);
-            const std::string info = fs::path(deletion.Detail).filename().string() + ".trashinfo";
+            EXPECT_EQ(ReadFile(deletion.Where), content);
+            const std::string info = fs::path(deletion.Where).filename().string() + ".trashinfo";
             EXPECT_THAT(ReadFile(trash + "/info/" + info), HasSubstr("\nDeletionDate="));
         } else {
-            EXPECT_EQ(deletion.Result, TDeletionResult::drNotTrashed) << deletion.Detail;
-            EXPECT_EQ(ReadFile(path), content) << deletion.Detail;
-            EXPECT_THAT(InfoFiles(trash), ::testing::IsEmpty()) << deletion.Detail;
+            EXPECT_EQ(deletion.Result, TDeletionResult::drNotTrashed) << deletion.Reason;
+            EXPECT_EQ(ReadFile(path), content) << deletion.Reason;
+            EXPECT_THAT(InfoFiles(trash), ::testing::IsEmpty()) << deletion.Reason;
             if (fs::is_directory(trash + "/files")) {
-                EXPECT_TRUE(fs::is_empty(trash + "/files")) << deletion.Detail;
+                EXPECT_TRUE(fs::is_empty(trash + "/files")) << deletion.Reason;
             }
         }
     }
@@ -277,11 +277,11 @@ TEST_F(MountedTrashTest, AProjectAtTheTopOfItsFileSystemNeverHoldsTheTrash) {
     fs::create_symlink("a.txt", Top + "/link");
     EXPECT_TRUE(DeletionGoesToTrash(Top, "a.txt"));
     TLocalDeletion deletion = DeleteLocalFile(Top, "a.txt");
-    ASSERT_EQ(deletion.Result, TDeletionResult::drTrashed) << deletion.Detail;
+    ASSERT_EQ(deletion.Result, TDeletionResult::drTrashed) << deletion.Reason;
     const std::string home = Dir.Path() + "/data/Trash";
-    EXPECT_EQ(deletion.Detail, home + "/files/a.txt");
+    EXPECT_EQ(deletion.Where, home + "/files/a.txt");
     ExpectInTrashOrInPlace(deletion, Top + "/a.txt", "mine", home);
-    EXPECT_EQ(fs::status(deletion.Detail).permissions() & fs::perms::all,
+    EXPECT_EQ(fs::status(deletion.Where).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(OriginalPath(ReadFile(home + "/info/a.txt.trashinfo")),
               fs::canonical(Top).string() + "/a.txt");
@@ -295,8 +295,8 @@ TEST_F(MountedTrashTest, AProjectAtTheTopOfItsFileSystemNeverHoldsTheTrash) {
 TEST_F(MountedTrashTest, AProjectBelowTheTopUsesTheTopTrashWithARelativePath) {
     WriteFile(Top + "/wc/sub/b.txt", "bee");
     TLocalDeletion deletion = DeleteLocalFile(Top + "/wc", "sub/b.txt");
-    ASSERT_EQ(deletion.Result, TDeletionResult::drTrashed) << deletion.Detail;
-    EXPECT_EQ(deletion.Detail, TopTrash + "/files/b.txt");
+    ASSERT_EQ(deletion.Result, TDeletionResult::drTrashed) << deletion.Reason;
+    EXPECT_EQ(deletion.Where, TopTrash + "/files/b.txt");
     ExpectInTrashOrInPlace(deletion, Top + "/wc/sub/b.txt", "bee", TopTrash);
     EXPECT_THAT(ReadFile(TopTrash + "/info/b.txt.trashinfo"), HasSubstr("\nPath=wc/sub/b.txt\n"));
 }
@@ -308,7 +308,7 @@ TEST_F(MountedTrashTest, WithNoTrashAtAllTheFileIsDeletedForGood) {
     EXPECT_FALSE(DeletionGoesToTrash(Top, "c.txt"));
     TLocalDeletion deletion = DeleteLocalFile(Top, "c.txt");
     EXPECT_EQ(deletion.Result, TDeletionResult::drDeletedForGood);
-    EXPECT_EQ(deletion.Detail, "no trash can take it");
+    EXPECT_EQ(deletion.Reason, "no trash can take it");
     EXPECT_TRUE(fs::is_empty(Top));
 }
 
@@ -321,7 +321,7 @@ TEST_F(MountedTrashTest, AFullDiskLeavesTheFileInPlace) {
     WriteFile(Top + "/wc/d.txt", "dee");
     Fill(Top + "/filler");
     TLocalDeletion deletion = DeleteLocalFile(Top + "/wc", "d.txt");
-    EXPECT_THAT(deletion.Detail, HasSubstr("No space left on device"));
+    EXPECT_THAT(deletion.Reason, HasSubstr("No space left on device"));
     ExpectInTrashOrInPlace(deletion, Top + "/wc/d.txt", "dee", home);
 }
 
@@ -334,7 +334,7 @@ TEST_F(MountedTrashTest, ACopyThatDoesNotFitLeavesTheFileInPlace) {
     const std::string big(256 * 1024, 'b');
     WriteFile(Top + "/big.bin", big);
     TLocalDeletion deletion = DeleteLocalFile(Top, "big.bin");
-    EXPECT_THAT(deletion.Detail, HasSubstr("No space left on device"));
+    EXPECT_THAT(deletion.Reason, HasSubstr("No space left on device"));
     ExpectInTrashOrInPlace(deletion, Top + "/big.bin", big, Dir.Path() + "/small/Trash");
 }
 
@@ -354,7 +354,7 @@ TEST_F(MountedTrashTest, AReadOnlyTrashLeavesTheFileInPlace) {
         const bool made = inner.MakeReadOnly(folder);
         ASSERT_TRUE(made) << "no read-only folder: " << std::strerror(errno);
         TLocalDeletion deletion = DeleteLocalFile(Top + "/inner/wc", "e.txt");
-        EXPECT_EQ(deletion.Result, TDeletionResult::drNotTrashed) << deletion.Detail;
+        EXPECT_EQ(deletion.Result, TDeletionResult::drNotTrashed) << deletion.Reason;
         ExpectInTrashOrInPlace(deletion, Top + "/inner/wc/e.txt", "ee", trash);
     }
 }
@@ -394,10 +394,10 @@ TEST_P(SharedTrashTest, OnlyAStickyFolderIsShared) {
     GetParam().Make(other.Top + "/.Trash");
     WriteFile(other.Top + "/project/far.txt", "far");
     TLocalDeletion deletion = DeleteLocalFile(other.Top + "/project", "far.txt");
-    ASSERT_EQ(deletion.Result, TDeletionResult::drTrashed) << deletion.Detail;
+    ASSERT_EQ(deletion.Result, TDeletionResult::drTrashed) << deletion.Reason;
     std::string expected = other.Top + "/" + GetParam().Expected;
     expected.replace(expected.find("UID"), 3, std::to_string(::getuid()));
-    EXPECT_EQ(deletion.Detail, expected + "/files/far.txt");
+    EXPECT_EQ(deletion.Where, expected + "/files/far.txt");
     EXPECT_EQ(ReadFile(expected + "/files/far.txt"), "far");
     EXPECT_TRUE(fs::exists(expected + "/info/far.txt.trashinfo"));
 }

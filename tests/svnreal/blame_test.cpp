@@ -38,7 +38,7 @@ protected:
         Box.Update(Box.Local);
     }
     void ExpectLines(const TBlameResult& result, const std::vector<TExpectedLine>& expected) {
-        ASSERT_EQ(result.Outcome, TBlameOutcome::boDone) << result.Message;
+        ASSERT_TRUE(result.Outcome.Done()) << result.Outcome.ErrorText();
         ASSERT_EQ(result.Lines.size(), expected.size());
         for (std::size_t i = 0; i < expected.size(); ++i) {
             EXPECT_EQ(result.Lines[i].Revision, expected[i].Revision) << "line " << i + 1;
@@ -139,10 +139,13 @@ TEST_F(BlameTest, ABinaryFileIsRefusedUnlessForced) {
     Box.Svn(Box.Local, {"commit", "-q", "-m", "image", "--username", "erin"});
     TRecordingBackEnd backEnd(Box.Local);
     TBlameResult refused = backEnd.Vc.Blame({.Path = "image.bin"});
-    EXPECT_EQ(refused.Outcome, TBlameOutcome::boBinary);
+    EXPECT_TRUE(refused.Binary);
+    EXPECT_TRUE(refused.Outcome.Failed());
+    EXPECT_FALSE(refused.Outcome.Reason.empty());
     EXPECT_TRUE(refused.Lines.empty());
     TBlameResult forced = backEnd.Vc.Blame({.Path = "image.bin", .Force = true});
-    ASSERT_EQ(forced.Outcome, TBlameOutcome::boDone) << forced.Message;
+    ASSERT_TRUE(forced.Outcome.Done()) << forced.Outcome.ErrorText();
+    EXPECT_FALSE(forced.Binary);
     // Lines end at LF, CR LF and CR alike, as svn counts them.
     ASSERT_EQ(forced.Lines.size(), 4u);
     EXPECT_EQ(forced.Lines[0].Author, "erin");
@@ -154,16 +157,19 @@ TEST_F(BlameTest, ABinaryFileIsRefusedUnlessForced) {
 TEST_F(BlameTest, FailuresAndCancelSayWhy) {
     TRecordingBackEnd backEnd(Box.Local);
     TBlameResult missing = backEnd.Vc.Blame({.Path = "no such file.txt"});
-    EXPECT_EQ(missing.Outcome, TBlameOutcome::boFailed);
-    EXPECT_THAT(missing.Message, HasSubstr("W155010"));
+    EXPECT_TRUE(missing.Outcome.Failed());
+    EXPECT_FALSE(missing.Binary);
+    EXPECT_THAT(missing.Outcome.ErrorText(), HasSubstr("W155010"));
+    // The back end's outcome, which the window and the command line read, is the blame's.
+    EXPECT_THAT(backEnd.Vc.Outcome.ErrorText(), HasSubstr("W155010"));
     EXPECT_THAT(backEnd.Log, HasSubstr("Svn: no blame of no such file.txt"));
     TBlameResult unknownRevision = backEnd.Vc.Blame({.Path = "code.txt", .Revision = "99"});
-    EXPECT_EQ(unknownRevision.Outcome, TBlameOutcome::boFailed);
-    EXPECT_THAT(unknownRevision.Message, HasSubstr("E160006"));
+    EXPECT_TRUE(unknownRevision.Outcome.Failed());
+    EXPECT_THAT(unknownRevision.Outcome.Reason, HasSubstr("E160006"));
 
     backEnd.Vc.Cancel();
     TBlameResult cancelled = backEnd.Vc.Blame({.Path = "code.txt"});
-    EXPECT_EQ(cancelled.Outcome, TBlameOutcome::boCancelled);
+    EXPECT_TRUE(cancelled.Outcome.Cancelled());
     EXPECT_TRUE(cancelled.Lines.empty());
 }
 

@@ -56,8 +56,8 @@ TEST(BaseVersionTest, TellsWhyThereIsNoBaseVersion) {
     };
     for (const TCase& c : cases) {
         TBaseRead read = ReadBase(c.Folder, c.Path);
-        EXPECT_EQ(read.Base.Result, c.Result) << c.Path << ": " << read.Base.ErrorOutput;
-        EXPECT_THAT(read.Base.ErrorOutput, HasSubstr(c.ErrorOutput)) << c.Path;
+        EXPECT_EQ(read.Base.Result, c.Result) << c.Path << ": " << read.Base.Reason;
+        EXPECT_THAT(read.Base.Reason, HasSubstr(c.ErrorOutput)) << c.Path;
         if (c.Result == TBaseResult::brRead) {
             EXPECT_EQ(read.Content, committed);
         }
@@ -74,7 +74,7 @@ TEST(BaseVersionTest, ContentLargerThanAPipeArrivesWholeInPieces) {
     box.CommitAll(box.Local);
     box.Write(box.Local, "large.txt", "");
     TBaseRead read = ReadBase(box.Local, "large.txt");
-    ASSERT_EQ(read.Base.Result, TBaseResult::brRead) << read.Base.ErrorOutput;
+    ASSERT_EQ(read.Base.Result, TBaseResult::brRead) << read.Base.Reason;
     EXPECT_EQ(read.Content, large);
     EXPECT_GT(read.Pieces, 1);
 }
@@ -83,16 +83,16 @@ TEST(BaseVersionTest, AClientThatCannotStartIsAFailureNamingIt) {
     TSvnSandbox box;
     TBaseRead read = ReadBase(box.Local, "readme.txt", box.Temp() + "/no-such-svn");
     EXPECT_EQ(read.Base.Result, TBaseResult::brFailed);
-    EXPECT_THAT(read.Base.ErrorOutput, HasSubstr("no-such-svn"));
+    EXPECT_THAT(read.Base.Reason, HasSubstr("no-such-svn"));
     EXPECT_EQ(read.Content, "");
 }
 
 TEST(SvnClientVersionTest, TheClientTellsItsVersion) {
     for (const std::string& svn : {std::string("svn"), std::string()}) {
         TSvnClientVersion client = QuerySvnClientVersion(svn);
-        ASSERT_TRUE(client.Version.has_value()) << client.Problem;
+        ASSERT_TRUE(client.Version.has_value()) << client.Reason;
         EXPECT_THAT(*client.Version, MatchesRegex("[0-9]+\\.[0-9]+\\.[0-9]+.*"));
-        EXPECT_EQ(client.Problem, "");
+        EXPECT_EQ(client.Reason, "");
     }
 }
 
@@ -100,7 +100,7 @@ TEST(SvnClientVersionTest, NoVersionComesWithItsReason) {
     test::TTempDir dir;
     struct TCase {
         std::string Program;
-        const char* Problem;
+        const char* Reason;
     };
     const TCase cases[] = {
         {dir.Path() + "/no-such-svn", "no-such-svn"},
@@ -111,7 +111,7 @@ TEST(SvnClientVersionTest, NoVersionComesWithItsReason) {
     for (const TCase& c : cases) {
         TSvnClientVersion client = QuerySvnClientVersion(c.Program);
         EXPECT_FALSE(client.Version.has_value()) << c.Program;
-        EXPECT_THAT(client.Problem, HasSubstr(c.Problem)) << c.Program;
+        EXPECT_THAT(client.Reason, HasSubstr(c.Reason)) << c.Program;
     }
 }
 
