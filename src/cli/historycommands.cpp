@@ -4,25 +4,12 @@
 
 #include "cli/cli.h"
 #include "cli/json.h"
+#include "core/changedpaths.h"
 #include "core/showntext.h"
 
 namespace brimlow::cli {
 
 namespace {
-
-// The changed paths of a record: a mark, a blank and the path per CR-ended line.
-std::vector<std::pair<std::string_view, std::string_view>> ChangedPaths(std::string_view paths) {
-    std::vector<std::pair<std::string_view, std::string_view>> result;
-    while (!paths.empty()) {
-        std::size_t end = paths.find('\r');
-        std::string_view line = paths.substr(0, end);
-        if (line.size() >= 2) {
-            result.emplace_back(line.substr(0, 1), line.substr(2));
-        }
-        paths = end == std::string_view::npos ? std::string_view() : paths.substr(end + 1);
-    }
-    return result;
-}
 
 // Built in blocks without a string per field: a history may hold 10,000 revisions.
 void PrintLogJson(const TChangeLogList& list) {
@@ -38,7 +25,7 @@ void PrintLogJson(const TChangeLogList& list) {
         AppendJsonString(out, record->Message);
         out.append(",\"paths\":[");
         const char* pathSeparator = "";
-        for (const auto& [mark, path] : ChangedPaths(record->Paths)) {
+        for (const auto& [mark, path] : ChangedPaths(*record)) {
             out.append(pathSeparator).append("{\"mark\":");
             AppendJsonString(out, mark);
             out.append(",\"path\":");
@@ -58,7 +45,7 @@ void PrintLogText(const TChangeLogList& list) {
     for (const auto& record : list) {
         std::cout << 'r' << record->Revision << " | " << record->Author << " | " << record->Date
                   << '\n';
-        for (const auto& [mark, path] : ChangedPaths(record->Paths)) {
+        for (const auto& [mark, path] : ChangedPaths(*record)) {
             std::cout << mark << ' ' << path << '\n';
         }
         std::cout << '\n' << record->Message << "\n\n";

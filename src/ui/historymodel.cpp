@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include "masks/ignoremasks.h"
 #include "ui/uitext.h"
 
 namespace brimlow {
@@ -10,13 +11,6 @@ namespace brimlow {
 namespace {
 
 constexpr int ColumnCount = 4;
-
-// `text` with each CR LF, lone CR or lone LF as one line feed.
-QString UnifyLineBreaks(const QString& text) {
-    QString unified = text;
-    unified.replace("\r\n", "\n").replace('\r', '\n');
-    return unified;
-}
 
 QString SearchText(const TChangeLog& record) {
     return QString::fromStdString(record.Revision + "\n" + record.Author + "\n" + record.Date +
@@ -86,7 +80,7 @@ QVariant THistoryModel::data(const QModelIndex& index, int role) const {
             return LocalDateText(record->Date);
         case 3:
             // One text line per row; the details field shows the line breaks.
-            return UnifyLineBreaks(QString::fromStdString(record->Message)).replace('\n', ' ');
+            return TextLines(QString::fromStdString(record->Message)).join(' ');
         default:
             return {};
     }
@@ -115,17 +109,8 @@ bool THistoryFilter::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
 }
 
 QString ChangeLogDetails(const TChangeLog& record) {
-    return UnifyLineBreaks(QString::fromStdString(record.Message + "\r--------\r" + record.Paths));
-}
-
-std::vector<TChangedPath> ChangedPaths(const TChangeLog& record) {
-    std::vector<TChangedPath> paths;
-    for (const QString& line : UnifyLineBreaks(QString::fromStdString(record.Paths)).split('\n')) {
-        if (line.size() > 2) {
-            paths.push_back({line.left(1), line.mid(2)});
-        }
-    }
-    return paths;
+    return JoinLines(
+        TextLines(QString::fromStdString(record.Message + "\r--------\r" + record.Paths)));
 }
 
 QString LocalDateText(const std::string& raw) {

@@ -56,20 +56,12 @@ private:
     QString Text;
 };
 
-// One changed path of a log entry: its mark ("*", "+", "-", "?") and the
-// repository path.
-struct TChangedPath {
-    QString Mark;
-    QString Path;
-};
-std::vector<TChangedPath> ChangedPaths(const TChangeLog& record);
-
 // A log date ("2024-01-02T03:04:05.000000Z", UTC) in the user's local time and
 // short date format; the raw text when it is not such a date.
 QString LocalDateText(const std::string& raw);
 
 // The details of a log entry: the message, a line of eight hyphens and the
-// changed paths, with every CR, LF or CR LF as one line break.
+// changed paths, as lines (TextLines) each followed by a line feed.
 QString ChangeLogDetails(const TChangeLog& record);
 
 }  // namespace brimlow

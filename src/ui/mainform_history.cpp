@@ -17,6 +17,7 @@
 #include <charconv>
 #include <memory>
 
+#include "core/changedpaths.h"
 #include "desktop/named.h"
 #include "ui/historymodel.h"
 #include "ui/mainform.h"
@@ -48,8 +49,11 @@ void THistoryPage::listviewLogChange() {
         Form.Memo3->setPlainText(ChangeLogDetails(*record));
         Form.listLogPaths->clear();
         for (const TChangedPath& changed : ChangedPaths(*record)) {
-            auto* item = new QListWidgetItem(changed.Mark + " " + changed.Path, Form.listLogPaths);
-            item->setData(Qt::UserRole, changed.Path);
+            const QString path =
+                QString::fromUtf8(changed.Path.data(), qsizetype(changed.Path.size()));
+            auto* item = new QListWidgetItem(QString::fromUtf8(changed.Mark.data(), 1) + " " + path,
+                                             Form.listLogPaths);
+            item->setData(Qt::UserRole, path);
             item->setData(Qt::UserRole + 1, QString::fromStdString(record->Revision));
         }
     }

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/pathtext.h"
 #include "desktop/desktopsupport.h"
 #include "desktop/named.h"
 #include "masks/ignoreplan.h"
@@ -34,7 +35,7 @@ constexpr const char* ChangePropertyTitle = "Change property";
 std::vector<std::string> FoldersBelow(const TFileStatusList& records, const std::string& folder) {
     std::vector<std::string> below;
     for (const auto& record : records) {
-        if (record->IsDirectory && IsSubPath(record->Path, folder)) {
+        if (record->IsDirectory && IsBelowFolder(record->Path, folder)) {
             below.push_back(record->Path);
         }
     }

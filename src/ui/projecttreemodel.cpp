@@ -13,10 +13,6 @@
 
 namespace brimlow {
 
-bool IsSubPath(std::string_view path, std::string_view folderPath) {
-    return IsBelowFolder(path, folderPath);
-}
-
 TFileStatusRefs ProjectTreeOrder(const TFileStatusList& records) {
     TFileStatusRefs order;
     order.reserve(records.size());

@@ -14,11 +14,6 @@
 
 namespace brimlow {
 
-// Whether `path` lies below the folder `folderPath`: "." contains every other
-// path; otherwise `folderPath` must begin `path` (letter case matters) and end in
-// "/" or "\", or be followed there by one. A path never lies below itself.
-bool IsSubPath(std::string_view path, std::string_view folderPath);
-
 // The records the tree shows, in the order nodes are made: neither added locally
 // nor removed remotely; folders first, each group by path in character-code order.
 TFileStatusRefs ProjectTreeOrder(const TFileStatusList& records);

@@ -467,22 +467,6 @@ TEST_F(RecursiveIgnoreTest, AnotherPropertyIsRefused) {
     EXPECT_EQ(Propsets(), 0);
 }
 
-TEST(IsSubPathTest, FolderMustBeFollowedByASeparator) {
-    struct TCase {
-        const char* Path;
-        const char* Folder;
-        bool Below;
-    } cases[] = {
-        {"src2", "src", false},     {"src/sub", "src", true},   {"SRC/sub", "src", false},
-        {"src\\sub", "src", false}, {"src/sub", "src/", true},  {"src", "src", false},
-        {"sr", "src", false},       {"doc/a.txt", ".", true},   {"readme.txt", ".", true},
-        {".", ".", false},          {"src/sub/x", "src", true}, {"src/sub", "src/sub/x", false},
-    };
-    for (const TCase& c : cases) {
-        EXPECT_EQ(IsSubPath(c.Path, c.Folder), c.Below) << c.Path << " in " << c.Folder;
-    }
-}
-
 TEST(ProjectTreeOrderTest, FoldersFirstThenPathsByCharacterCode) {
     TFileStatusList records;
     auto add = [&records](const char* path, bool folder, TFileState state) {
