@@ -51,8 +51,9 @@ void THistoryPage::listviewLogChange() {
         for (const TChangedPath& changed : ChangedPaths(*record)) {
             const QString path =
                 QString::fromUtf8(changed.Path.data(), qsizetype(changed.Path.size()));
-            auto* item = new QListWidgetItem(QString::fromUtf8(changed.Mark.data(), 1) + " " + path,
-                                             Form.listLogPaths);
+            auto* item = new QListWidgetItem(
+                QString::fromUtf8(changed.Mark.data(), qsizetype(changed.Mark.size())) + " " + path,
+                Form.listLogPaths);
             item->setData(Qt::UserRole, path);
             item->setData(Qt::UserRole + 1, QString::fromStdString(record->Revision));
         }

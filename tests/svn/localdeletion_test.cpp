@@ -65,7 +65,7 @@ TEST_F(LocalDeletionTest, RemovesOnlyTheNamedFileOrLink) {
         } else {
             EXPECT_THAT(deletion.Result,
                         AnyOf(TDeletionResult::drTrashed, TDeletionResult::drDeletedForGood))
-                << c.Name << ": " << deletion.Detail;
+                << c.Name << ": " << deletion.Reason;
         }
         if (!c.Gone.empty()) {
             EXPECT_FALSE(fs::exists(fs::symlink_status(Project + "/" + c.Gone))) << c.Name;
@@ -99,7 +99,7 @@ TEST_F(LocalDeletionTest, RefusesFoldersOtherKindsAndNamesLeadingElsewhere) {
     for (const TCase& c : cases) {
         TLocalDeletion refusal = DeleteLocalFile(Project, c.Name);
         EXPECT_EQ(refusal.Result, TDeletionResult::drRefused) << c.Name;
-        EXPECT_EQ(refusal.Detail, c.Reason) << c.Name;
+        EXPECT_EQ(refusal.Reason, c.Reason) << c.Name;
     }
     EXPECT_EQ(ReadFile(Secret), "secret");
     EXPECT_EQ(ReadFile(Project + "/folder/kept.txt"), "x");
