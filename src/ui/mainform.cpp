@@ -31,6 +31,7 @@
 #include "app/applicationshell.h"
 #include "app/settingsini.h"
 #include "app/settingslocation.h"
+#include "desktop/desktopsupport.h"
 #include "desktop/named.h"
 #include "ui/formposition.h"
 #include "ui/prefform.h"
