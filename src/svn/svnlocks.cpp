@@ -8,7 +8,7 @@
 #include <optional>
 #include <utility>
 
-#include "core/linebreaks.h"
+#include "base/linebreaks.h"
 #include "svn/svndocuments.h"
 #include "svn/svnversioncontrol.h"
 #include "svn/targetsfile.h"

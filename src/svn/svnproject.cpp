@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <string_view>
 
-#include "core/linebreaks.h"
-#include "svn/processrunner.h"
+#include "base/linebreaks.h"
+#include "base/processrunner.h"
 #include "svn/svnversioncontrol.h"
 
 namespace fs = std::filesystem;

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <optional>
 
+#include "base/processrunner.h"
 #include "core/showntext.h"
-#include "svn/processrunner.h"
 #include "svn/statusclassifier.h"
 #include "svn/statusstream.h"
 #include "svn/svndocuments.h"

@@ -21,8 +21,8 @@
 #include <array>
 #include <unordered_set>
 
-#include "app/atomicfile.h"
 #include "app/settingsini.h"
+#include "base/atomicfile.h"
 #include "core/changeplacement.h"
 #include "desktop/desktopsupport.h"
 #include "desktop/named.h"

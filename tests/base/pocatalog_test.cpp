@@ -1,4 +1,4 @@
-#include "app/pocatalog.h"
+#include "base/pocatalog.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "svn/processrunner.h"
+#include "base/processrunner.h"
 
 #include <fcntl.h>
 #include <langinfo.h>
@@ -19,7 +19,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "app/environment.h"
+#include "base/environment.h"
 
 extern char** environ;
 

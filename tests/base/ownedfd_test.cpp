@@ -1,4 +1,4 @@
-#include "app/ownedfd.h"
+#include "base/ownedfd.h"
 
 #include <fcntl.h>
 

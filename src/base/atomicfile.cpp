@@ -1,4 +1,4 @@
-#include "app/atomicfile.h"
+#include "base/atomicfile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/ownedfd.h"
+#include "base/ownedfd.h"
 
 namespace brimlow {
 

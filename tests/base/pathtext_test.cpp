@@ -1,4 +1,4 @@
-#include "core/pathtext.h"
+#include "base/pathtext.h"
 
 #include <optional>
 #include <string_view>

@@ -1,9 +1,9 @@
-#include "app/pocatalog.h"
+#include "base/pocatalog.h"
 
 #include <algorithm>
 
-#include "app/asciitext.h"
-#include "app/atomicfile.h"
+#include "base/asciitext.h"
+#include "base/atomicfile.h"
 
 namespace brimlow {
 

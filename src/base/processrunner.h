@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/ownedfd.h"
+#include "base/ownedfd.h"
 
 namespace brimlow {
 

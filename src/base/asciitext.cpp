@@ -1,4 +1,4 @@
-#include "app/asciitext.h"
+#include "base/asciitext.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "svn/processrunner.h"
+#include "base/processrunner.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

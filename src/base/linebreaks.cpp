@@ -1,4 +1,4 @@
-#include "core/linebreaks.h"
+#include "base/linebreaks.h"
 
 namespace brimlow {
 
