@@ -24,8 +24,8 @@
 #include "base/processrunner.h"
 #include "gui/changelists.h"
 #include "support/layoutrepository.h"
-#include "ui/linedialogs.h"
-#include "ui/repositorybrowser.h"
+#include "ui/dialogs/linedialogs.h"
+#include "ui/dialogs/repositorybrowser.h"
 #include "ui/repositorymodel.h"
 
 namespace brimlow {

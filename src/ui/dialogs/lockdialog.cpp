@@ -1,4 +1,4 @@
-#include "ui/lockdialog.h"
+#include "ui/dialogs/lockdialog.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -1,4 +1,4 @@
-#include "ui/repositorybrowser.h"
+#include "ui/dialogs/repositorybrowser.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "ui/signindialog.h"
+#include "ui/dialogs/signindialog.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

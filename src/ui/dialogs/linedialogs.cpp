@@ -1,4 +1,4 @@
-#include "ui/linedialogs.h"
+#include "ui/dialogs/linedialogs.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>

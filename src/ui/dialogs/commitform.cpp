@@ -1,4 +1,4 @@
-#include "ui/commitform.h"
+#include "ui/dialogs/commitform.h"
 
 #include "core/showntext.h"
 #include "desktop/desktopsupport.h"

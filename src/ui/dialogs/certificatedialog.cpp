@@ -1,4 +1,4 @@
-#include "ui/certificatedialog.h"
+#include "ui/dialogs/certificatedialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "ui/prefform.h"
+#include "ui/dialogs/prefform.h"
 
 #include "desktop/named.h"
 #include "ui/centredpair.h"

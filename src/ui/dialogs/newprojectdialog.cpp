@@ -1,4 +1,4 @@
-#include "ui/smallforms.h"
+#include "ui/dialogs/newprojectdialog.h"
 #include "desktop/named.h"
 #include "ui/centredpair.h"
 
@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace brimlow {
 
@@ -134,16 +133,6 @@ void TNewProjectDialog::ShowNonModal() {
     show();
     raise();
     activateWindow();
-}
-
-TProcessForm::TProcessForm(QWidget* parent)
-    : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog) {
-    Named(this, "ProcessForm");
-    setFixedSize(165, 52);
-    Label1 = Named(new QLabel("Working, please wait...", this), "Label1");
-    Label1->setAlignment(Qt::AlignCenter);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Label1);
 }
 
 }  // namespace brimlow

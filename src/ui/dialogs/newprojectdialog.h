@@ -1,5 +1,4 @@
-// The new-project dialog, which checks a project out into a local folder, and
-// the progress form, which no operation uses yet.
+// The new-project dialog, which checks a project out into a local folder.
 #pragma once
 
 #include <QDialog>
@@ -43,13 +42,6 @@ private:
     void btnBrowseClick();
     void ShowState(const QString& text, bool isError);
     bool Running = false;
-};
-
-class TProcessForm : public QDialog {
-    Q_OBJECT
-public:
-    explicit TProcessForm(QWidget* parent = nullptr);
-    QLabel* Label1;
 };
 
 }  // namespace brimlow

@@ -1,4 +1,4 @@
-#include "ui/lossquestion.h"
+#include "ui/dialogs/lossquestion.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
