@@ -10,9 +10,9 @@
 #include <QVBoxLayout>
 #include <thread>
 
+#include "base/processrunner.h"
 #include "desktop/desktopsupport.h"
 #include "desktop/named.h"
-#include "svn/processrunner.h"
 
 namespace brimlow {
 

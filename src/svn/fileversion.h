@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "svn/processrunner.h"
+#include "base/processrunner.h"
 
 namespace brimlow {
 

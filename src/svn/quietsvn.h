@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "svn/processrunner.h"
+#include "base/processrunner.h"
 #include "svn/svnargs.h"
 
 namespace brimlow {

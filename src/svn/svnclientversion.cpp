@@ -1,6 +1,6 @@
 #include "svn/svnclientversion.h"
 
-#include "app/asciitext.h"
+#include "base/asciitext.h"
 #include "svn/quietsvn.h"
 
 namespace brimlow {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "svn/processrunner.h"
+#include "base/processrunner.h"
 
 namespace brimlow {
 

@@ -33,10 +33,10 @@
 #include "app/settingslocation.h"
 #include "desktop/desktopsupport.h"
 #include "desktop/named.h"
+#include "ui/dialogs/newprojectdialog.h"
+#include "ui/dialogs/prefform.h"
 #include "ui/formposition.h"
-#include "ui/prefform.h"
 #include "ui/sharesplitter.h"
-#include "ui/smallforms.h"
 #include "ui/svnversionquery.h"
 #include "ui/uitext.h"
 

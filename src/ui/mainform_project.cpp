@@ -16,7 +16,7 @@
 #include <memory>
 #include <optional>
 
-#include "core/pathtext.h"
+#include "base/pathtext.h"
 #include "desktop/desktopsupport.h"
 #include "desktop/named.h"
 #include "masks/ignoreplan.h"
