@@ -385,27 +385,31 @@ TEST_F(FileComparerTest, TheProgramRunsWithTheArgumentsTheMainWindowGives) {
 TEST_F(FileComparerTest, ASlowReadCanBeCancelledAndAFailedOneSaysSvnsReason) {
     Box.Write(Box.Local, "readme.txt", "changed\n");
     const std::string started = Box.Temp() + "/started";
+    // The client ends on its own after a while only so that a window that never
+    // shows fails the test instead of hanging it.
     const std::string stuck =
-        test::WriteScript(Box.Temp(), "stucksvn", "touch '" + started + "'\nexec sleep 600\n");
+        test::WriteScript(Box.Temp(), "stucksvn", "touch '" + started + "'\nexec sleep 120\n");
+    // Looked for from the read's own event loop, without a loop of the test's
+    // nested in it: once svn has started and the window shows, it is closed.
     bool sawWindow = false;
-    QTimer::singleShot(0, [&] {
-        ASSERT_TRUE(test::WaitFor([&] { return std::filesystem::exists(started); }));
-        QWidget* wait = nullptr;
-        ASSERT_TRUE(test::WaitFor([&] {
-            for (QWidget* window : QApplication::topLevelWidgets()) {
-                wait = window->objectName() == "ComparisonWait" ? window : wait;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->objectName() == "ComparisonWait" && window->isVisible() &&
+                std::filesystem::exists(started)) {
+                sawWindow = true;
+                window->close();
             }
-            return wait != nullptr && wait->isVisible();
-        }));
-        sawWindow = true;
-        wait->close();
+        }
     });
+    look.start(20);
     const std::optional<TComparison> cancelled = ReadComparisonWaiting(
         "readme.txt",
         [&](const TCancel& cancel) {
             return CompareWithBase(Box.Local, "readme.txt", stuck, cancel);
         },
         0);
+    look.stop();
     EXPECT_TRUE(sawWindow);
     EXPECT_FALSE(cancelled.has_value());
 
