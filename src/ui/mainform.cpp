@@ -38,6 +38,7 @@
 #include "ui/formposition.h"
 #include "ui/sharesplitter.h"
 #include "ui/uitext.h"
+#include "ui/windowsettings.h"
 
 namespace brimlow {
 
@@ -330,7 +331,7 @@ void TBrimlowMainForm::FormCreate() {
 void TBrimlowMainForm::ReadSettings() {
     RestoreFormPosition(this, Settings);
     layout()->activate();
-    QString lastPath = QString::fromStdString(Settings.ReadString("SVN", "LastSVNPath", ""));
+    const TWindowSettings values = ReadWindowSettings(Settings);
     for (int n = 0; n < MaxRecentPaths; ++n) {
         QString path = QString::fromStdString(
             Settings.ReadString(FormSection, "SVNPath" + std::to_string(n), ""));
@@ -338,7 +339,7 @@ void TBrimlowMainForm::ReadSettings() {
             editProjectPath->addItem(path);
         }
     }
-    editProjectPath->setEditText(lastPath);
+    editProjectPath->setEditText(QString::fromStdString(values.LastPath));
     int left = Settings.ReadInteger(FormSection, "LeftViewWidth", LeftViewWidth());
     SetLeftViewWidth(width() < left ? width() / 2 : left);
     ReadColumnWidths(remoteView, "LeftColumnWidth");
@@ -346,17 +347,11 @@ void TBrimlowMainForm::ReadSettings() {
     {
         QSignalBlocker dirs(chkHideNewDirs);
         QSignalBlocker files(chkHideNewFiles);
-        chkHideNewDirs->setChecked(Settings.ReadBool("Common", "HideUnversionedDir", false));
-        chkHideNewFiles->setChecked(Settings.ReadBool("Common", "HideUnversionedFile", false));
+        chkHideNewDirs->setChecked(values.HideNewDirs);
+        chkHideNewFiles->setChecked(values.HideNewFiles);
     }
-    editMasks->setText(QString::fromStdString(Settings.ReadString("Common", "NewFilesMask", "")));
-    InitUIOptions(Options);
-    Options.ShowCommitForm = Settings.ReadBool("Common", "ShowCommitForm", Options.ShowCommitForm);
-    Options.AllowEmptyComments =
-        Settings.ReadBool("Common", "AllowEmptyComments", Options.AllowEmptyComments);
-    Options.DefaultComments =
-        Settings.ReadString("Common", "DefaultComments", Options.DefaultComments);
-    Options.SvnExe = ReadSvnProgram(Settings, Options.SvnExe);
+    editMasks->setText(QString::fromStdString(values.NewFilesMask));
+    Options = values.Options;
 }
 
 void TBrimlowMainForm::ReadColumnWidths(QTreeView* view, const std::string& key) {
@@ -388,15 +383,15 @@ void TBrimlowMainForm::FormDestroy() {
 
 void TBrimlowMainForm::WriteSettings() {
     SaveFormPosition(this, Settings);
-    Settings.WriteString("SVN", "LastSVNPath", editProjectPath->currentText().toStdString());
+    TWindowSettings values;
+    values.LastPath = editProjectPath->currentText().toStdString();
+    values.HideNewDirs = chkHideNewDirs->isChecked();
+    values.HideNewFiles = chkHideNewFiles->isChecked();
+    values.NewFilesMask = editMasks->text().toStdString();
+    values.Options = Options;
+    // The order of these writes is the order of a new file's sections and keys.
+    WriteWindowSettings(Settings, values);
     Settings.WriteInteger(FormSection, "LeftViewWidth", LeftViewWidth());
-    Settings.WriteBool("Common", "HideUnversionedDir", chkHideNewDirs->isChecked());
-    Settings.WriteBool("Common", "HideUnversionedFile", chkHideNewFiles->isChecked());
-    Settings.WriteBool("Common", "ShowCommitForm", Options.ShowCommitForm);
-    Settings.WriteBool("Common", "AllowEmptyComments", Options.AllowEmptyComments);
-    Settings.WriteString("Common", "DefaultComments", Options.DefaultComments);
-    WriteSvnProgram(Settings, Options.SvnExe);
-    Settings.WriteString("Common", "NewFilesMask", editMasks->text().toStdString());
     WriteColumnWidths(remoteView, "LeftColumnWidth");
     WriteColumnWidths(localView, "RightColumnWidth");
     QStringList paths = RecentPaths();
