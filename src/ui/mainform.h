@@ -469,7 +469,8 @@ private:
     void ReportScan(const TOperationOutcome& outcome, const TScanFacts& facts);
     QString ScanSummary(const TScanFacts& facts);
     QString KeptFailure;  // shown again with the result of the refresh that follows
-    // The user chose to close while busy: the window closes once idle.
+    // The user chose to close while busy: the operation was cancelled, and the
+    // window closes when it has ended (EndWork).
     bool CloseWhenIdle = false;
     // The streams of text that reach the memos, each decoded with its own state.
     TUtf8Stream WorkLogStream;
