@@ -155,6 +155,9 @@ void TBrimlowMainForm::LaunchApply(TFileStatusRefs* items, const std::string& co
 void TBrimlowMainForm::Timer1Timer() {
     if (!WorkThread) {
         EnableControls();
+        if (CloseWhenIdle) {  // asked to close while the timer still ran
+            QTimer::singleShot(0, this, &QWidget::close);
+        }
         return;
     }
     PumpCallback(WorkThread->Callback);
