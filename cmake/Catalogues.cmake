@@ -28,13 +28,13 @@ function(extract_texts src pot)
   file(WRITE "${pot}" "${text}")
 endfunction()
 
-# Appends to `problems` the msgids of `ref` that `def` lacks, under `heading`.
-function(compare_catalogues def ref heading problems)
+# Appends to the variable `out` the msgids of `ref` that `def` lacks, under `heading`.
+function(compare_catalogues def ref heading out)
   execute_process(COMMAND "${MSGCMP}" --use-untranslated "${def}" "${ref}"
                   RESULT_VARIABLE failed ERROR_VARIABLE output)
   if(failed)
     string(REGEX REPLACE "[^\n]*warning: this message is not used\n" "" output "${output}")
-    set(${problems} "${${problems}}${heading}:\n${output}" PARENT_SCOPE)
+    set(${out} "${${out}}${heading}:\n${output}" PARENT_SCOPE)
   endif()
 endfunction()
 

@@ -162,7 +162,7 @@ TEST(GermanChangeListTest, StatesAndActionsAreGerman) {
     TChangeListModel model;
     model.Assign(std::move(rows));
     EXPECT_EQ(model.Text(0, TChangeListModel::colStatus), "Lokal geändert");
-    EXPECT_EQ(model.Text(0, TChangeListModel::colAction), "Ins Projektarchiv übertragen");
+    EXPECT_EQ(model.Text(0, TChangeListModel::colAction), "Ins Repository übertragen");
 }
 
 TEST(EnglishWindowTest, WithoutATranslationTheWindowsKeepTheirEnglishTexts) {
