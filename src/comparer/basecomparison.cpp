@@ -9,9 +9,9 @@
 #include <iterator>
 #include <utility>
 
-#include "app/translation.h"
+#include "base/linebreaks.h"
+#include "base/texttranslator.h"
 #include "core/hugepages.h"
-#include "core/linebreaks.h"
 #include "core/markedtext.h"
 #include "svn/fileversion.h"
 

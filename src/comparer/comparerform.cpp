@@ -14,7 +14,7 @@
 
 #include <algorithm>
 
-#include "app/translation.h"
+#include "base/texttranslator.h"
 #include "comparer/diffpane.h"
 #include "desktop/desktopsupport.h"
 #include "desktop/named.h"

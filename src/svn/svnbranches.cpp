@@ -6,7 +6,7 @@
 #include <array>
 #include <charconv>
 
-#include "core/linebreaks.h"
+#include "base/linebreaks.h"
 #include "core/markedtext.h"
 #include "svn/svnversioncontrol.h"
 

@@ -5,9 +5,9 @@
 #include "core/markedtext.h"
 #include "desktop/desktopsupport.h"
 #include "svn/svnaccess.h"
-#include "ui/certificatedialog.h"
+#include "ui/dialogs/certificatedialog.h"
+#include "ui/dialogs/signindialog.h"
 #include "ui/passwordvault.h"
-#include "ui/signindialog.h"
 
 namespace brimlow {
 

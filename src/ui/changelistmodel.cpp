@@ -4,8 +4,8 @@
 #include <numeric>
 
 #include "app/translation.h"
+#include "base/pathtext.h"
 #include "core/hugepages.h"
-#include "core/pathtext.h"
 #include "core/showntext.h"
 #include "desktop/desktopsupport.h"
 #include "ui/conflicttext.h"

@@ -28,12 +28,12 @@
 #include "support/scenarios.h"
 #include "svn/svnaccess.h"
 #include "ui/blameform.h"
-#include "ui/certificatedialog.h"
+#include "ui/dialogs/certificatedialog.h"
+#include "ui/dialogs/linedialogs.h"
+#include "ui/dialogs/lockdialog.h"
+#include "ui/dialogs/repositorybrowser.h"
+#include "ui/dialogs/signindialog.h"
 #include "ui/ignorequestion.h"
-#include "ui/linedialogs.h"
-#include "ui/lockdialog.h"
-#include "ui/repositorybrowser.h"
-#include "ui/signindialog.h"
 
 namespace brimlow {
 namespace {

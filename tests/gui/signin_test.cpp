@@ -19,9 +19,9 @@
 #include "support/guitest.h"
 #include "support/svnservers.h"
 #include "svn/svnaccesssession.h"
-#include "ui/certificatedialog.h"
+#include "ui/dialogs/certificatedialog.h"
+#include "ui/dialogs/signindialog.h"
 #include "ui/passwordvault.h"
-#include "ui/signindialog.h"
 
 namespace brimlow {
 namespace {
