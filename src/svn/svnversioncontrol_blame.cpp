@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/markedtext.h"
 #include "svn/elementstream.h"
 #include "svn/svndocuments.h"
 #include "svn/svnversioncontrol.h"
@@ -54,7 +55,7 @@ TBlameResult TSVNVersionControl::Blame(const TBlameQuery& query) {
         return result;
     }
     if (result.Outcome != TBlameOutcome::boCancelled) {
-        LogLine("Svn: no blame of " + query.Path);
+        LogLine(FillText(TrNoop("Svn: no blame of %1"), {query.Path}));
     }
     result.Lines.clear();
     return result;
@@ -86,7 +87,7 @@ bool TSVNVersionControl::ReadBlameLines(TBlameResult& result) {
         });
     result.Message = ErrorOutput;
     if (ExitStatus != 0 || document->Empty()) {
-        result.Message = result.Message.empty() ? "svn printed no blame" : result.Message;
+        result.Message = result.Message.empty() ? TrNoop("svn printed no blame") : result.Message;
         return false;
     }
     document->Finish();
@@ -102,7 +103,7 @@ bool TSVNVersionControl::ReadBlameText(TBlameResult& result) {
     std::string text;
     if (result.LocalEdits()) {
         if (!ReadWorkingFile(std::filesystem::path(ProjectPath) / query.Path, text)) {
-            result.Message = "the file " + query.Path + " cannot be read";
+            result.Message = FillText(TrNoop("the file %1 cannot be read"), {query.Path});
             return false;
         }
     } else {

@@ -31,6 +31,7 @@
 #include "app/applicationshell.h"
 #include "app/settingsini.h"
 #include "app/settingslocation.h"
+#include "desktop/desktopsupport.h"
 #include "desktop/named.h"
 #include "svn/svnclientversion.h"
 #include "ui/dialogs/newprojectdialog.h"
@@ -132,8 +133,8 @@ void TBrimlowMainForm::BuildFrame() {
     // console keeps its end, so the window stays quick and small.
     Memo2->setMaximumBlockCount(ConsoleLines);
     KeepLastLines(*Memo1, OperationLogLines);
-    Notebook1->addTab(Page1, "Operation Log");
-    Notebook1->addTab(Page2, "Console");
+    Notebook1->addTab(Page1, TrNoop("Operation Log"));
+    Notebook1->addTab(Page2, TrNoop("Console"));
     Splitter3->setStretchFactor(0, 1);
     Splitter3->setSizes({617 - 123, 123});
 
@@ -162,24 +163,24 @@ void TBrimlowMainForm::BuildMenus() {
         QAction* item = Named(menu->addAction(caption), name);
         return item;
     };
-    mnuFile = Named(menuBar()->addMenu("&File"), "mnuFile");
+    mnuFile = Named(menuBar()->addMenu(TrNoop("&File")), "mnuFile");
     // Usable whenever the window is idle: at first start it is the way to a
     // first working copy.
-    mnuNewProject = action(mnuFile, "mnuNewProject", "&NewProject");
+    mnuNewProject = action(mnuFile, "mnuNewProject", TrNoop("&NewProject"));
     Named(mnuFile->addSeparator(), "MenuItem26");
-    mnuPrefs = action(mnuFile, "mnuPrefs", "&Preferences");
+    mnuPrefs = action(mnuFile, "mnuPrefs", TrNoop("&Preferences"));
     Named(mnuFile->addSeparator(), "MenuItem24");
-    mnuExit = action(mnuFile, "mnuExit", "E&xit");
-    mnuEdit = Named(menuBar()->addMenu("&Edit"), "mnuEdit");
-    mnuSelectAll = action(mnuEdit, "mnuSelectAll", "Select &All");
+    mnuExit = action(mnuFile, "mnuExit", TrNoop("E&xit"));
+    mnuEdit = Named(menuBar()->addMenu(TrNoop("&Edit")), "mnuEdit");
+    mnuSelectAll = action(mnuEdit, "mnuSelectAll", TrNoop("Select &All"));
     mnuAction = Named(menuBar()->addMenu(QString()), "mnuAction");
     mnuRefresh = action(mnuAction, "mnuRefresh", QString());
     mnuRefresh->setShortcut(QKeySequence(Qt::Key_F5));
-    mnuUpdateProject = action(mnuAction, "mnuUpdateProject", "&Update Project");
+    mnuUpdateProject = action(mnuAction, "mnuUpdateProject", TrNoop("&Update Project"));
     Named(mnuAction->addSeparator(), "MenuItemLines");
-    mnuBranchTag = action(mnuAction, "mnuBranchTag", "&Branch or Tag…");
-    mnuSwitch = action(mnuAction, "mnuSwitch", "S&witch…");
-    mnuMerge = action(mnuAction, "mnuMerge", "&Merge…");
+    mnuBranchTag = action(mnuAction, "mnuBranchTag", TrNoop("&Branch or Tag…"));
+    mnuSwitch = action(mnuAction, "mnuSwitch", TrNoop("S&witch…"));
+    mnuMerge = action(mnuAction, "mnuMerge", TrNoop("&Merge…"));
     Named(mnuAction->addSeparator(), "MenuItem20");
     mnuRemToLocal = action(mnuAction, "mnuRemToLocal", QString());
     mnuLocalToRemote = action(mnuAction, "mnuLocalToRemote", QString());
@@ -193,8 +194,8 @@ void TBrimlowMainForm::BuildMenus() {
     // Enter alone runs it from a change list; the menu names the key that works anywhere.
     mnuDoIt->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
-    mnuHelp = Named(menuBar()->addMenu("&Help"), "mnuHelp");
-    mnuAbout = action(mnuHelp, "mnuAbout", "&About");
+    mnuHelp = Named(menuBar()->addMenu(TrNoop("&Help")), "mnuHelp");
+    mnuAbout = action(mnuHelp, "mnuAbout", TrNoop("&About"));
 
     connect(mnuNewProject, &QAction::triggered, this, [this] {
         if (NewProjectDialog) {
@@ -233,7 +234,7 @@ void TBrimlowMainForm::BuildInfoPanel() {
     ProgressBar1->hide();
     Label2 = Named(new QLabel(pnlInfo), "Label2");
     Label2->hide();
-    btnCancelWork = Named(new QPushButton("Cancel", pnlInfo), "btnCancelWork");
+    btnCancelWork = Named(new QPushButton(TrNoop("Cancel"), pnlInfo), "btnCancelWork");
     btnCancelWork->setAutoDefault(false);
     connect(btnCancelWork, &QPushButton::clicked, this, &TBrimlowMainForm::CancelWork);
     auto* layout = new QVBoxLayout(pnlInfo);
@@ -284,19 +285,20 @@ void TBrimlowMainForm::ApplyTexts() {
 
 void TBrimlowMainForm::SetToolTips() {
     const std::pair<QWidget*, const char*> tips[] = {
-        {btnRemToLoc, "Take the selected items from the repository (update the local copy)"},
-        {btnDelRem, "Remove the selected items from the repository"},
-        {btnLocToRem, "Send the selected local changes to the repository"},
-        {btnDelLoc, "Delete the selected items from the local copy"},
-        {btnDoIt, "Carry out the actions of the selected rows of the active list"},
-        {btnCompare, "Compare the selected file with its repository version (F3)"},
-        {btnRefresh, "Scan the project for incoming and local changes (F5)"},
-        {btnViewRefresh, "Scan the project and rebuild its folder tree (F5)"},
-        {btnLogRefresh, "Read the project's change log"},
-        {btnPropChange, "Write the edited value of the chosen property"},
-        {btnPropChangeRec, "Write the svn:ignore masks here and in every folder below"},
-        {Button2, "Choose the project folder"},
-        {btnCancelWork, "Stop the running operation"},
+        {btnRemToLoc,
+         TrNoop("Take the selected items from the repository (update the local copy)")},
+        {btnDelRem, TrNoop("Remove the selected items from the repository")},
+        {btnLocToRem, TrNoop("Send the selected local changes to the repository")},
+        {btnDelLoc, TrNoop("Delete the selected items from the local copy")},
+        {btnDoIt, TrNoop("Carry out the actions of the selected rows of the active list")},
+        {btnCompare, TrNoop("Compare the selected file with its repository version (F3)")},
+        {btnRefresh, TrNoop("Scan the project for incoming and local changes (F5)")},
+        {btnViewRefresh, TrNoop("Scan the project and rebuild its folder tree (F5)")},
+        {btnLogRefresh, TrNoop("Read the project's change log")},
+        {btnPropChange, TrNoop("Write the edited value of the chosen property")},
+        {btnPropChangeRec, TrNoop("Write the svn:ignore masks here and in every folder below")},
+        {Button2, TrNoop("Choose the project folder")},
+        {btnCancelWork, TrNoop("Stop the running operation")},
     };
     for (auto [control, tip] : tips) {
         control->setToolTip(tip);
@@ -495,12 +497,13 @@ void TBrimlowMainForm::LayoutButtons() {
 
 void TBrimlowMainForm::ShowAbout() {
     TSvnClientVersion client = QuerySvnClientVersion(Options.SvnExe);
-    std::string version = client.Version.value_or("not available (" + client.Problem + ")");
-    QMessageBox::about(this, "About Brimlow",
-                       QString("<b>Brimlow</b> %1<br>A desktop front end for Subversion.<br><br>"
-                               "svn client: %2 (%3)")
-                           .arg(QApplication::applicationVersion(),
-                                QString::fromStdString(version).toHtmlEscaped(),
+    QString version = client.Version
+                          ? QString::fromStdString(*client.Version)
+                          : Tr("not available (%1)").arg(QString::fromStdString(client.Problem));
+    QMessageBox::about(this, Tr("About Brimlow"),
+                       Tr("<b>Brimlow</b> %1<br>A desktop front end for Subversion.<br><br>"
+                          "svn client: %2 (%3)")
+                           .arg(QApplication::applicationVersion(), version.toHtmlEscaped(),
                                 QString::fromStdString(Options.SvnExe).toHtmlEscaped()));
 }
 

@@ -108,8 +108,8 @@ public:
     // items are switched to another line.
     QLabel* lblLine;
     void ShowStatus(const QString& text, bool failure);
-    static const QString EmptyPathMessage;
-    static const QString CloseWhileBusyQuestion;
+    static const char* const EmptyPathMessage;        // English; shown through Tr()
+    static const char* const CloseWhileBusyQuestion;  // English; shown through Tr()
     QMenu* PopupMenu1;
     QFileDialog* SelectDirectoryDialog1 = nullptr;  // made when first shown
     QTimer* Timer1;
