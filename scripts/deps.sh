@@ -21,6 +21,8 @@ packages=(g++ cmake ninja-build pkg-config subversion libpugixml-dev
 packages+=(time bc xvfb openbox xdotool)
 # cpack's Debian generator needs file; the format check lists files with git.
 packages+=(file git)
+# xgettext and msgcmp extract the marked texts and check the translations.
+packages+=(gettext)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -36,21 +36,17 @@ TSettingsIni& SettingsIni() {
 }
 
 TSvnPromptSettings ReadPromptSettings(const TSettingsIni& settings) {
-    TSvnPromptSettings prompt;
-    prompt.CredentialReply = settings.ReadString("Common", "CredentialReply", "60718");
-    prompt.AcceptUnverifiedCertificates =
-        settings.ReadBool("Common", "AcceptUnverifiedCertificates", false);
+    TSvnPromptSettings prompt;  // the back end's defaults
+    prompt.CredentialReply =
+        settings.ReadString("Common", "CredentialReply", prompt.CredentialReply);
+    prompt.AcceptUnverifiedCertificates = settings.ReadBool(
+        "Common", "AcceptUnverifiedCertificates", prompt.AcceptUnverifiedCertificates);
     return prompt;
 }
 
 void ApplyPromptSettings(const TSettingsIni& settings) {
     SetDefaultPromptSettings(ReadPromptSettings(settings));
 }
-
-namespace {
-constexpr std::string_view SvnProgramSection = "Common";
-constexpr std::string_view SvnProgramKey = "SvnExe";
-}  // namespace
 
 std::string ReadSvnProgram(const TSettingsIni& settings, std::string_view defaultProgram) {
     return settings.ReadString(SvnProgramSection, SvnProgramKey, defaultProgram);

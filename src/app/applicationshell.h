@@ -36,14 +36,18 @@ private:
 TSettingsIni& SettingsIni();
 
 // The answers to svn's credential and certificate prompts, from section "Common":
-// "CredentialReply" (default "60718") and "AcceptUnverifiedCertificates"
-// (default false).
+// "CredentialReply" and "AcceptUnverifiedCertificates"; TSvnPromptSettings's
+// defaults where the store has none.
 TSvnPromptSettings ReadPromptSettings(const TSettingsIni& settings);
 
 // Makes ReadPromptSettings(settings) the defaults of every back end made later.
 void ApplyPromptSettings(const TSettingsIni& settings);
 
-// The svn program chosen in the preferences ("SvnExe" in section "Common");
+// Where the svn program chosen in the preferences is kept.
+inline constexpr std::string_view SvnProgramSection = "Common";
+inline constexpr std::string_view SvnProgramKey = "SvnExe";
+
+// The svn program chosen in the preferences (SvnProgramSection, SvnProgramKey);
 // `defaultProgram` when the store has none. Both programs read it here.
 std::string ReadSvnProgram(const TSettingsIni& settings, std::string_view defaultProgram = "svn");
 // Stores `program` as the svn program chosen in the preferences.

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "base/pocatalog.h"
+#include "core/markedtext.h"
 
 namespace brimlow {
 
@@ -42,6 +43,10 @@ enum class TUIText : std::uint8_t {
 inline constexpr std::size_t UITextCount = 24;
 
 struct TUITextEntry {
+    // `text` names the entry's key by its context (see TrNoopContext).
+    constexpr TUITextEntry(TUIText id, TContextText text)
+        : Id(id), Key(text.Context), Default(text.English) {}
+
     TUIText Id;
     std::string_view Key;      // what a translation file names it by
     std::string_view Default;  // shown when there is no translation

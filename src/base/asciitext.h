@@ -1,4 +1,5 @@
-// Small text rules shared by the settings and translation file readers.
+// Small ASCII text rules for readers of text files and program output: blanks
+// trimmed, names compared without letter case.
 #pragma once
 
 #include <string_view>

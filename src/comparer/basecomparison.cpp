@@ -10,7 +10,9 @@
 #include <utility>
 
 #include "base/linebreaks.h"
+#include "base/texttranslator.h"
 #include "core/hugepages.h"
+#include "core/markedtext.h"
 #include "svn/fileversion.h"
 
 namespace fs = std::filesystem;
@@ -18,6 +20,11 @@ namespace fs = std::filesystem;
 namespace brimlow {
 
 namespace {
+
+// `pattern` in the user's language with its placeholders filled by `parts`.
+std::string Said(const char* pattern, std::initializer_list<std::string_view> parts = {}) {
+    return FillText(TranslateText(pattern), parts);
+}
 
 // LooksBinary's window: how much of a file tells whether it is text.
 constexpr std::size_t BinaryProbe = 8000;
@@ -163,8 +170,8 @@ private:
 TComparison SideBySide(std::string base, std::string working, std::string message) {
     if (base.size() > TText::MaxSize || working.size() > TText::MaxSize) {
         return {message + (message.empty() ? "" : " ") +
-                    "The file is too large to be shown here (" +
-                    std::to_string(std::max(base.size(), working.size())) + " bytes).",
+                    Said(TrNoop("The file is too large to be shown here (%1 bytes)."),
+                         {std::to_string(std::max(base.size(), working.size()))}),
                 {},
                 {},
                 {}};
@@ -178,9 +185,11 @@ TComparison SideBySide(std::string base, std::string working, std::string messag
 }
 
 TComparison Binary(std::uintmax_t baseSize, std::uintmax_t workingSize, bool identical) {
-    return {"Binary file: the working file (" + std::to_string(workingSize) +
-                " bytes) and its base version (" + std::to_string(baseSize) + " bytes) " +
-                (identical ? "are identical." : "differ."),
+    return {Said(identical ? TrNoop("Binary file: the working file (%1 bytes) and its base "
+                                    "version (%2 bytes) are identical.")
+                           : TrNoop("Binary file: the working file (%1 bytes) and its base "
+                                    "version (%2 bytes) differ."),
+                 {std::to_string(workingSize), std::to_string(baseSize)}),
             {},
             {},
             {}};
@@ -189,22 +198,25 @@ TComparison Binary(std::uintmax_t baseSize, std::uintmax_t workingSize, bool ide
 TComparison WithBase(TBaseContent& base) {
     TWorkingFile& working = base.Working;
     if (!working.Exists && base.Binary) {
-        return {"The working file is missing; its base version is a binary file (" +
-                    std::to_string(base.Size) + " bytes).",
+        return {Said(TrNoop("The working file is missing; its base version is a binary file "
+                            "(%1 bytes)."),
+                     {std::to_string(base.Size)}),
                 {},
                 {},
                 {}};
     }
     if (!working.Exists) {
         return SideBySide(std::move(base.Content), "",
-                          "The working file is missing: its base version is shown as removed.");
+                          Said(TrNoop("The working file is missing: its base version is shown "
+                                      "as removed.")));
     }
     if (base.Binary) {
         return Binary(base.Size, working.Size, base.Identical());
     }
     TComparison comparison = SideBySide(std::move(base.Content), std::move(working.Content), "");
     if (comparison.Aligned.Blocks.empty()) {
-        comparison.Message = "No differences: the working file matches its base version.";
+        comparison.Message =
+            Said(TrNoop("No differences: the working file matches its base version."));
     }
     return comparison;
 }
@@ -213,15 +225,28 @@ TComparison WithBase(TBaseContent& base) {
 TComparison WithoutBase(const std::string& path, TBaseResult result, TWorkingFile& working) {
     if (!working.Exists) {
         return {
-            "There is neither a working file nor a base version of " + path + " here.", {}, {}, {}};
+            Said(TrNoop("There is neither a working file nor a base version of %1 here."), {path}),
+            {},
+            {},
+            {}};
     }
-    std::string message = result == TBaseResult::brScheduledForAddition
-                              ? path + " is scheduled for addition and has no base version yet."
-                              : path + " is not under version control: it has no base version.";
+    const bool added = result == TBaseResult::brScheduledForAddition;
     if (working.Binary) {
-        return {message + " It is a binary file.", {}, {}, {}};
+        return {Said(added ? TrNoop("%1 is scheduled for addition and has no base version yet. "
+                                    "It is a binary file.")
+                           : TrNoop("%1 is not under version control: it has no base version. "
+                                    "It is a binary file."),
+                     {path}),
+                {},
+                {},
+                {}};
     }
-    return SideBySide("", std::move(working.Content), message + " Every line is new.");
+    return SideBySide("", std::move(working.Content),
+                      Said(added ? TrNoop("%1 is scheduled for addition and has no base version "
+                                          "yet. Every line is new.")
+                                 : TrNoop("%1 is not under version control: it has no base "
+                                          "version. Every line is new."),
+                           {path}));
 }
 
 // One side of a comparison of two versions.
@@ -238,8 +263,8 @@ TVersionSide FromVersion(std::string caption, const TFileVersion& version) {
 }
 
 TVersionSide FromWorkingFile(const TWorkingFile& file) {
-    return {"Working file", file.Exists && file.Error.empty(), !file.Exists, file.Content,
-            file.Error};
+    return {Said(TrNoop("Working file")), file.Exists && file.Error.empty(), !file.Exists,
+            file.Content, file.Error};
 }
 
 // What the user reads when one side is missing: `whenLeftAbsent` /
@@ -253,8 +278,8 @@ TComparison CompareSides(const std::string& path, const TVersionSide& left,
                          const TVersionSide& right, const TAbsentTexts& absent) {
     for (const TVersionSide* side : {&left, &right}) {
         if (!side->Read && !side->Absent) {
-            return {"The " + side->Caption + " of " + path + " cannot be read:\n" +
-                        StripTrailingLineBreaks(side->Error),
+            return {Said(TrNoop("The %1 of %2 cannot be read:\n%3"),
+                         {side->Caption, path, StripTrailingLineBreaks(side->Error)}),
                     {},
                     {},
                     {},
@@ -263,12 +288,18 @@ TComparison CompareSides(const std::string& path, const TVersionSide& left,
         }
     }
     if (left.Absent && right.Absent) {
-        return {path + " exists in neither version.", {}, {}, {}, left.Caption, right.Caption};
+        return {Said(TrNoop("%1 exists in neither version."), {path}),
+                {},
+                {},
+                {},
+                left.Caption,
+                right.Caption};
     }
     if (LooksBinary(left.Content) || LooksBinary(right.Content)) {
-        return {"Binary file: the two versions (" + std::to_string(left.Content.size()) + " and " +
-                    std::to_string(right.Content.size()) + " bytes) " +
-                    (left.Content == right.Content ? "are identical." : "differ."),
+        return {Said(left.Content == right.Content
+                         ? TrNoop("Binary file: the two versions (%1 and %2 bytes) are identical.")
+                         : TrNoop("Binary file: the two versions (%1 and %2 bytes) differ."),
+                     {std::to_string(left.Content.size()), std::to_string(right.Content.size())}),
                 {},
                 {},
                 {},
@@ -279,51 +310,55 @@ TComparison CompareSides(const std::string& path, const TVersionSide& left,
         SideBySide(left.Content, right.Content,
                    left.Absent ? absent.Left : (right.Absent ? absent.Right : ""));
     if (comparison.Message.empty() && comparison.Aligned.Blocks.empty()) {
-        comparison.Message = "No differences: both versions are the same.";
+        comparison.Message = Said(TrNoop("No differences: both versions are the same."));
     }
     comparison.LeftCaption = left.Caption;
     comparison.RightCaption = right.Caption;
     return comparison;
 }
 
-constexpr const char* NewestCaption = "Newest version in the repository";
+constexpr const char* NewestCaption = TrNoop("Newest version in the repository");
 
 TComparison CompareIncoming(const std::string& folder, const std::string& path,
                             const std::string& svn, const TCancel& cancel) {
     TVersionSide local = FromWorkingFile(ReadWorkingFile(folder + "/" + path));
     TVersionSide head = FromVersion(
-        NewestCaption, ReadFileVersion(folder, path, TVersionWhich::vwHead, 0, svn, cancel));
-    return CompareSides(path, local, head,
-                        {path + " was added in the repository: an update brings every line.",
-                         path + " was removed in the repository: an update removes it here."});
+        Said(NewestCaption), ReadFileVersion(folder, path, TVersionWhich::vwHead, 0, svn, cancel));
+    return CompareSides(
+        path, local, head,
+        {Said(TrNoop("%1 was added in the repository: an update brings every line."), {path}),
+         Said(TrNoop("%1 was removed in the repository: an update removes it here."), {path})});
 }
 
 TComparison CompareBaseToHead(const std::string& folder, const std::string& path,
                               const std::string& svn, const TCancel& cancel) {
-    TVersionSide base = FromVersion(
-        "Base version", ReadFileVersion(folder, path, TVersionWhich::vwBase, 0, svn, cancel));
+    TVersionSide base =
+        FromVersion(Said(TrNoop("Base version")),
+                    ReadFileVersion(folder, path, TVersionWhich::vwBase, 0, svn, cancel));
     TVersionSide head = FromVersion(
-        NewestCaption, ReadFileVersion(folder, path, TVersionWhich::vwHead, 0, svn, cancel));
-    return CompareSides(path, base, head,
-                        {path + " has no base version: it was added in the repository.",
-                         path + " was removed in the repository."});
+        Said(NewestCaption), ReadFileVersion(folder, path, TVersionWhich::vwHead, 0, svn, cancel));
+    return CompareSides(
+        path, base, head,
+        {Said(TrNoop("%1 has no base version: it was added in the repository."), {path}),
+         Said(TrNoop("%1 was removed in the repository."), {path})});
 }
 
 TComparison CompareRevision(const std::string& folder, const std::string& path,
                             std::int32_t revision, const std::string& svn, const TCancel& cancel) {
     std::string before = std::to_string(revision - 1);
     std::string after = std::to_string(revision);
-    TVersionSide older = revision > 1
-                             ? FromVersion("Revision " + before,
-                                           ReadFileVersion(folder, path, TVersionWhich::vwRevision,
-                                                           revision - 1, svn, cancel))
-                             : TVersionSide{"Revision " + before, false, true, {}, {}};
+    const std::string olderCaption = Said(TrNoop("Revision %1"), {before});
+    TVersionSide older =
+        revision > 1
+            ? FromVersion(olderCaption, ReadFileVersion(folder, path, TVersionWhich::vwRevision,
+                                                        revision - 1, svn, cancel))
+            : TVersionSide{olderCaption, false, true, {}, {}};
     TVersionSide newer = FromVersion(
-        "Revision " + after,
+        Said(TrNoop("Revision %1"), {after}),
         ReadFileVersion(folder, path, TVersionWhich::vwRevision, revision, svn, cancel));
     return CompareSides(path, older, newer,
-                        {path + " was added in revision " + after + ".",
-                         path + " was removed in revision " + after + "."});
+                        {Said(TrNoop("%1 was added in revision %2."), {path, after}),
+                         Said(TrNoop("%1 was removed in revision %2."), {path, after})});
 }
 
 }  // namespace
@@ -347,7 +382,10 @@ TComparison CompareWithBase(const std::string& projectFolder, const std::string&
                             const std::string& svnProgram, const TCancel& cancel) {
     TWorkingFile working = OpenWorkingFile(projectFolder + "/" + path);
     if (!working.Error.empty()) {
-        return {"The working file " + path + " cannot be read: " + working.Error, {}, {}, {}};
+        return {Said(TrNoop("The working file %1 cannot be read: %2"), {path, working.Error}),
+                {},
+                {},
+                {}};
     }
     TBaseContent content(working);
     TBaseVersion base = ReadBaseVersion(
@@ -357,8 +395,8 @@ TComparison CompareWithBase(const std::string& projectFolder, const std::string&
         case TBaseResult::brRead:
             return WithBase(content);
         case TBaseResult::brFailed:
-            return {"svn could not read the base version of " + path + ":\n" +
-                        StripTrailingLineBreaks(base.Reason),
+            return {Said(TrNoop("svn could not read the base version of %1:\n%2"),
+                         {path, StripTrailingLineBreaks(base.Reason)}),
                     {},
                     {},
                     {}};

@@ -9,6 +9,7 @@
 
 #include "comparer/linediff.h"
 #include "core/comparisonrequest.h"
+#include "core/markedtext.h"
 
 namespace brimlow {
 
@@ -22,8 +23,8 @@ struct TComparison {
     TText Base;
     TText Working;
     TSideBySide Aligned;  // no rows when there is nothing to show side by side
-    std::string LeftCaption = "Base version";
-    std::string RightCaption = "Working file";
+    std::string LeftCaption = TrNoop("Base version");
+    std::string RightCaption = TrNoop("Working file");
 };
 
 // The comparison `request` names of `path` (relative to `projectFolder`, or a

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 
+#include "base/texttranslator.h"
 #include "comparer/diffpane.h"
 #include "desktop/desktopsupport.h"
 #include "desktop/named.h"
@@ -40,26 +41,31 @@ std::optional<QRect> BoundsFromArguments(const QStringList& args) {
 TComparerForm::TComparerForm(const QString& path, TComparison comparison, QWidget* parent)
     : QMainWindow(parent), Comparison(std::move(comparison)), Blocks(Comparison.Aligned.Blocks) {
     Named(this, "ComparerForm");
-    const QString left = QString::fromStdString(Comparison.LeftCaption);
-    const QString right = QString::fromStdString(Comparison.RightCaption);
-    setWindowTitle(path + " - " + left.toLower() + " and " + right.toLower());
-    QToolBar* toolBar = Named(addToolBar("Differences"), "ToolBar1");
+    const QString left = Tr(Comparison.LeftCaption);
+    const QString right = Tr(Comparison.RightCaption);
+    // English writes the captions in lower case inside the title; a translation
+    // keeps the case its words need.
+    const bool english = CurrentLanguage().empty();
+    setWindowTitle(
+        Tr("%1 - %2 and %3")
+            .arg(path, english ? left.toLower() : left, english ? right.toLower() : right));
+    QToolBar* toolBar = Named(addToolBar(TrNoop("Differences")), "ToolBar1");
     toolBar->setMovable(false);
-    actPrevDiff =
-        Named(toolBar->addAction(style()->standardIcon(QStyle::SP_ArrowUp), "Previous Difference"),
-              "actPrevDiff");
+    actPrevDiff = Named(toolBar->addAction(style()->standardIcon(QStyle::SP_ArrowUp),
+                                           TrNoop("Previous Difference")),
+                        "actPrevDiff");
     actPrevDiff->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Up));
-    actNextDiff =
-        Named(toolBar->addAction(style()->standardIcon(QStyle::SP_ArrowDown), "Next Difference"),
-              "actNextDiff");
+    actNextDiff = Named(
+        toolBar->addAction(style()->standardIcon(QStyle::SP_ArrowDown), TrNoop("Next Difference")),
+        "actNextDiff");
     actNextDiff->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Down));
     lblPosition = Named(new QLabel(toolBar), "lblPosition");
     lblPosition->setContentsMargins(12, 0, 0, 0);
     // A widget on a tool bar shows and hides through its action.
     actPosition = toolBar->addWidget(lblPosition);
     toolBar->addSeparator();
-    actBlame = Named(toolBar->addAction("Blame"), "actBlame");
-    actBlame->setToolTip("Who last changed each line of this file, when and why");
+    actBlame = Named(toolBar->addAction(TrNoop("Blame")), "actBlame");
+    actBlame->setToolTip(TrNoop("Who last changed each line of this file, when and why"));
     connect(actBlame, &QAction::triggered, this, [this] {
         if (OnBlame) {
             OnBlame();
@@ -68,8 +74,7 @@ TComparerForm::TComparerForm(const QString& path, TComparison comparison, QWidge
 
     auto* central = new QWidget(this);
     setCentralWidget(central);
-    lblMessage =
-        Named(new QLabel(QString::fromStdString(Comparison.Message), central), "lblMessage");
+    lblMessage = Named(new QLabel(Tr(Comparison.Message), central), "lblMessage");
     lblMessage->setWordWrap(true);
     lblMessage->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lblMessage->setFrameShape(QFrame::StyledPanel);
@@ -197,7 +202,7 @@ void TComparerForm::UpdatePosition() {
     if (count == 0) {
         lblPosition->setText(Tr("No differences"));
     } else if (current < 0) {
-        lblPosition->setText(Tr("%1 differences").arg(count));
+        lblPosition->setText(count == 1 ? Tr("1 difference") : Tr("%1 differences").arg(count));
     } else {
         lblPosition->setText(Tr("Difference %1 of %2").arg(current + 1).arg(count));
     }

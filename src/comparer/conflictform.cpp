@@ -74,28 +74,29 @@ TConflictForm::TConflictForm(const QString& path, const QString& projectFolder,
       SvnProgram(std::move(svnProgram)) {
     Named(this, "ConflictForm");
     setWindowTitle(Tr("%1 - conflict").arg(path));
-    QToolBar* toolBar = Named(addToolBar("Conflicts"), "ToolBar1");
+    QToolBar* toolBar = Named(addToolBar(TrNoop("Conflicts")), "ToolBar1");
     toolBar->setMovable(false);
-    actPrevConflict =
-        Named(toolBar->addAction(style()->standardIcon(QStyle::SP_ArrowUp), "Previous Conflict"),
-              "actPrevConflict");
+    actPrevConflict = Named(
+        toolBar->addAction(style()->standardIcon(QStyle::SP_ArrowUp), TrNoop("Previous Conflict")),
+        "actPrevConflict");
     actPrevConflict->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Up));
-    actNextConflict =
-        Named(toolBar->addAction(style()->standardIcon(QStyle::SP_ArrowDown), "Next Conflict"),
-              "actNextConflict");
+    actNextConflict = Named(
+        toolBar->addAction(style()->standardIcon(QStyle::SP_ArrowDown), TrNoop("Next Conflict")),
+        "actNextConflict");
     actNextConflict->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Down));
     lblPosition = Named(new QLabel(toolBar), "lblPosition");
     lblPosition->setContentsMargins(12, 0, 12, 0);
     toolBar->addWidget(lblPosition);
     toolBar->addSeparator();
-    actTakeMine = Named(toolBar->addAction("Take Mine"), "actTakeMine");
-    actTakeTheirs = Named(toolBar->addAction("Take Theirs"), "actTakeTheirs");
-    actMineThenTheirs = Named(toolBar->addAction("Both, Mine First"), "actMineThenTheirs");
-    actTheirsThenMine = Named(toolBar->addAction("Both, Theirs First"), "actTheirsThenMine");
+    actTakeMine = Named(toolBar->addAction(TrNoop("Take Mine")), "actTakeMine");
+    actTakeTheirs = Named(toolBar->addAction(TrNoop("Take Theirs")), "actTakeTheirs");
+    actMineThenTheirs = Named(toolBar->addAction(TrNoop("Both, Mine First")), "actMineThenTheirs");
+    actTheirsThenMine =
+        Named(toolBar->addAction(TrNoop("Both, Theirs First")), "actTheirsThenMine");
     // below the result, where no narrow window hides it
-    actSave =
-        Named(new QAction(style()->standardIcon(QStyle::SP_DialogSaveButton), "Save Result", this),
-              "actSave");
+    actSave = Named(new QAction(style()->standardIcon(QStyle::SP_DialogSaveButton),
+                                TrNoop("Save Result"), this),
+                    "actSave");
     actSave->setShortcut(QKeySequence::Save);
     addAction(actSave);
 

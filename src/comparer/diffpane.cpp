@@ -12,6 +12,8 @@
 #include <climits>
 #include <cstring>
 
+#include "desktop/desktopsupport.h"
+
 namespace brimlow {
 
 namespace {
@@ -344,9 +346,9 @@ void TDiffPane::mouseMoveEvent(QMouseEvent* event) {
 
 void TDiffPane::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
-    menu.addAction("Copy", QKeySequence::Copy, this, [this] { CopySelection(); })
+    menu.addAction(Tr("Copy"), QKeySequence::Copy, this, [this] { CopySelection(); })
         ->setEnabled(RowCount() > 0);
-    menu.addAction("Select All", QKeySequence::SelectAll, this, [this] { SelectAll(); });
+    menu.addAction(Tr("Select All"), QKeySequence::SelectAll, this, [this] { SelectAll(); });
     menu.exec(event->globalPos());
 }
 

@@ -1,24 +1,26 @@
 #include "core/filestatus.h"
 
+#include "core/markedtext.h"
+
 namespace brimlow {
 
 const std::array<std::string_view, FileStateCount> FileStateTexts = {
-    "No Changes",
-    "Changed remotely",
-    "Changed localy",
-    "Conflict",
-    "Properties changed remotely",
-    "Properies changed localy",
-    "Properties Conflict",
-    "Added to project",
-    "Added localy",
-    "Removed from project",
-    "Deleted localy",
+    TrNoop("No Changes"),
+    TrNoop("Changed remotely"),
+    TrNoop("Changed localy"),
+    TrNoop("Conflict"),
+    TrNoop("Properties changed remotely"),
+    TrNoop("Properies changed localy"),
+    TrNoop("Properties Conflict"),
+    TrNoop("Added to project"),
+    TrNoop("Added localy"),
+    TrNoop("Removed from project"),
+    TrNoop("Deleted localy"),
 };
 
 const std::array<std::string_view, FileActionCount> FileActionTexts = {
-    "No changes",         "Upload to remote",  "Update local file",
-    "Remove from remote", "Delete local file",
+    TrNoop("No changes"),         TrNoop("Upload to remote"),  TrNoop("Update local file"),
+    TrNoop("Remove from remote"), TrNoop("Delete local file"),
 };
 
 namespace {

@@ -1,5 +1,6 @@
-// Runs exactly one back-end operation (a status scan or a batch of changes) on a
-// worker thread; the main thread polls it.
+// Runs one back-end operation (a status scan, a batch of changes, or any other
+// operation the back end offers) on a worker thread; the main thread polls it. An
+// executor runs one operation in its life: the next one takes a new executor.
 #pragma once
 
 #include <functional>

@@ -7,6 +7,8 @@
 #include <QString>
 #include <string_view>
 
+#include "core/markedtext.h"
+
 class QApplication;
 
 namespace brimlow {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/markedtext.h"
 #include "svn/svnoperations.h"
 
 namespace brimlow {
@@ -63,18 +64,18 @@ TLoss WhatWouldBeLost(const TFileStatus& item) {
 
 const std::vector<TLossKind>& LossKinds() {
     static const std::vector<TLossKind> kinds = {
-        {lossLocalChanges, "Your local changes to these files will be discarded",
+        {lossLocalChanges, TrNoop("Your local changes to these files will be discarded"),
          "local changes discarded"},
         {lossNewerRepository,
-         "The newer repository version of these files will be replaced by yours",
+         TrNoop("The newer repository version of these files will be replaced by yours"),
          "newer repository version replaced"},
         {lossOwnVersionCommitted,
-         "These files still hold svn's conflict markers: the repository's newer version will be "
-         "replaced by your own version from before the update (svn's conflict markers are "
-         "dropped)",
+         TrNoop("These files still hold svn's conflict markers: the repository's newer version "
+                "will be replaced by your own version from before the update (svn's conflict "
+                "markers are dropped)"),
          "newer repository version replaced by your own version (svn's conflict markers "
          "dropped)"},
-        {lossDeletedFromDisk, "These files will be deleted from disk", "deleted from disk"},
+        {lossDeletedFromDisk, TrNoop("These files will be deleted from disk"), "deleted from disk"},
     };
     return kinds;
 }

@@ -14,6 +14,7 @@
 
 #include "base/ownedfd.h"
 #include "base/pathtext.h"
+#include "core/markedtext.h"
 #include "svn/trash.h"
 
 namespace brimlow {
@@ -84,10 +85,10 @@ TLocalDeletion Refusal(std::string reason) {
 TLocalDeletion DeleteLocalFile(const std::string& projectPath, const std::string& fileName) {
     std::vector<std::string> parts = NameParts(fileName);
     if (parts.empty()) {
-        return Refusal("the name does not lead into the project folder");
+        return Refusal(TrNoop("the name does not lead into the project folder"));
     }
     if (std::find(parts.begin(), parts.end(), ".svn") != parts.end()) {
-        return Refusal("it belongs to svn's own records");
+        return Refusal(TrNoop("it belongs to svn's own records"));
     }
     TOwnedFd folder = OpenParent(projectPath, parts);
     if (folder.Fd < 0 && errno == ENOENT) {
@@ -95,7 +96,7 @@ TLocalDeletion DeleteLocalFile(const std::string& projectPath, const std::string
     }
     if (folder.Fd < 0) {
         bool notPlain = errno == ELOOP || errno == ENOTDIR;
-        return Refusal(notPlain ? "a folder on its way is not a plain folder"
+        return Refusal(notPlain ? TrNoop("a folder on its way is not a plain folder")
                                 : std::strerror(errno));
     }
     struct stat info {};
@@ -103,7 +104,8 @@ TLocalDeletion DeleteLocalFile(const std::string& projectPath, const std::string
         return errno == ENOENT ? TLocalDeletion{} : Refusal(std::strerror(errno));
     }
     if (!S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode)) {
-        return Refusal(S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a file");
+        return Refusal(S_ISDIR(info.st_mode) ? TrNoop("it is a folder")
+                                             : TrNoop("it is not a file"));
     }
     return TrashOrDelete(folder.Fd, parts.back(), projectPath, fileName);
 }
@@ -114,10 +116,10 @@ bool DeletionGoesToTrash(const std::string& projectPath, const std::string& file
 }
 
 const TDeletionWords& DeletionWords(const std::string& projectPath, const std::string& fileName) {
-    static const TDeletionWords toTrash{"These files will be moved to the trash",
+    static const TDeletionWords toTrash{TrNoop("These files will be moved to the trash"),
                                         "moved to the trash"};
     static const TDeletionWords forGood{
-        "These files will be deleted for good: no trash can take them",
+        TrNoop("These files will be deleted for good: no trash can take them"),
         "deleted for good: no trash can take it"};
     return DeletionGoesToTrash(projectPath, fileName) ? toTrash : forGood;
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/markedtext.h"
 #include "core/versioncontrol.h"
 
 namespace brimlow {
@@ -40,7 +41,7 @@ inline constexpr std::uint32_t SignInQuestionKind = 0x5349;       // "SI"
 inline constexpr std::uint32_t CertificateQuestionKind = 0x4345;  // "CE"
 
 // The message of a sign-in question asked again after the server refused.
-inline constexpr const char* SignInRefusedMessage = "Sign-in refused";
+inline constexpr const char* SignInRefusedMessage = TrNoop("Sign-in refused");
 
 // Sign-in: Title is the server, Message empty or SignInRefusedMessage; the
 // buttons are "OK" (0) and "Cancel" (1). The answer's Text is the user name, a

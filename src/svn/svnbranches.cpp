@@ -7,6 +7,7 @@
 #include <charconv>
 
 #include "base/linebreaks.h"
+#include "core/markedtext.h"
 #include "svn/svnversioncontrol.h"
 
 namespace brimlow {
@@ -23,14 +24,14 @@ struct TRefusal {
     std::string_view Meaning;
 };
 constexpr std::array<TRefusal, 6> Refusals = {{
-    {"E195020", "The copy holds items of different revisions. Update the project first."},
+    {"E195020", TrNoop("The copy holds items of different revisions. Update the project first.")},
     {"E195016",
-     "svn does not merge into this copy as it is (local changes or a switched folder). Commit "
-     "or revert the changes, or update the project first."},
-    {"E195012", "That line shares no history with this copy."},
-    {"W170000", "There is no such line in the repository."},
-    {"E160013", "There is no such line in the repository."},
-    {"E160020", "That line exists already in the repository."},
+     TrNoop("svn does not merge into this copy as it is (local changes or a switched folder). "
+            "Commit or revert the changes, or update the project first.")},
+    {"E195012", TrNoop("That line shares no history with this copy.")},
+    {"W170000", TrNoop("There is no such line in the repository.")},
+    {"E160013", TrNoop("There is no such line in the repository.")},
+    {"E160020", TrNoop("That line exists already in the repository.")},
 }};
 
 // The list document: an "svn ls --xml" answer read into entries.
@@ -134,7 +135,7 @@ TLineWorkResult TSvnBranches::Attempt(const TSvnArgs& args, bool showOutput, std
     } catch (const EProcessCancelled&) {
         Vc.LogLine(CancelledMessage);
         result.Outcome = TLineWorkOutcome::Cancelled;
-        result.Message = "The operation was cancelled.";
+        result.Message = TrNoop("The operation was cancelled.");
         return result;
     } catch (const EProcessError& error) {
         result.Message = error.what();
@@ -148,7 +149,7 @@ TLineWorkResult TSvnBranches::Attempt(const TSvnArgs& args, bool showOutput, std
     result.SvnReason = StripTrailingLineBreaks(Vc.ErrorOutput);
     std::optional<std::string> meaning = RefusalMeaning(result.SvnReason);
     result.Outcome = meaning ? TLineWorkOutcome::Refused : TLineWorkOutcome::Failed;
-    result.Message = meaning ? *meaning : "svn could not do it.";
+    result.Message = meaning ? *meaning : TrNoop("svn could not do it.");
     return result;
 }
 
@@ -186,7 +187,7 @@ std::optional<std::string> TSvnBranches::ResolveLine(const std::string& word,
                                                      TLineWorkResult& failure) {
     std::optional<TCopyPlace> place = Locate();
     if (!place) {
-        failure.Message = "This folder is not a working copy.";
+        failure.Message = TrNoop("This folder is not a working copy.");
         return std::nullopt;
     }
     std::vector<std::string> candidates = LineCandidates(word, place->Root, place->Line);
@@ -202,9 +203,10 @@ std::optional<std::string> TSvnBranches::ResolveLine(const std::string& word,
     failure.Outcome = TLineWorkOutcome::Refused;
     failure.SvnReason.clear();  // what svn said of the last candidate only
     failure.Message = candidates.empty()
-                          ? "This copy is not on trunk, a branch or a tag: name the line as "
-                            "^/path or as a URL."
-                          : "There is no line " + word + " in the repository.";
+                          ? TrNoop(
+                                "This copy is not on trunk, a branch or a tag: name the line "
+                                "as ^/path or as a URL.")
+                          : FillText(TrNoop("There is no line %1 in the repository."), {word});
     return std::nullopt;
 }
 
@@ -242,7 +244,7 @@ void TSvnBranches::AppendLines(const std::string& folderUrl, TLineKind kind,
 TLineWorkResult TSvnBranches::ListLines(std::vector<TLineEntry>& lines) {
     std::optional<TCopyPlace> place = Locate();
     if (!place) {
-        return {.Message = "This folder is not a working copy."};
+        return {.Message = TrNoop("This folder is not a working copy.")};
     }
     const TRepositoryLine& here = place->Line;
     if (here.Kind == TLineKind::Other) {
@@ -283,31 +285,31 @@ TLineWorkResult TSvnBranches::MakeCopy(TLineKind kind, const std::string& name,
                                        const std::string& comment, TCopySource source) {
     std::optional<TCopyPlace> place = Locate();
     if (!place) {
-        return {.Message = "This folder is not a working copy."};
+        return {.Message = TrNoop("This folder is not a working copy.")};
     }
     const TRepositoryLine& here = place->Line;
     bool explicitPath = name.starts_with('^') || name.find("://") != std::string::npos;
     if (name.empty() || (here.Kind == TLineKind::Other && !explicitPath)) {
         return {.Outcome = TLineWorkOutcome::Refused,
-                .Message =
-                    "This copy is not on trunk, a branch or a tag: name the new line as "
-                    "^/path or as a URL."};
+                .Message = TrNoop("This copy is not on trunk, a branch or a tag: name the new "
+                                  "line as ^/path or as a URL.")};
     }
     if (source == TCopySource::WorkingCopy && !here.SubPath.empty()) {
         return {.Outcome = TLineWorkOutcome::Refused,
-                .Message =
-                    "This copy holds only a folder of its line: a new line is copied from the "
-                    "repository, without local changes."};
+                .Message = TrNoop("This copy holds only a folder of its line: a new line is "
+                                  "copied from the repository, without local changes.")};
     }
     std::string target = explicitPath ? LineCandidates(name, place->Root, here).front()
                                       : LineUrl(place->Root, here, kind, name, false);
     TLineWorkResult check;
     std::optional<bool> exists = Exists(target, check);
     if (!exists || *exists) {
-        return exists ? TLineWorkResult{.Outcome = TLineWorkOutcome::Refused,
-                                        .Message = target + " exists already in the repository.",
-                                        .Url = target}
-                      : check;
+        return exists
+                   ? TLineWorkResult{.Outcome = TLineWorkOutcome::Refused,
+                                     .Message = FillText(
+                                         TrNoop("%1 exists already in the repository."), {target}),
+                                     .Url = target}
+                   : check;
     }
     TLineWorkResult result = CopyTo(*place, source, comment, target);
     result.Url = target;
@@ -327,10 +329,10 @@ TLineWorkResult TSvnBranches::CopyTo(const TCopyPlace& place, TCopySource source
     TSvnArgs args("copy -m");
     args.OptionValue(comment.empty() ? "Copy of " + what : comment);
     if (source == TCopySource::WorkingCopy) {
-        Vc.LogLine("Svn copying the working copy to " + target);
+        Vc.LogLine(FillText(TrNoop("Svn copying the working copy to %1"), {target}));
         args.Path(".", false);
     } else {
-        Vc.LogLine("Svn copying " + from + "@" + revision + " to " + target);
+        Vc.LogLine(FillText(TrNoop("Svn copying %1 to %2"), {from + "@" + revision, target}));
         args.Words("-r").OptionValue(revision, false).Path(from);
     }
     std::string output;
@@ -343,12 +345,12 @@ TLineWorkResult TSvnBranches::Switch(const std::string& word) {
     if (!url) {
         return result;
     }
-    Vc.LogLine("Svn switching to " + *url);
+    Vc.LogLine(FillText(TrNoop("Svn switching to %1"), {*url}));
     std::string output;
     result = Run(TSvnArgs("switch --accept postpone").Path(*url).Path(".", false), true, output);
     result.Url = *url;
     if (result.Conflicts) {
-        result.Message = "The switch left conflicts for you to settle.";
+        result.Message = TrNoop("The switch left conflicts for you to settle.");
     }
     return result;
 }
@@ -391,13 +393,14 @@ TLineWorkResult TSvnBranches::Merge(const std::string& source,
     if (!url) {
         return result;
     }
-    std::string what = revisions.empty() ? "" : " r" + RevisionList(revisions);
-    Vc.LogLine("Svn merging " + *url + what);
+    Vc.LogLine(revisions.empty()
+                   ? FillText(TrNoop("Svn merging %1"), {*url})
+                   : FillText(TrNoop("Svn merging %1 r%2"), {*url, RevisionList(revisions)}));
     std::string output;
     result = Run(MergeArgs("merge --accept postpone", *url, revisions), true, output);
     result.Url = *url;
     if (result.Conflicts) {
-        result.Message = "The merge left conflicts for you to settle.";
+        result.Message = TrNoop("The merge left conflicts for you to settle.");
     }
     return result;
 }

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "base/linebreaks.h"
+#include "core/markedtext.h"
 #include "svn/conflictmarkers.h"
 #include "svn/svndocuments.h"
 #include "svn/svnversioncontrol.h"
@@ -71,26 +72,26 @@ const char* Lookup(const TWords* table, std::size_t count, std::string_view word
 }
 
 constexpr TWords OperationTexts[] = {
-    {"update", "The update met a change here that it could not combine with."},
-    {"switch", "The switch met a change here that it could not combine with."},
-    {"merge", "The merge met a change here that it could not combine with."},
+    {"update", TrNoop("The update met a change here that it could not combine with.")},
+    {"switch", TrNoop("The switch met a change here that it could not combine with.")},
+    {"merge", TrNoop("The merge met a change here that it could not combine with.")},
 };
 constexpr TWords ActionTexts[] = {
-    {"edit", "Incoming: the item was edited in the repository."},
-    {"add", "Incoming: the item was added in the repository."},
-    {"delete", "Incoming: the item was deleted (or moved away) in the repository."},
-    {"replace", "Incoming: the item was replaced in the repository."},
+    {"edit", TrNoop("Incoming: the item was edited in the repository.")},
+    {"add", TrNoop("Incoming: the item was added in the repository.")},
+    {"delete", TrNoop("Incoming: the item was deleted (or moved away) in the repository.")},
+    {"replace", TrNoop("Incoming: the item was replaced in the repository.")},
 };
 constexpr TWords ReasonTexts[] = {
-    {"edit", "Here: the item was edited."},
-    {"obstruction", "Here: something else stands in its place."},
-    {"delete", "Here: the item was deleted."},
-    {"missing", "Here: the item is missing."},
-    {"unversioned", "Here: an item that is not under version control stands in its place."},
-    {"add", "Here: an item of that name was added."},
-    {"replace", "Here: the item was replaced."},
-    {"moved-away", "Here: the item was moved away."},
-    {"moved-here", "Here: the item was moved here from elsewhere."},
+    {"edit", TrNoop("Here: the item was edited.")},
+    {"obstruction", TrNoop("Here: something else stands in its place.")},
+    {"delete", TrNoop("Here: the item was deleted.")},
+    {"missing", TrNoop("Here: the item is missing.")},
+    {"unversioned", TrNoop("Here: an item that is not under version control stands in its place.")},
+    {"add", TrNoop("Here: an item of that name was added.")},
+    {"replace", TrNoop("Here: the item was replaced.")},
+    {"moved-away", TrNoop("Here: the item was moved away.")},
+    {"moved-here", TrNoop("Here: the item was moved here from elsewhere.")},
 };
 
 // A whole file's bytes; throws when it cannot be read.
@@ -184,13 +185,13 @@ const char* AcceptWord(TConflictAccept accept) {
 
 std::string DescribeTreeConflict(const TConflictRecord& record) {
     std::string text = Lookup(OperationTexts, std::size(OperationTexts), record.Operation,
-                              "svn met a change here that it could not combine with.");
+                              TrNoop("svn met a change here that it could not combine with."));
     text += "\n";
     text += Lookup(ActionTexts, std::size(ActionTexts), record.Action,
-                   "Incoming: the item was changed in the repository.");
+                   TrNoop("Incoming: the item was changed in the repository."));
     text += "\n";
-    text +=
-        Lookup(ReasonTexts, std::size(ReasonTexts), record.Reason, "Here: the item was changed.");
+    text += Lookup(ReasonTexts, std::size(ReasonTexts), record.Reason,
+                   TrNoop("Here: the item was changed."));
     return text;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/processrunner.h"
+#include "core/markedtext.h"
 #include "core/showntext.h"
 #include "core/versioncontrol.h"
 #include "svn/blameresult.h"
@@ -48,11 +49,11 @@ std::vector<std::string> SvnErrorLines(std::string_view errorOutput);
 std::string SvnFailureReason(std::string_view errorOutput);
 
 // The operation-log line of an operation the user cancelled.
-inline constexpr const char* CancelledMessage = "Svn: operation cancelled by the user";
+inline constexpr const char* CancelledMessage = TrNoop("Svn: operation cancelled by the user");
 // The operation-log line for a working copy another svn is working on.
-inline constexpr const char* BusyMessage =
-    "Svn: another svn program is working on this copy, so Brimlow leaves it alone. Try again "
-    "when it has finished.";
+inline constexpr const char* BusyMessage = TrNoop(
+    "Svn: another svn program is working on this copy, so Brimlow leaves it alone. Try "
+    "again when it has finished.");
 
 // One page of a history: at most `Limit` revisions, newest first, from
 // revision `From` down.

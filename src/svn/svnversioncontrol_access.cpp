@@ -3,6 +3,7 @@
 // has decided. The password reaches svn only through its standard input.
 #include <algorithm>
 
+#include "core/markedtext.h"
 #include "svn/svnaccesssession.h"
 #include "svn/svnversioncontrol.h"
 
@@ -137,7 +138,8 @@ bool TSVNVersionControl::ResolveCertificate(const TSvnAccessProblem& problem, TA
                     Covers(session.TrustedFailures(problem.Server), problem.CertificateFailures);
     TCertificateChoice choice = accepted ? TCertificateChoice::AcceptOnce : AskCertificate(problem);
     if (choice == TCertificateChoice::Reject) {
-        LogLine("Svn: the server certificate of " + problem.Server + " was rejected");
+        LogLine(
+            FillText(TrNoop("Svn: the server certificate of %1 was rejected"), {problem.Server}));
         throw ESignInCancelled();
     }
     if (choice == TCertificateChoice::AcceptOnce) {
@@ -157,10 +159,10 @@ TSvnCredentials TSVNVersionControl::AskSignIn(const std::string& server, bool re
         return credentials;
     }
     if (answered && result.Button == 1) {
-        LogLine("Svn: sign-in to " + server + " cancelled");
+        LogLine(FillText(TrNoop("Svn: sign-in to %1 cancelled"), {server}));
         throw ESignInCancelled();
     }
-    LogLine("Svn: sign-in needed for " + server);
+    LogLine(FillText(TrNoop("Svn: sign-in needed for %1"), {server}));
     throw ESignInNeeded("sign-in needed for " + server);
 }
 
@@ -176,7 +178,8 @@ TCertificateChoice TSVNVersionControl::AskCertificate(const TSvnAccessProblem& p
                                         CertificateButtons(), result);
     if (!answered || result.Button < 0 ||
         result.Button > static_cast<std::int32_t>(TCertificateChoice::AcceptPermanently)) {
-        LogLine("Svn: the server certificate of " + problem.Server + " is not trusted");
+        LogLine(
+            FillText(TrNoop("Svn: the server certificate of %1 is not trusted"), {problem.Server}));
         throw ESignInNeeded("the server certificate of " + problem.Server + " is not trusted");
     }
     auto choice = static_cast<TCertificateChoice>(result.Button);

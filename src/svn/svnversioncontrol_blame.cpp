@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/markedtext.h"
 #include "svn/elementstream.h"
 #include "svn/svndocuments.h"
 #include "svn/svnversioncontrol.h"
@@ -55,7 +56,7 @@ TBlameResult TSVNVersionControl::Blame(const TBlameQuery& query) {
         return result;
     }
     if (Outcome.Failed()) {
-        LogLine("Svn: no blame of " + query.Path);
+        LogLine(FillText(TrNoop("Svn: no blame of %1"), {query.Path}));
     }
     result.Lines.clear();
     return result;
@@ -86,13 +87,13 @@ bool TSVNVersionControl::ReadBlameLines(TBlameResult& result) {
             document.emplace(path, append);
         });
     if (ExitStatus != 0 || document->Empty()) {
-        FailWithErrorOutput("svn printed no blame");
+        FailWithErrorOutput(TrNoop("svn printed no blame"));
         return false;
     }
     document->Finish();
     if (result.Lines.empty() && !ErrorOutput.empty()) {
         result.Binary = true;
-        FailWithErrorOutput("svn does not blame a binary file");
+        FailWithErrorOutput(TrNoop("svn does not blame a binary file"));
         return false;
     }
     return true;
@@ -103,7 +104,7 @@ bool TSVNVersionControl::ReadBlameText(TBlameResult& result) {
     std::string text;
     if (result.LocalEdits()) {
         if (!ReadWorkingFile(std::filesystem::path(ProjectPath) / query.Path, text)) {
-            Outcome.Fail("the file " + query.Path + " cannot be read");
+            Outcome.Fail(FillText(TrNoop("the file %1 cannot be read"), {query.Path}));
             return false;
         }
     } else {
@@ -112,7 +113,7 @@ bool TSVNVersionControl::ReadBlameText(TBlameResult& result) {
         AddBlameTarget(query, args);
         RunSvn(args, false, text);
         if (ExitStatus != 0) {
-            FailWithErrorOutput("svn printed no text of " + query.Path);
+            FailWithErrorOutput(FillText(TrNoop("svn printed no text of %1"), {query.Path}));
             return false;
         }
     }

@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <optional>
 
+#include "base/texttranslator.h"
 #include "core/itemlock.h"
+#include "core/markedtext.h"
 #include "core/showntext.h"
 #include "svn/localdeletion.h"
 #include "svn/svnversioncontrol.h"
@@ -19,20 +21,29 @@ constexpr std::string_view KeepLocksWords = "--no-unlock";
 
 // What the operation log says of one local deletion; nothing when there was
 // nothing to delete.
-std::optional<std::string> DeletionSaid(const TLocalDeletion& deletion) {
+// The line names the file by %1 and says the detail, in the user's language, by %2.
+std::optional<std::string> DeletionSaid(const std::string& path, const TLocalDeletion& deletion) {
+    const char* pattern = nullptr;
     switch (deletion.Result) {
         case TDeletionResult::drTrashed:
-            return "moved to the trash: " + deletion.Where;
-        case TDeletionResult::drDeletedForGood:
-            return "deleted for good: " + deletion.Reason;
-        case TDeletionResult::drRefused:
-            return "is not deleted: " + deletion.Reason + ".";
-        case TDeletionResult::drNotTrashed:
-            return "is not deleted and stays where it is: " + deletion.Reason + ".";
-        case TDeletionResult::drNotThere:
+            pattern = TrNoop("Svn: \"%1\" moved to the trash: %2");
             break;
+        case TDeletionResult::drDeletedForGood:
+            pattern = TrNoop("Svn: \"%1\" deleted for good: %2");
+            break;
+        case TDeletionResult::drRefused:
+            pattern = TrNoop("Svn: \"%1\" is not deleted: %2.");
+            break;
+        case TDeletionResult::drNotTrashed:
+            pattern = TrNoop("Svn: \"%1\" is not deleted and stays where it is: %2.");
+            break;
+        case TDeletionResult::drNotThere:
+            return std::nullopt;
     }
-    return std::nullopt;
+    const std::string detail = deletion.Result == TDeletionResult::drTrashed
+                                   ? deletion.Where
+                                   : TranslateText(deletion.Reason);
+    return FillText(TranslateText(pattern), {ShownName(path), ShownName(detail)});
 }
 
 // Deletes the local files of `group` (with `leftBehind`, the copies undone
@@ -43,8 +54,8 @@ void DeleteLocalFiles(TSVNVersionControl& vc, const std::vector<TSVNUpdateItem*>
                       bool leftBehind) {
     for (const TSVNUpdateItem* item : group) {
         const std::string& path = leftBehind ? item->LeftBehind : item->FileName;
-        if (auto said = DeletionSaid(DeleteLocalFile(vc.ProjectPath, path))) {
-            vc.LogLine("Svn: \"" + ShownName(path) + "\" " + ShownName(*said));
+        if (auto said = DeletionSaid(path, DeleteLocalFile(vc.ProjectPath, path))) {
+            vc.LogLine(*said);
         }
     }
 }
@@ -133,11 +144,12 @@ void FailGroup(TOperationOutcome& outcome, const std::string& errorOutput,
 std::string LeftOutReason(const std::string& projectPath, const TFileStatus& item,
                           const TOperationPlan& plan) {
     if (SvnRefusesName(item.Path) && item.Action != TFileAction::faDeleteLocal) {
-        return "svn takes no name with a control character";
+        return TrNoop("svn takes no name with a control character");
     }
     if (std::optional<std::string> link = LinkOnTheWay(projectPath, item.Path)) {
-        return "\"" + ShownName(*link) +
-               "\" is a symbolic link, which could lead outside the working copy";
+        return FillText(
+            TrNoop("\"%1\" is a symbolic link, which could lead outside the working copy"),
+            {ShownName(*link)});
     }
     if (PlanCommits(plan)) {
         return CommitRefusal(item);
@@ -151,8 +163,8 @@ std::string WhyNothingIsDone(const std::string& projectPath, const TFileStatus& 
         return reason;
     }
     if (plan.Operations.empty()) {
-        return "\"" + std::string(FileActionText(item.Action)) + "\" does nothing for an item " +
-               "in the state \"" + std::string(FileStateText(item.State)) + "\"";
+        return FillText(TrNoop("\"%1\" does nothing for an item in the state \"%2\""),
+                        {FileActionText(item.Action), FileStateText(item.State)});
     }
     return {};
 }
@@ -168,7 +180,8 @@ void TSVNVersionControl::BeginChanges() {
 }
 
 void TSVNVersionControl::LeaveOut(const std::string& path, const std::string& reason) {
-    LogLine("Svn: \"" + ShownName(path) + "\" is left out: " + reason + ".");
+    LogLine(FillText(TranslateText(TrNoop("Svn: \"%1\" is left out: %2.")),
+                     {ShownName(path), TranslateText(reason)}));
     Outcome.LeaveOut(path, reason);
 }
 
@@ -224,8 +237,9 @@ bool TSVNVersionControl::ApplyChanges(const std::string& comment) {
         // A command that cannot be started (svn missing, a list too long for the
         // system) ends the batch; the remaining commands are not run.
         CountLines = false;
-        LogLine(std::string("Svn: the batch stopped: ") + error.what());
-        Outcome.Fail(std::string("Svn: the batch stopped: ") + error.what());
+        const std::string said = FillText(TrNoop("Svn: the batch stopped: %1"), {error.what()});
+        LogLine(said);
+        Outcome.Fail(said);
     }
     FreeChanges();
     ChangeList.reset();
@@ -238,11 +252,11 @@ bool TSVNVersionControl::RunChanges() {
     }
     CountLines = true;
     LineCount = 0;
-    LogLine("Starting svn operations.");
+    LogLine(TrNoop("Starting svn operations."));
     while (ChangeList && !ChangeList->empty()) {
         RunPass();
     }
-    LogLine("Svn operations complete.");
+    LogLine(TrNoop("Svn operations complete."));
     CountLines = false;
     return true;
 }
@@ -283,8 +297,9 @@ bool TSVNVersionControl::PrepareReverseMerge(TSVNUpdateItem& item) {
     }
     // Merging back to revision 0 would reverse the file's whole history, and the
     // commit would write that to the repository.
-    const std::string said = "Svn: the revision of \"" + ShownName(item.FileName) +
-                             "\" is unknown; its merge and commit are skipped.";
+    const std::string said = FillText(
+        TrNoop("Svn: the revision of \"%1\" is unknown; its merge and commit are skipped."),
+        {ShownName(item.FileName)});
     LogLine(said);
     Outcome.FailItem(item.FileName, said);
     if (item.Operations.size() > 1 && item.Operations[1] == SvnOp::Commit) {
@@ -327,7 +342,7 @@ void TSVNVersionControl::RunOperationCommand(const TOperationCommand& command,
     if (Callback) {
         Callback->Log("*** svn " + echo + "***\n\r\n\r", true);
     }
-    LogLine("Svn performing: " + std::string(command.Name));
+    LogLine(FillText(TrNoop("Svn performing: %1"), {command.Name}));
     std::string output;
     RunSvn(args, true, output);
     // A command that failed says why; the batch itself goes on.

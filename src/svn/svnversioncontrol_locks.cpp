@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/linebreaks.h"
+#include "core/markedtext.h"
 #include "svn/svnlocks.h"
 #include "svn/svnversioncontrol.h"
 #include "svn/targetsfile.h"
@@ -20,14 +21,14 @@ std::string Reason(const std::string& errorOutput) {
 
 TLockResult TSVNVersionControl::Lock(const TLockRequest& request) {
     if (request.UpdateFirst) {
-        LogLine("Svn updating before the lock");
+        LogLine(TrNoop("Svn updating before the lock"));
         TLockResult updated =
             RunLockCommand(TSvnArgs("update --non-interactive --accept postpone"), request.Paths);
         if (!updated.Done()) {
             return updated;
         }
     }
-    LogLine("Svn locking");
+    LogLine(TrNoop("Svn locking"));
     TSvnArgs args("lock --non-interactive");
     if (!request.Comment.empty()) {
         // --force-log: a comment that names a file is still a comment.
@@ -40,7 +41,7 @@ TLockResult TSVNVersionControl::Lock(const TLockRequest& request) {
 }
 
 TLockResult TSVNVersionControl::Unlock(const TLockRequest& request) {
-    LogLine("Svn unlocking");
+    LogLine(TrNoop("Svn unlocking"));
     TSvnArgs args("unlock --non-interactive");
     if (request.Force) {
         args.Words("--force");
@@ -73,8 +74,9 @@ TLockResult TSVNVersionControl::RunLockCommand(TSvnArgs args,
     }
     // svn reports a refused lock as a warning and may still exit 0.
     const std::string reason = Reason(ErrorOutput);
-    Outcome.Fail(reason.empty() ? "Svn: the command failed" : reason.substr(0, reason.find('\n')),
-                 SvnErrorLines(ErrorOutput));
+    Outcome.Fail(
+        reason.empty() ? TrNoop("Svn: the command failed") : reason.substr(0, reason.find('\n')),
+        SvnErrorLines(ErrorOutput));
     return {outcome, reason};
 }
 

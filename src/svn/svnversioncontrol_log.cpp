@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "base/processrunner.h"
+#include "core/markedtext.h"
 #include "svn/elementstream.h"
 #include "svn/svndocuments.h"
 #include "svn/svnversioncontrol.h"
@@ -86,7 +87,7 @@ bool TSVNVersionControl::ReadLog(const TSvnArgs& args, TChangeLogList& list) {
         NoteCancelled();
         return false;
     } catch (const std::exception& error) {
-        LogLine(std::string("Svn: the history could not be read: ") + error.what());
+        LogLine(FillText(TrNoop("Svn: the history could not be read: %1"), {error.what()}));
         Outcome.Fail(error.what());
         return false;
     }
@@ -95,19 +96,21 @@ bool TSVNVersionControl::ReadLog(const TSvnArgs& args, TChangeLogList& list) {
 bool TSVNVersionControl::FinishLog(TElementStream& log) {
     std::string problem;
     if (log.Empty()) {
-        problem = "Svn: svn printed no history";
+        problem = TrNoop("Svn: svn printed no history");
     } else {
         try {
             log.Finish();
         } catch (const std::exception& error) {
-            problem = std::string("Svn: the history document is cut short: ") + error.what();
+            problem =
+                FillText(TrNoop("Svn: the history document is cut short: %1"), {error.what()});
         }
     }
     if (problem.empty() && ExitStatus == 0) {
         return true;
     }
     LogErrorOutput();
-    FailWithErrorOutput(problem.empty() ? "Svn: svn could not read the whole history" : problem);
+    FailWithErrorOutput(problem.empty() ? TrNoop("Svn: svn could not read the whole history")
+                                        : problem);
     return false;
 }
 

@@ -6,6 +6,8 @@
 
 #include "base/linebreaks.h"
 #include "base/processrunner.h"
+#include "base/texttranslator.h"
+#include "core/markedtext.h"
 #include "svn/svnversioncontrol.h"
 
 namespace fs = std::filesystem;
@@ -25,25 +27,25 @@ struct TCheckoutFailure {
     std::string_view Meaning;
 };
 constexpr std::array<TCheckoutFailure, 7> CheckoutFailures = {{
-    {"E180001", "There is no repository at this address."},
-    {"E170000", "There is no repository at this address."},
-    {"E160013", "There is no such folder in the repository."},
-    {"E125002", "This is not a repository address."},
-    {"E000111", "The repository server could not be reached."},
-    {"E670002", "The repository server could not be reached."},
-    {"E170013", "The repository server could not be reached."},
+    {"E180001", TrNoop("There is no repository at this address.")},
+    {"E170000", TrNoop("There is no repository at this address.")},
+    {"E160013", TrNoop("There is no such folder in the repository.")},
+    {"E125002", TrNoop("This is not a repository address.")},
+    {"E000111", TrNoop("The repository server could not be reached.")},
+    {"E670002", TrNoop("The repository server could not be reached.")},
+    {"E170013", TrNoop("The repository server could not be reached.")},
 }};
 
 std::string CheckoutFailureText(const std::string& url, const std::string& errors) {
-    std::string meaning = "svn could not check it out.";
+    std::string meaning = TrNoop("svn could not check it out.");
     for (const TCheckoutFailure& failure : CheckoutFailures) {
         if (errors.find(failure.Code) != std::string::npos) {
             meaning = failure.Meaning;
             break;
         }
     }
-    return "The checkout of " + url + " failed. " + meaning + "\n\n" +
-           StripTrailingLineBreaks(errors);
+    return FillText(TranslateText(TrNoop("The checkout of %1 failed. %2\n\n%3")),
+                    {url, TranslateText(meaning), StripTrailingLineBreaks(errors)});
 }
 
 // The folder of a checkout as it was before: what to remove again when the
@@ -90,7 +92,7 @@ private:
 }  // namespace
 
 bool TSVNVersionControl::UpdateProject() {
-    LogLine("Svn updating project");
+    LogLine(TrNoop("Svn updating project"));
     std::string output;
     try {
         RunSvn(TSvnArgs("update --non-interactive --accept postpone").Path(".", false), true,
@@ -105,17 +107,17 @@ bool TSVNVersionControl::UpdateProject() {
     }
     LogErrorOutput();
     if (output.find(ConflictSummary) != std::string::npos) {
-        LogLine("Svn: the update left conflicts for you to settle");
+        LogLine(TrNoop("Svn: the update left conflicts for you to settle"));
     }
     if (ExitStatus != 0 || IsSvnError(ErrorOutput)) {
-        FailWithErrorOutput("Svn: the update failed");
+        FailWithErrorOutput(TrNoop("Svn: the update failed"));
         return false;
     }
     return true;
 }
 
 TCheckoutResult TSVNVersionControl::Refuse(TCheckoutOutcome outcome, const std::string& message) {
-    LogLine("Svn: " + message);
+    LogLine("Svn: " + TranslateText(message));
     Outcome.Fail(message);
     return {outcome, message};
 }
@@ -125,18 +127,19 @@ TCheckoutResult TSVNVersionControl::Checkout(const std::string& url, const std::
     TCheckoutFolder before(target);
     if (before.HoldsFiles()) {
         return Refuse(TCheckoutOutcome::coFolderNotEmpty,
-                      "The folder " + target.string() +
-                          " already holds files. Choose an empty folder or a new one.");
+                      FillText(TrNoop("The folder %1 already holds files. Choose an empty folder "
+                                      "or a new one."),
+                               {target.string()}));
     }
     SetProjectPath(before.ExistingParent().string());
-    LogLine("Svn checking out " + url);
+    LogLine(FillText(TrNoop("Svn checking out %1"), {url}));
     int items = 0;
     auto countItems = [this, &items](std::string_view piece) {
         for (char c : piece) {
             items += c == '\n' ? 1 : 0;
         }
         if (Callback) {
-            Callback->Progress(std::to_string(items) + " items received", -1);
+            Callback->Progress(FillText(TrNoop("%1 items received"), {std::to_string(items)}), -1);
         }
         return true;
     };
@@ -146,11 +149,11 @@ TCheckoutResult TSVNVersionControl::Checkout(const std::string& url, const std::
     } catch (const EProcessCancelled&) {
         before.Restore();
         NoteCancelled();
-        return {TCheckoutOutcome::coCancelled, "The checkout was cancelled."};
+        return {TCheckoutOutcome::coCancelled, TrNoop("The checkout was cancelled.")};
     } catch (const EProcessError& error) {
         before.Restore();
         return Refuse(TCheckoutOutcome::coFailed,
-                      "The checkout failed: " + std::string(error.what()));
+                      FillText(TrNoop("The checkout failed: %1"), {error.what()}));
     }
     if (ExitStatus != 0) {
         before.Restore();

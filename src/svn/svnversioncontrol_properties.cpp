@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 
+#include "core/markedtext.h"
 #include "svn/repositoryline.h"
 #include "svn/svndocuments.h"
 #include "svn/svnversioncontrol.h"
@@ -32,7 +33,7 @@ bool TSVNVersionControl::GetProperties(const std::string& path, TStringList& lis
     std::string output;
     RunSvn(TSvnArgs("proplist --xml -v").Path(path, false), true, output);
     if (IsSvnError(ErrorOutput)) {
-        NoteCommandFailure("Svn: the properties of " + path + " could not be read");
+        NoteCommandFailure(FillText(TrNoop("Svn: the properties of %1 could not be read"), {path}));
         return false;
     }
     if (output.empty()) {
@@ -55,14 +56,16 @@ void TSVNVersionControl::SetProperties(const std::string& path, const TStringLis
         TSvnArgs args("propset");
         args.Value(name, false).Value(list.Value(name)).Path(path, false);
         RunSvn(args, true, output);
-        NoteCommandFailure("Svn: the property " + name + " of " + path + " was not set");
+        NoteCommandFailure(
+            FillText(TrNoop("Svn: the property %1 of %2 was not set"), {name, path}));
     }
 }
 
 void TSVNVersionControl::RemoveProperty(const std::string& path, const std::string& name) {
     std::string output;
     RunSvn(TSvnArgs("propdel").Value(name, false).Path(path, false), true, output);
-    NoteCommandFailure("Svn: the property " + name + " of " + path + " was not removed");
+    NoteCommandFailure(
+        FillText(TrNoop("Svn: the property %1 of %2 was not removed"), {name, path}));
 }
 
 void TSVNVersionControl::NoteCommandFailure(const std::string& message) {

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "base/processrunner.h"
+#include "core/markedtext.h"
 #include "core/showntext.h"
 #include "svn/statusclassifier.h"
 #include "svn/statusstream.h"
@@ -77,7 +78,8 @@ void TSVNVersionControl::DropConflictLeftovers(TStatusReader& reader) {
             }
         } catch (const ESvnXmlError& error) {
             LogErrorOutput();
-            LogLine(std::string("Svn: the files of a conflict could not be read: ") + error.what());
+            LogLine(FillText(TrNoop("Svn: the files of a conflict could not be read: %1"),
+                             {error.what()}));
         }
     }
     reader.Drop(leftovers);
@@ -92,7 +94,7 @@ bool TSVNVersionControl::GetStatus(TFileStatusList& list) {
         NoteCancelled();
         return false;
     } catch (const std::exception& error) {
-        Outcome.Fail(std::string("Svn: the status scan stopped: ") + error.what());
+        Outcome.Fail(FillText(TrNoop("Svn: the status scan stopped: %1"), {error.what()}));
         return false;
     }
 }
@@ -111,7 +113,7 @@ bool TSVNVersionControl::ScanStatus(TFileStatusList& list) {
         }
         return ok;
     }
-    if (TidyWorkingCopy("Svn cleaning up") != TTidyResult::CleanedUp) {
+    if (TidyWorkingCopy(TrNoop("Svn cleaning up")) != TTidyResult::CleanedUp) {
         return ok;
     }
     list.resize(before);
@@ -127,7 +129,7 @@ bool TSVNVersionControl::ScanOnce(TFileStatusList& list, bool& needsCleanup) {
     std::optional<TStatusStream> remote(std::in_place, RecordsOf(reader));
     needsCleanup = false;
     try {
-        LogLine("Svn getting status list");
+        LogLine(TrNoop("Svn getting status list"));
         ReadSvn(
             TSvnArgs("st --depth=infinity -uv --xml"),
             [&remote](std::string_view piece) {
@@ -141,7 +143,7 @@ bool TSVNVersionControl::ScanOnce(TFileStatusList& list, bool& needsCleanup) {
             });
     } catch (const EProcessError& error) {
         reader.Discard();
-        LogLine("Svn: Error while recieveing the list");
+        LogLine(TrNoop("Svn: Error while recieveing the list"));
         LogLine(error.what());
         Outcome.Fail(error.what());
         return false;
@@ -153,23 +155,24 @@ bool TSVNVersionControl::ScanOnce(TFileStatusList& list, bool& needsCleanup) {
     if (!read) {
         return false;
     }
-    LogLine("Svn list read, parsing. Items found " + std::to_string(count));
+    LogLine(FillText(TrNoop("Svn list read, parsing. Items found %1"), {std::to_string(count)}));
     if (count == 0 && !SvnErrorLines(ErrorOutput).empty()) {
         // svn says why it listed nothing: the folder is not a working copy.
         // Without a word from svn, nothing is all there is to list.
         LogErrorOutput();
-        LogLine("Svn: status list is empty. Probably specified directory is incorrect");
-        FailWithErrorOutput("Svn: status list is empty. Probably specified directory is incorrect");
+        LogLine(TrNoop("Svn: status list is empty. Probably specified directory is incorrect"));
+        FailWithErrorOutput(
+            TrNoop("Svn: status list is empty. Probably specified directory is incorrect"));
         return false;
     }
     for (const std::string& path : reader.Refused()) {
-        LogLine("Svn: \"" + ShownName(path) +
-                "\" is left out: it does not lead into the working copy.");
+        LogLine(FillText(TrNoop("Svn: \"%1\" is left out: it does not lead into the working copy."),
+                         {ShownName(path)}));
     }
     DropConflictLeftovers(reader);
     reader.MarkParents();
     reader.MarkAddedAncestors();
-    LogLine("Svn reading list. done");
+    LogLine(TrNoop("Svn reading list. done"));
     return true;
 }
 
@@ -182,7 +185,8 @@ TSVNVersionControl::TTidyResult TSVNVersionControl::TidyWorkingCopy(const char* 
     Execute(TSvnArgs("cleanup"), {}, false);  // its output tells nothing
     if (ExitStatus != 0) {
         LogErrorOutput();
-        LogLine("Svn: the cleanup failed; svn may refuse to change this copy until it succeeds.");
+        LogLine(TrNoop(
+            "Svn: the cleanup failed; svn may refuse to change this copy until it succeeds."));
         return TTidyResult::Failed;
     }
     return TTidyResult::CleanedUp;
@@ -202,14 +206,14 @@ bool TSVNVersionControl::PrepareWorkingCopy() {
     if (!locked && !SaysCleanupNeeded(ErrorOutput)) {
         return true;
     }
-    switch (TidyWorkingCopy("Cleaning up old svn operations.")) {
+    switch (TidyWorkingCopy(TrNoop("Cleaning up old svn operations."))) {
         case TTidyResult::CleanedUp:
             return true;
         case TTidyResult::Busy:
             Outcome.Fail(BusyMessage);
             break;
         case TTidyResult::Failed:
-            FailWithErrorOutput("Svn: the cleanup failed");
+            FailWithErrorOutput(TrNoop("Svn: the cleanup failed"));
             break;
     }
     return false;
@@ -219,8 +223,8 @@ bool TSVNVersionControl::ReadStatusOrLocal(TStatusStream& remote, TStatusReader&
                                            std::size_t& count) {
     std::string error = "no output";
     if (!remote.Empty()) {
-        LogLine("Svn status list recieved. Reading...");
-        LogLine("Svn reading list");
+        LogLine(TrNoop("Svn status list recieved. Reading..."));
+        LogLine(TrNoop("Svn reading list"));
         if (FinishStatus(remote, error)) {
             count = remote.EntryCount();
             return true;
@@ -233,15 +237,16 @@ bool TSVNVersionControl::ReadStatusOrLocal(TStatusStream& remote, TStatusReader&
     if (ReadLocalStatus(reader, count)) {
         ErrorOutput = remoteErrors;
         LogErrorOutput();
-        LogLine("Svn: repository not reachable, showing local changes only");
+        LogLine(TrNoop("Svn: repository not reachable, showing local changes only"));
         RepositoryUnreachable = true;
         return true;
     }
     ErrorOutput = remoteErrors;
     LogErrorOutput();
     const std::string message =
-        remote.Empty() ? "Svn: status list is empty. Probably specified directory is incorrect"
-                       : "Error while reading list: " + error;
+        remote.Empty()
+            ? TrNoop("Svn: status list is empty. Probably specified directory is incorrect")
+            : FillText(TrNoop("Error while reading list: %1"), {error});
     LogLine(message);
     FailWithErrorOutput(message);
     return false;

@@ -15,6 +15,7 @@
 #include "base/environment.h"
 #include "base/ownedfd.h"
 #include "base/pathtext.h"
+#include "core/markedtext.h"
 #include "svn/trashcopy.h"
 
 namespace brimlow {
@@ -127,7 +128,8 @@ std::optional<std::string> PrepareTrash(const TTrashPlace& place) {
     if (made) {
         return std::nullopt;
     }
-    return "the trash folder " + place.Folder + " cannot be made: " + std::strerror(errno);
+    return FillText(TrNoop("the trash folder %1 cannot be made: %2"),
+                    {place.Folder, std::strerror(errno)});
 }
 
 // The trash name of try number `n` (1 = the name itself): "a.txt", "a.2.txt".
@@ -210,7 +212,7 @@ TTrashOutcome PlaceInTrash(int folderFd, const std::string& name, const std::str
         }
     }
     return {TTrashResult::trFailed, "",
-            "it cannot be moved to " + place.Folder + ": " + std::strerror(errno)};
+            FillText(TrNoop("it cannot be moved to %1: %2"), {place.Folder, std::strerror(errno)})};
 }
 
 }  // namespace

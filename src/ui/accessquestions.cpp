@@ -1,6 +1,9 @@
 #include "ui/accessquestions.h"
 
 #include "app/settingsini.h"
+#include "app/translation.h"
+#include "core/markedtext.h"
+#include "desktop/desktopsupport.h"
 #include "svn/svnaccess.h"
 #include "ui/dialogs/certificatedialog.h"
 #include "ui/dialogs/signindialog.h"
@@ -54,8 +57,10 @@ bool TAccessQuestions::AnswerSignIn(QWidget* parent, const TDialogDescription& d
             Vault->Erase(server, userName);
         }
     } else if (!Vault || !Vault->Write(server, userName, password)) {
-        note = "Svn: the desktop keyring is not available; the password for " + server +
-               " is kept only until Brimlow ends";
+        note = FillText(
+            TranslateText(TrNoop("Svn: the desktop keyring is not available; the password for %1 "
+                                 "is kept only until Brimlow ends")),
+            {server});
     }
     result = SignInAnswer(userName, password);
     return true;

@@ -20,7 +20,7 @@ bool TBrimlowApplication::notify(QObject* receiver, QEvent* event) {
     } catch (const std::exception& error) {
         ShowErrorMessage(QString::fromUtf8(error.what()));
     } catch (...) {
-        ShowErrorMessage("An unexpected error occurred.");
+        ShowErrorMessage(Tr("An unexpected error occurred."));
     }
     return false;
 }

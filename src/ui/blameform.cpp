@@ -15,6 +15,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "core/markedtext.h"
 #include "desktop/desktopsupport.h"
 #include "desktop/named.h"
 #include "ui/blamemodel.h"
@@ -70,15 +71,17 @@ void TBlameForm::BuildTop() {
     lblBlameFile = Named(new QLabel(strip), "lblBlameFile");
     lblBlameFile->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lblBlameStatus = Named(new QLabel(strip), "lblBlameStatus");
-    btnBlameCancel = Named(new QPushButton("Cancel", strip), "btnBlameCancel");
-    auto* searchLabel = Named(new QLabel("Search:", strip), "lblBlameSearch");
+    btnBlameCancel = Named(new QPushButton(TrNoop("Cancel"), strip), "btnBlameCancel");
+    auto* searchLabel = Named(new QLabel(TrNoop("Search:"), strip), "lblBlameSearch");
     editBlameSearch = Named(new QLineEdit(strip), "editBlameSearch");
     editBlameSearch->setClearButtonEnabled(true);
     editBlameSearch->setMinimumWidth(180);
-    editBlameSearch->setToolTip("Enter: next match; Shift+Enter: previous match");
+    editBlameSearch->setToolTip(TrNoop("Enter: next match; Shift+Enter: previous match"));
     searchLabel->setBuddy(editBlameSearch);
-    btnBlameBefore = Named(new QPushButton("Blame the revision before", strip), "btnBlameBefore");
-    btnBlameBefore->setToolTip("Shows the file as it was before the selected line's revision");
+    btnBlameBefore =
+        Named(new QPushButton(TrNoop("Blame the revision before"), strip), "btnBlameBefore");
+    btnBlameBefore->setToolTip(
+        TrNoop("Shows the file as it was before the selected line's revision"));
     auto* row = new QHBoxLayout(strip);
     row->setContentsMargins(8, 6, 8, 2);
     row->addWidget(lblBlameFile, 1);
@@ -161,14 +164,14 @@ bool TBlameForm::eventFilter(QObject* watched, QEvent* event) {
 QString TBlameForm::QueryCaption(const TBlameQuery& query) const {
     const QString path = Utf8(query.Path);
     if (query.Revision.empty()) {
-        return Tr((path + " (working copy)").toStdString());
+        return Tr("%1 (working copy)").arg(path);
     }
-    return Tr((path + " at revision " + Utf8(query.Revision)).toStdString());
+    return Tr("%1 at revision %2").arg(path, Utf8(query.Revision));
 }
 
 void TBlameForm::Request(const TBlameQuery& query) {
     lblBlameFile->setText(QueryCaption(query));
-    setWindowTitle(Tr("Blame - " + query.Path));
+    setWindowTitle(Tr("Blame - %1").arg(Utf8(query.Path)));
     SetReading(true);
     if (!OnBlame || !OnBlame(query)) {
         SetReading(false);
@@ -197,13 +200,12 @@ void TBlameForm::ShowFailure(const TBlameResult& result) {
         lblBlameStatus->setText(Tr("Cancelled"));
     } else if (!result.Binary) {
         lblBlameStatus->setText(Tr("No blame"));
-        memoBlameDetails->setPlainText(Tr(("svn could not blame " + path).toStdString()) + "\n\n" +
+        memoBlameDetails->setPlainText(Tr("svn could not blame %1").arg(path) + "\n\n" +
                                        Utf8(result.Outcome.ErrorText()));
     } else {
         lblBlameStatus->setText(Tr("Binary file"));
         const QString question =
-            Tr((path + " is a binary file, which svn does not blame. Blame it as text anyway?")
-                   .toStdString());
+            Tr("%1 is a binary file, which svn does not blame. Blame it as text anyway?").arg(path);
         if (QMessageBox::question(this, windowTitle(), question, QMessageBox::Yes | QMessageBox::No,
                                   QMessageBox::No) == QMessageBox::Yes) {
             TBlameQuery query = result.Query;
@@ -225,8 +227,9 @@ void TBlameForm::ShowResult(TBlameResult result) {
     SizeColumns();
     const int lines = Model->rowCount();
     const auto revisions = static_cast<int>(Model->Result().Revisions.size());
-    lblBlameStatus->setText(Tr(lines == 1 ? "%1 line" : "%1 lines").arg(lines) + ", " +
-                            Tr(revisions == 1 ? "%1 revision" : "%1 revisions").arg(revisions));
+    lblBlameStatus->setText(
+        (lines == 1 ? Tr("%1 line") : Tr("%1 lines")).arg(lines) + ", " +
+        (revisions == 1 ? Tr("%1 revision") : Tr("%1 revisions")).arg(revisions));
     if (Model->rowCount() > 0) {
         const QModelIndex row = Model->index(std::min(keepRow, Model->rowCount() - 1), 0);
         viewBlame->setCurrentIndex(row);
@@ -282,8 +285,8 @@ void TBlameForm::ShowSelected() {
     }
     if (revision == 0) {
         memoBlameDetails->setPlainText(
-            Tr(result.LocalEdits() ? "This line holds local edits that are not committed."
-                                   : "This line is older than the blamed range."));
+            result.LocalEdits() ? Tr("This line holds local edits that are not committed.")
+                                : Tr("This line is older than the blamed range."));
         return;
     }
     const TChangeLog* record = result.Revision(revision);
@@ -330,7 +333,7 @@ void TBlameForm::FindNext(bool forward) {
     const QModelIndex index = Model->index(row, 0);
     viewBlame->setCurrentIndex(index);
     viewBlame->scrollTo(index);
-    lblBlameStatus->setText(Tr(QString("Line %1").arg(row + 1).toStdString()));
+    lblBlameStatus->setText(Tr("Line %1").arg(row + 1));
 }
 
 }  // namespace brimlow

@@ -5,6 +5,7 @@
 #include <QPalette>
 #include <algorithm>
 
+#include "core/markedtext.h"
 #include "desktop/desktopsupport.h"
 #include "ui/historymodel.h"
 
@@ -151,7 +152,7 @@ QVariant TBlameModel::data(const QModelIndex& index, int role) const {
             return line->Revision > 0 ? QString::number(line->Revision) : QString("-");
         case bcAuthor:
             return look ? look->Author
-                        : Tr(Blame.LocalEdits() ? "not committed" : "before the range");
+                        : (Blame.LocalEdits() ? Tr("not committed") : Tr("before the range"));
         case bcDate:
             return look ? look->Date : QString();
         case bcText:
@@ -162,7 +163,8 @@ QVariant TBlameModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant TBlameModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    static const char* const Headers[bcCount] = {"Line", "Revision", "Author", "Date", "Text"};
+    static const char* const Headers[bcCount] = {TrNoop("Line"), TrNoop("Revision"),
+                                                 TrNoop("Author"), TrNoop("Date"), TrNoop("Text")};
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
         section >= bcCount) {
         return {};

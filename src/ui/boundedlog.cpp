@@ -5,9 +5,13 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include "desktop/desktopsupport.h"
+
 namespace brimlow {
 
-const QString DroppedLinesNote = "(earlier lines of this log were dropped)";
+QString DroppedLinesNote() {
+    return Tr("(earlier lines of this log were dropped)");
+}
 
 void KeepLastLines(QPlainTextEdit& log, int lines) {
     QTextDocument& document = *log.document();
@@ -16,7 +20,7 @@ void KeepLastLines(QPlainTextEdit& log, int lines) {
     if (lines < 1 || count <= lines + lines / 10 + 1) {
         return;
     }
-    const bool noted = document.firstBlock().text() == DroppedLinesNote;
+    const bool noted = document.firstBlock().text() == DroppedLinesNote();
     QTextCursor cursor(&document);
     cursor.beginEditBlock();
     cursor.setPosition(noted ? document.firstBlock().next().position() : 0);
@@ -24,7 +28,7 @@ void KeepLastLines(QPlainTextEdit& log, int lines) {
                        QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
     if (!noted) {
-        cursor.insertText(DroppedLinesNote + '\n');
+        cursor.insertText(DroppedLinesNote() + '\n');
     }
     cursor.endEditBlock();
 }

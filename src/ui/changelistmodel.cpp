@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "app/translation.h"
 #include "base/pathtext.h"
 #include "core/hugepages.h"
 #include "core/showntext.h"
@@ -37,6 +38,11 @@ std::array<QString, N> Translated(const std::array<std::string_view, N>& texts) 
         translated[i] = Tr(texts[i]);
     }
     return translated;
+}
+
+// `pattern` in the user's language with %1 filled by `part`.
+std::string Translated(const char* pattern, std::string_view part) {
+    return FillText(TranslateText(pattern), {part});
 }
 
 }  // namespace
@@ -230,19 +236,21 @@ std::string FactsNote(const TItemFacts& facts) {
     }
     std::vector<std::string> notes;
     if (!facts.MovedFrom().empty()) {
-        notes.push_back("moved from " + facts.MovedFrom());
+        notes.push_back(Translated(TrNoop("moved from %1"), facts.MovedFrom()));
     }
     if (!facts.MovedTo().empty()) {
-        notes.push_back("moved to " + facts.MovedTo());
+        notes.push_back(Translated(TrNoop("moved to %1"), facts.MovedTo()));
     }
     if (const TItemLock* lock = facts.ReposLock() ? facts.ReposLock() : facts.HereLock()) {
-        notes.push_back((facts.LockedElsewhere() ? "locked by " : "locked here by ") + lock->Owner);
+        notes.push_back(Translated(
+            facts.LockedElsewhere() ? TrNoop("locked by %1") : TrNoop("locked here by %1"),
+            lock->Owner));
     }
     if (!facts.ChangeList().empty()) {
-        notes.push_back("changelist " + facts.ChangeList());
+        notes.push_back(Translated(TrNoop("changelist %1"), facts.ChangeList()));
     }
     if (facts.Switched) {
-        notes.emplace_back("switched");
+        notes.push_back(TranslateText(TrNoop("switched")));
     }
     std::string joined;
     for (const std::string& note : notes) {

@@ -39,6 +39,7 @@
 #include "ui/sharesplitter.h"
 #include "ui/svnversionquery.h"
 #include "ui/uitext.h"
+#include "ui/windowsettings.h"
 
 namespace brimlow {
 
@@ -132,8 +133,8 @@ void TBrimlowMainForm::BuildFrame() {
     // console keeps its end, so the window stays quick and small.
     Memo2->setMaximumBlockCount(ConsoleLines);
     KeepLastLines(*Memo1, OperationLogLines);
-    Notebook1->addTab(Page1, "Operation Log");
-    Notebook1->addTab(Page2, "Console");
+    Notebook1->addTab(Page1, TrNoop("Operation Log"));
+    Notebook1->addTab(Page2, TrNoop("Console"));
     Splitter3->setStretchFactor(0, 1);
     Splitter3->setSizes({617 - 123, 123});
 
@@ -162,24 +163,24 @@ void TBrimlowMainForm::BuildMenus() {
         QAction* item = Named(menu->addAction(caption), name);
         return item;
     };
-    mnuFile = Named(menuBar()->addMenu("&File"), "mnuFile");
+    mnuFile = Named(menuBar()->addMenu(TrNoop("&File")), "mnuFile");
     // Usable whenever the window is idle: at first start it is the way to a
     // first working copy.
-    mnuNewProject = action(mnuFile, "mnuNewProject", "&NewProject");
+    mnuNewProject = action(mnuFile, "mnuNewProject", TrNoop("&NewProject"));
     Named(mnuFile->addSeparator(), "MenuItem26");
-    mnuPrefs = action(mnuFile, "mnuPrefs", "&Preferences");
+    mnuPrefs = action(mnuFile, "mnuPrefs", TrNoop("&Preferences"));
     Named(mnuFile->addSeparator(), "MenuItem24");
-    mnuExit = action(mnuFile, "mnuExit", "E&xit");
-    mnuEdit = Named(menuBar()->addMenu("&Edit"), "mnuEdit");
-    mnuSelectAll = action(mnuEdit, "mnuSelectAll", "Select &All");
+    mnuExit = action(mnuFile, "mnuExit", TrNoop("E&xit"));
+    mnuEdit = Named(menuBar()->addMenu(TrNoop("&Edit")), "mnuEdit");
+    mnuSelectAll = action(mnuEdit, "mnuSelectAll", TrNoop("Select &All"));
     mnuAction = Named(menuBar()->addMenu(QString()), "mnuAction");
     mnuRefresh = action(mnuAction, "mnuRefresh", QString());
     mnuRefresh->setShortcut(QKeySequence(Qt::Key_F5));
-    mnuUpdateProject = action(mnuAction, "mnuUpdateProject", "&Update Project");
+    mnuUpdateProject = action(mnuAction, "mnuUpdateProject", TrNoop("&Update Project"));
     Named(mnuAction->addSeparator(), "MenuItemLines");
-    mnuBranchTag = action(mnuAction, "mnuBranchTag", "&Branch or Tag…");
-    mnuSwitch = action(mnuAction, "mnuSwitch", "S&witch…");
-    mnuMerge = action(mnuAction, "mnuMerge", "&Merge…");
+    mnuBranchTag = action(mnuAction, "mnuBranchTag", TrNoop("&Branch or Tag…"));
+    mnuSwitch = action(mnuAction, "mnuSwitch", TrNoop("S&witch…"));
+    mnuMerge = action(mnuAction, "mnuMerge", TrNoop("&Merge…"));
     Named(mnuAction->addSeparator(), "MenuItem20");
     mnuRemToLocal = action(mnuAction, "mnuRemToLocal", QString());
     mnuLocalToRemote = action(mnuAction, "mnuLocalToRemote", QString());
@@ -193,8 +194,8 @@ void TBrimlowMainForm::BuildMenus() {
     // Enter alone runs it from a change list; the menu names the key that works anywhere.
     mnuDoIt->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
-    mnuHelp = Named(menuBar()->addMenu("&Help"), "mnuHelp");
-    mnuAbout = action(mnuHelp, "mnuAbout", "&About");
+    mnuHelp = Named(menuBar()->addMenu(TrNoop("&Help")), "mnuHelp");
+    mnuAbout = action(mnuHelp, "mnuAbout", TrNoop("&About"));
 
     connect(mnuNewProject, &QAction::triggered, this, [this] {
         if (NewProjectDialog) {
@@ -233,7 +234,7 @@ void TBrimlowMainForm::BuildInfoPanel() {
     ProgressBar1->hide();
     Label2 = Named(new QLabel(pnlInfo), "Label2");
     Label2->hide();
-    btnCancelWork = Named(new QPushButton("Cancel", pnlInfo), "btnCancelWork");
+    btnCancelWork = Named(new QPushButton(TrNoop("Cancel"), pnlInfo), "btnCancelWork");
     btnCancelWork->setAutoDefault(false);
     connect(btnCancelWork, &QPushButton::clicked, this, &TBrimlowMainForm::CancelWork);
     auto* layout = new QVBoxLayout(pnlInfo);
@@ -284,19 +285,20 @@ void TBrimlowMainForm::ApplyTexts() {
 
 void TBrimlowMainForm::SetToolTips() {
     const std::pair<QWidget*, const char*> tips[] = {
-        {btnRemToLoc, "Take the selected items from the repository (update the local copy)"},
-        {btnDelRem, "Remove the selected items from the repository"},
-        {btnLocToRem, "Send the selected local changes to the repository"},
-        {btnDelLoc, "Delete the selected items from the local copy"},
-        {btnDoIt, "Carry out the actions of the selected rows of the active list"},
-        {btnCompare, "Compare the selected file with its repository version (F3)"},
-        {btnRefresh, "Scan the project for incoming and local changes (F5)"},
-        {btnViewRefresh, "Scan the project and rebuild its folder tree (F5)"},
-        {btnLogRefresh, "Read the project's change log"},
-        {btnPropChange, "Write the edited value of the chosen property"},
-        {btnPropChangeRec, "Write the svn:ignore masks here and in every folder below"},
-        {Button2, "Choose the project folder"},
-        {btnCancelWork, "Stop the running operation"},
+        {btnRemToLoc,
+         TrNoop("Take the selected items from the repository (update the local copy)")},
+        {btnDelRem, TrNoop("Remove the selected items from the repository")},
+        {btnLocToRem, TrNoop("Send the selected local changes to the repository")},
+        {btnDelLoc, TrNoop("Delete the selected items from the local copy")},
+        {btnDoIt, TrNoop("Carry out the actions of the selected rows of the active list")},
+        {btnCompare, TrNoop("Compare the selected file with its repository version (F3)")},
+        {btnRefresh, TrNoop("Scan the project for incoming and local changes (F5)")},
+        {btnViewRefresh, TrNoop("Scan the project and rebuild its folder tree (F5)")},
+        {btnLogRefresh, TrNoop("Read the project's change log")},
+        {btnPropChange, TrNoop("Write the edited value of the chosen property")},
+        {btnPropChangeRec, TrNoop("Write the svn:ignore masks here and in every folder below")},
+        {Button2, TrNoop("Choose the project folder")},
+        {btnCancelWork, TrNoop("Stop the running operation")},
     };
     for (auto [control, tip] : tips) {
         control->setToolTip(tip);
@@ -331,7 +333,7 @@ void TBrimlowMainForm::FormCreate() {
 void TBrimlowMainForm::ReadSettings() {
     RestoreFormPosition(this, Settings);
     layout()->activate();
-    QString lastPath = QString::fromStdString(Settings.ReadString("SVN", "LastSVNPath", ""));
+    const TWindowSettings values = ReadWindowSettings(Settings);
     for (int n = 0; n < MaxRecentPaths; ++n) {
         QString path = QString::fromStdString(
             Settings.ReadString(FormSection, "SVNPath" + std::to_string(n), ""));
@@ -339,7 +341,7 @@ void TBrimlowMainForm::ReadSettings() {
             editProjectPath->addItem(path);
         }
     }
-    editProjectPath->setEditText(lastPath);
+    editProjectPath->setEditText(QString::fromStdString(values.LastPath));
     int left = Settings.ReadInteger(FormSection, "LeftViewWidth", LeftViewWidth());
     SetLeftViewWidth(width() < left ? width() / 2 : left);
     ReadColumnWidths(remoteView, "LeftColumnWidth");
@@ -347,17 +349,11 @@ void TBrimlowMainForm::ReadSettings() {
     {
         QSignalBlocker dirs(chkHideNewDirs);
         QSignalBlocker files(chkHideNewFiles);
-        chkHideNewDirs->setChecked(Settings.ReadBool("Common", "HideUnversionedDir", false));
-        chkHideNewFiles->setChecked(Settings.ReadBool("Common", "HideUnversionedFile", false));
+        chkHideNewDirs->setChecked(values.HideNewDirs);
+        chkHideNewFiles->setChecked(values.HideNewFiles);
     }
-    editMasks->setText(QString::fromStdString(Settings.ReadString("Common", "NewFilesMask", "")));
-    InitUIOptions(Options);
-    Options.ShowCommitForm = Settings.ReadBool("Common", "ShowCommitForm", Options.ShowCommitForm);
-    Options.AllowEmptyComments =
-        Settings.ReadBool("Common", "AllowEmptyComments", Options.AllowEmptyComments);
-    Options.DefaultComments =
-        Settings.ReadString("Common", "DefaultComments", Options.DefaultComments);
-    Options.SvnExe = ReadSvnProgram(Settings, Options.SvnExe);
+    editMasks->setText(QString::fromStdString(values.NewFilesMask));
+    Options = values.Options;
 }
 
 void TBrimlowMainForm::ReadColumnWidths(QTreeView* view, const std::string& key) {
@@ -389,15 +385,15 @@ void TBrimlowMainForm::FormDestroy() {
 
 void TBrimlowMainForm::WriteSettings() {
     SaveFormPosition(this, Settings);
-    Settings.WriteString("SVN", "LastSVNPath", editProjectPath->currentText().toStdString());
+    TWindowSettings values;
+    values.LastPath = editProjectPath->currentText().toStdString();
+    values.HideNewDirs = chkHideNewDirs->isChecked();
+    values.HideNewFiles = chkHideNewFiles->isChecked();
+    values.NewFilesMask = editMasks->text().toStdString();
+    values.Options = Options;
+    // The order of these writes is the order of a new file's sections and keys.
+    WriteWindowSettings(Settings, values);
     Settings.WriteInteger(FormSection, "LeftViewWidth", LeftViewWidth());
-    Settings.WriteBool("Common", "HideUnversionedDir", chkHideNewDirs->isChecked());
-    Settings.WriteBool("Common", "HideUnversionedFile", chkHideNewFiles->isChecked());
-    Settings.WriteBool("Common", "ShowCommitForm", Options.ShowCommitForm);
-    Settings.WriteBool("Common", "AllowEmptyComments", Options.AllowEmptyComments);
-    Settings.WriteString("Common", "DefaultComments", Options.DefaultComments);
-    WriteSvnProgram(Settings, Options.SvnExe);
-    Settings.WriteString("Common", "NewFilesMask", editMasks->text().toStdString());
     WriteColumnWidths(remoteView, "LeftColumnWidth");
     WriteColumnWidths(localView, "RightColumnWidth");
     QStringList paths = RecentPaths();
@@ -508,7 +504,7 @@ void TBrimlowMainForm::ShowAbout() {
             std::make_unique<TSvnVersionQuery>(Options.SvnExe, this, [this] { UpdateAboutBox(); });
     }
     if (!AboutBox) {
-        AboutBox = new QMessageBox(QMessageBox::Information, "About Brimlow", QString(),
+        AboutBox = new QMessageBox(QMessageBox::Information, Tr("About Brimlow"), QString(),
                                    QMessageBox::Ok, this);
         AboutBox->setObjectName("AboutBox");
         AboutBox->setAttribute(Qt::WA_DeleteOnClose);
@@ -523,11 +519,12 @@ void TBrimlowMainForm::UpdateAboutBox() {
         return;
     }
     const std::optional<TSvnClientVersion> client = SvnVersion->Answer();
-    const QString version = !client ? Tr("not yet known (asking svn)")
-                                    : QString::fromStdString(client->Version.value_or(
-                                          "not available (" + client->Reason + ")"));
-    AboutBox->setText(QString("<b>Brimlow</b> %1<br>A desktop front end for Subversion.<br><br>"
-                              "svn client: %2 (%3)")
+    const QString version =
+        !client           ? Tr("not yet known (asking svn)")
+        : client->Version ? QString::fromStdString(*client->Version)
+                          : Tr("not available (%1)").arg(QString::fromStdString(client->Reason));
+    AboutBox->setText(Tr("<b>Brimlow</b> %1<br>A desktop front end for Subversion.<br><br>"
+                         "svn client: %2 (%3)")
                           .arg(QApplication::applicationVersion(), version.toHtmlEscaped(),
                                QString::fromStdString(SvnVersion->Program()).toHtmlEscaped()));
 }

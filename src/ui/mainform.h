@@ -111,8 +111,8 @@ public:
     // items are switched to another line.
     QLabel* lblLine;
     void ShowStatus(const QString& text, bool failure);
-    static const QString EmptyPathMessage;
-    static const QString CloseWhileBusyQuestion;
+    static const char* const EmptyPathMessage;        // English; shown through Tr()
+    static const char* const CloseWhileBusyQuestion;  // English; shown through Tr()
     QMenu* PopupMenu1;
     QFileDialog* SelectDirectoryDialog1 = nullptr;  // made when first shown
     QTimer* Timer1;
@@ -477,7 +477,8 @@ private:
     void ReportScan(const TOperationOutcome& outcome, const TScanFacts& facts);
     QString ScanSummary(const TScanFacts& facts);
     QString KeptFailure;  // shown again with the result of the refresh that follows
-    // The user chose to close while busy: the window closes once idle.
+    // The user chose to close while busy: the operation was cancelled, and the
+    // window closes when it has ended (EndWork).
     bool CloseWhenIdle = false;
     // The streams of text that reach the memos, each decoded with its own state.
     TUtf8Stream WorkLogStream;

@@ -34,13 +34,14 @@ QString PathList(const std::vector<std::string>& paths) {
         text += "\n    " + ShownQName(paths[at]);
     }
     if (paths.size() > shown) {
-        text += "\n    " + Tr("and " + std::to_string(paths.size() - shown) + " more");
+        text += "\n    " + Tr("and %1 more").arg(paths.size() - shown);
     }
     return text;
 }
 
 // Yes or Cancel; Cancel is the default.
-const char* const StillBusyMessage = "Another operation is running; try again when it has ended.";
+const char* const StillBusyMessage =
+    TrNoop("Another operation is running; try again when it has ended.");
 
 bool Confirm(QWidget* parent, const QString& text) {
     return QMessageBox::question(parent, "Brimlow", text, QMessageBox::Yes | QMessageBox::Cancel,
@@ -66,18 +67,18 @@ void TBrimlowMainForm::ConnectLineMenu() {
 
 void TBrimlowMainForm::ReadLinesThen(bool withChanges, TLinesReady then) {
     if (editProjectPath->currentText().trimmed().isEmpty()) {
-        ShowStatus(EmptyPathMessage, true);
-        QMessageBox::information(this, "Brimlow", EmptyPathMessage);
+        ShowStatus(Tr(EmptyPathMessage), true);
+        QMessageBox::information(this, "Brimlow", Tr(EmptyPathMessage));
         return;
     }
     auto snapshot = std::make_shared<TLineSnapshot>();
     StartWork(
-        "Reading the lines, please wait",
+        Tr("Reading the lines, please wait"),
         [snapshot, withChanges](TSVNVersionControl& vc) {
             TSvnBranches branches(vc);
             snapshot->Place = branches.Locate();
             if (!snapshot->Place) {
-                snapshot->Result.Message = "This folder is not a working copy.";
+                snapshot->Result.Message = TrNoop("This folder is not a working copy.");
                 return;
             }
             snapshot->Result = branches.ListLines(snapshot->Lines);
@@ -90,7 +91,7 @@ void TBrimlowMainForm::ReadLinesThen(bool withChanges, TLinesReady then) {
                 snapshot->Result.Outcome = TLineWorkOutcome::Cancelled;  // what was read is partial
             }
             if (!snapshot->Result.Ok()) {
-                ReportLineWork("Reading the lines", outcome, snapshot->Result, {}, false);
+                ReportLineWork(Tr("Reading the lines"), outcome, snapshot->Result, {}, false);
                 return;
             }
             ShowStatus(QString(), false);
@@ -123,18 +124,18 @@ void TBrimlowMainForm::LaunchCopy(TLineKind kind, const QString& name, const QSt
                                   TCopySource source) {
     auto result = std::make_shared<TLineWorkResult>();
     const bool started = StartWork(
-        kind == TLineKind::Tag ? "Tagging, please wait" : "Branching, please wait",
+        kind == TLineKind::Tag ? Tr("Tagging, please wait") : Tr("Branching, please wait"),
         [result, kind, name = name.toStdString(), comment = comment.toStdString(),
          source](TSVNVersionControl& vc) {
             *result = TSvnBranches(vc).MakeCopy(kind, name, comment, source);
         },
         [this, result, kind, name](const TOperationOutcome& outcome) {
-            const std::string url = ShownName(result->Url);
-            ReportLineWork("Branch or Tag", outcome, *result, Tr("Created " + url), false);
+            const QString url = QString::fromStdString(ShownName(result->Url));
+            ReportLineWork(Tr("Branch or Tag"), outcome, *result, Tr("Created %1").arg(url), false);
             if (result->Ok() && kind == TLineKind::Branch &&
                 QMessageBox::question(
                     this, "Brimlow",
-                    Tr("The branch " + url + " is made. Switch the working copy to it now?"),
+                    Tr("The branch %1 is made. Switch the working copy to it now?").arg(url),
                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes) {
                 LaunchSwitch(NewLineWord(kind, name));
             }
@@ -160,13 +161,13 @@ void TBrimlowMainForm::SwitchLine() {
 void TBrimlowMainForm::LaunchSwitch(const QString& word) {
     auto result = std::make_shared<TLineWorkResult>();
     const bool started = StartWork(
-        "Switching, please wait",
+        Tr("Switching, please wait"),
         [result, word = word.toStdString()](TSVNVersionControl& vc) {
             *result = TSvnBranches(vc).Switch(word);
         },
         [this, result](const TOperationOutcome& outcome) {
-            ReportLineWork("Switch", outcome, *result,
-                           Tr("Switched to " + ShownName(result->Url) + ", refreshing"), false);
+            ReportLineWork(Tr("Switch"), outcome, *result,
+                           Tr("Switched to %1, refreshing").arg(ShownQName(result->Url)), false);
             if (result->Ok()) {
                 RefreshProject();
             }
@@ -205,14 +206,14 @@ bool TBrimlowMainForm::LaunchMergePreview(const QString& source,
                                           TMergeDialog* dialog) {
     auto preview = std::make_shared<TMergePreview>();
     return StartWork(
-        "Reading the merge preview, please wait",
+        Tr("Reading the merge preview, please wait"),
         [preview, source = source.toStdString(), revisions](TSVNVersionControl& vc) {
             *preview = TSvnBranches(vc).PreviewMerge(source, revisions);
         },
         [this, preview, target = QPointer<TMergeDialog>(dialog)](const TOperationOutcome&) {
             const bool ok = preview->Result.Ok();
-            ShowStatus(ok ? Tr("Merge preview of " + ShownName(preview->Result.Url))
-                          : Tr("No merge preview: " + preview->Result.Message),
+            ShowStatus(ok ? Tr("Merge preview of %1").arg(ShownQName(preview->Result.Url))
+                          : Tr("No merge preview: %1").arg(Tr(preview->Result.Message)),
                        !ok);
             if (target) {
                 target->ShowPreview(*preview);
@@ -224,14 +225,14 @@ void TBrimlowMainForm::LaunchMerge(const QString& source,
                                    const std::vector<std::int32_t>& revisions) {
     auto result = std::make_shared<TLineWorkResult>();
     const bool started = StartWork(
-        "Merging, please wait",
+        Tr("Merging, please wait"),
         [result, source = source.toStdString(), revisions](TSVNVersionControl& vc) {
             *result = TSvnBranches(vc).Merge(source, revisions);
         },
         [this, result](const TOperationOutcome& outcome) {
-            const std::string done =
-                "Merged " + ShownName(result->Url) + " into the working copy, refreshing";
-            if (ReportLineWork("Merge", outcome, *result, Tr(done), true)) {
+            const QString done =
+                Tr("Merged %1 into the working copy, refreshing").arg(ShownQName(result->Url));
+            if (ReportLineWork(Tr("Merge"), outcome, *result, done, true)) {
                 LaunchUpdate();
             } else if (result->Ok()) {
                 RefreshProject();
@@ -261,7 +262,7 @@ bool TBrimlowMainForm::LaunchListFolder(const std::string& url, TRepositoryBrows
     auto result = std::make_shared<TLineWorkResult>();
     auto entries = std::make_shared<std::vector<TRepositoryEntry>>();
     return StartWork(
-        "Listing the repository, please wait",
+        Tr("Listing the repository, please wait"),
         [result, entries, url](TSVNVersionControl& vc) {
             *result = TSvnBranches(vc).ListFolder(url, *entries);
         },
@@ -280,7 +281,7 @@ bool TBrimlowMainForm::ReportLineWork(const QString& name, const TOperationOutco
                                       const TLineWorkResult& result, const QString& doneText,
                                       bool offerUpdate) {
     if (result.Outcome == TLineWorkOutcome::Cancelled || (outcome.Cancelled() && !result.Ok())) {
-        ShowStatus(Tr("%1 cancelled").arg(Tr(name.toStdString())), false);
+        ShowStatus(Tr("%1 cancelled").arg(name), false);
         return false;
     }
     if (result.Ok()) {
@@ -288,12 +289,13 @@ bool TBrimlowMainForm::ReportLineWork(const QString& name, const TOperationOutco
         ShowStatus(remark ? doneText + ": " + Tr(result.Message) : doneText, result.Conflicts);
         return false;
     }
-    const QString text = Tr("%1 failed: %2").arg(Tr(name.toStdString()), Tr(result.Message));
+    const QString text = Tr("%1 failed: %2").arg(name, Tr(result.Message));
     OnWindowLog((text + "\r\n").toStdString());
     ShowStatus(text, true);
     QMessageBox box(QMessageBox::Warning, "Brimlow", text, QMessageBox::Close, this);
     if (!result.SvnReason.empty()) {
-        box.setInformativeText(Tr("svn says: " + ShownText(result.SvnReason)));
+        box.setInformativeText(
+            Tr("svn says: %1").arg(QString::fromStdString(ShownText(result.SvnReason))));
     }
     QPushButton* update = nullptr;
     if (offerUpdate && result.Outcome == TLineWorkOutcome::Refused) {

@@ -286,9 +286,9 @@ void TBrimlowMainForm::BuildChangesPage() {
     btnCompare = Named(new QPushButton(Panel2), "btnCompare");
     btnRefresh = Named(new QPushButton(Panel2), "btnRefresh");
     chkHideNewDirs =
-        Named(new QCheckBox("Hide un-versioned directories", Panel2), "chkHideNewDirs");
-    chkHideNewFiles =
-        Named(new QCheckBox("Hide un-versioned files, except for:", Panel2), "chkHideNewFiles");
+        Named(new QCheckBox(TrNoop("Hide un-versioned directories"), Panel2), "chkHideNewDirs");
+    chkHideNewFiles = Named(new QCheckBox(TrNoop("Hide un-versioned files, except for:"), Panel2),
+                            "chkHideNewFiles");
     editMasks = Named(new QLineEdit(Panel2), "editMasks");
     LayOutButtonPanel(*this);
 
@@ -317,28 +317,28 @@ void TChangesPage::BuildMenu() {
         connect(Named(menu->addAction(caption), name), &QAction::triggered, this,
                 [this, action] { Form.SetSelectedAction(action); });
     };
-    entry("mnuPopRemToLoc", "Copy (Remote -> Local)", TFileAction::faUpdateLocal);
-    entry("mnuPopLocToRem", "Check In (Local -> Remote)", TFileAction::faUpload);
-    entry("mnuPopDelLoc", "Delete (from Local)", TFileAction::faDeleteLocal);
-    entry("mnuPopDelRem", "Remove (from project)", TFileAction::faRemoveRemote);
+    entry("mnuPopRemToLoc", TrNoop("Copy (Remote -> Local)"), TFileAction::faUpdateLocal);
+    entry("mnuPopLocToRem", TrNoop("Check In (Local -> Remote)"), TFileAction::faUpload);
+    entry("mnuPopDelLoc", TrNoop("Delete (from Local)"), TFileAction::faDeleteLocal);
+    entry("mnuPopDelRem", TrNoop("Remove (from project)"), TFileAction::faRemoveRemote);
     menu->addSeparator();
-    Form.MenuItem7 = Named(menu->addAction("View Difference"), "MenuItem7");
+    Form.MenuItem7 = Named(menu->addAction(TrNoop("View Difference")), "MenuItem7");
     connect(Form.MenuItem7, &QAction::triggered, this, [this] { Form.CompareSelected(); });
     Form.mnuPopCompareHead =
-        Named(menu->addAction("Compare Base with Repository"), "mnuPopCompareHead");
+        Named(menu->addAction(TrNoop("Compare Base with Repository")), "mnuPopCompareHead");
     connect(Form.mnuPopCompareHead, &QAction::triggered, this,
             [this] { Form.CompareSelectedWithHead(); });
     Form.mnuPopResolveConflict =
-        Named(menu->addAction("Resolve Conflict..."), "mnuPopResolveConflict");
+        Named(menu->addAction(TrNoop("Resolve Conflict...")), "mnuPopResolveConflict");
     connect(Form.mnuPopResolveConflict, &QAction::triggered, this,
             [this] { Form.ResolveSelectedConflict(); });
-    Form.mnuPopMarkResolved = Named(menu->addAction("Mark Resolved"), "mnuPopMarkResolved");
+    Form.mnuPopMarkResolved = Named(menu->addAction(TrNoop("Mark Resolved")), "mnuPopMarkResolved");
     connect(Form.mnuPopMarkResolved, &QAction::triggered, this,
             [this] { Form.MarkSelectedResolved(); });
     menu->addSeparator();
-    Form.mnuPopHistory = Named(menu->addAction("Show history"), "mnuPopHistory");
+    Form.mnuPopHistory = Named(menu->addAction(TrNoop("Show history")), "mnuPopHistory");
     connect(Form.mnuPopHistory, &QAction::triggered, this, [this] { Form.ShowSelectedHistory(); });
-    Form.mnuPopBlame = Named(menu->addAction("Blame"), "mnuPopBlame");
+    Form.mnuPopBlame = Named(menu->addAction(TrNoop("Blame")), "mnuPopBlame");
     connect(Form.mnuPopBlame, &QAction::triggered, this, [this] { Form.BlameSelected(); });
 }
 
@@ -495,8 +495,8 @@ void TBrimlowMainForm::SayWhatDoesNothing(const std::vector<TFileStatus*>& recor
     for (const TFileStatus* record : records) {
         std::string why = WhyNothingIsDone(project, *record);
         if (!why.empty()) {
-            ShowStatus(QString::fromStdString("Nothing will be done for \"" + record->Path +
-                                              "\": " + why + "."),
+            ShowStatus(Tr("Nothing will be done for \"%1\": %2.")
+                           .arg(QString::fromStdString(record->Path), Tr(why)),
                        false);
             return;
         }
@@ -661,7 +661,8 @@ void TBrimlowMainForm::RunComparer(const QString& projectFolder, const QString& 
                                    const TComparisonRequest& request) {
     const QString program = QString::fromStdString(ComparerPath);
     if (!QFileInfo(program).isFile()) {
-        QMessageBox::warning(this, "No comparer", "Sorry. Comparer tool not found! " + program,
+        QMessageBox::warning(this, Tr("No comparer"),
+                             Tr("Sorry. Comparer tool not found! %1").arg(program),
                              QMessageBox::Ok);
         return;
     }

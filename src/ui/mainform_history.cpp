@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "core/changedpaths.h"
+#include "desktop/desktopsupport.h"
 #include "desktop/named.h"
 #include "ui/historymodel.h"
 #include "ui/mainform.h"
@@ -77,12 +78,17 @@ std::int32_t RevisionNumber(const TChangeLog& record) {
     return revision;
 }
 
+// The status bar's word on a page of the history read.
+QString HistoryReadText(std::size_t read) {
+    return read == 1 ? Tr("History: 1 revision read") : Tr("History: %1 revisions read").arg(read);
+}
+
 }  // namespace
 
 void TBrimlowMainForm::BuildHistoryPage() {
     History.reset(new THistoryPage(*this));
     auto* strip = new QWidget(pageHistory);
-    Label4 = Named(new QLabel("Search:", strip), "Label4");
+    Label4 = Named(new QLabel(TrNoop("Search:"), strip), "Label4");
     editFilterLog = Named(new QLineEdit(strip), "editFilterLog");
     editFilterLog->setMaximumWidth(300);
     Label4->setBuddy(editFilterLog);
@@ -128,15 +134,15 @@ void TBrimlowMainForm::BuildHistoryPage() {
     BuildHistoryPaging();
 }
 
-// The row under the search strip (the item shown, what is loaded, "Load more")
+// The row under the search strip (the item shown, what is loaded, TrNoop("Load more"))
 // and the changed paths beside the details, each comparable with the revision
 // before.
 void TBrimlowMainForm::BuildHistoryPaging() {
     auto* row = Named(new QWidget(pageHistory), "Panel6");
     lblHistoryPath = Named(new QLabel(row), "lblHistoryPath");
-    btnHistoryAll = Named(new QPushButton("Whole project", row), "btnHistoryAll");
+    btnHistoryAll = Named(new QPushButton(TrNoop("Whole project"), row), "btnHistoryAll");
     lblLogStatus = Named(new QLabel(row), "lblLogStatus");
-    btnLogMore = Named(new QPushButton("Load more", row), "btnLogMore");
+    btnLogMore = Named(new QPushButton(TrNoop("Load more"), row), "btnLogMore");
     auto* rowLayout = new QHBoxLayout(row);
     rowLayout->setContentsMargins(4, 0, 4, 0);
     rowLayout->addWidget(lblHistoryPath);
@@ -149,7 +155,7 @@ void TBrimlowMainForm::BuildHistoryPaging() {
     Splitter4->insertWidget(1, details);
     details->addWidget(Memo3);
     listLogPaths = Named(new QListWidget(details), "listLogPaths");
-    listLogPaths->setToolTip("Double-click a file to compare it with the revision before");
+    listLogPaths->setToolTip(TrNoop("Double-click a file to compare it with the revision before"));
     details->setSizes({600, 400});
     Splitter4->setSizes({300, 123});
     THistoryPage* page = History.get();
@@ -169,10 +175,10 @@ void TBrimlowMainForm::BuildHistoryPaging() {
     UpdateHistoryNote();
 }
 
-// The changed paths' context menu: "Blame" of a file as it was in that revision.
+// The changed paths' context menu: TrNoop("Blame") of a file as it was in that revision.
 void TBrimlowMainForm::BuildLogPathsMenu() {
     LogPathsMenu = Named(new QMenu(listLogPaths), "LogPathsMenu");
-    mnuLogPathBlame = Named(LogPathsMenu->addAction("Blame"), "mnuLogPathBlame");
+    mnuLogPathBlame = Named(LogPathsMenu->addAction(TrNoop("Blame")), "mnuLogPathBlame");
     connect(mnuLogPathBlame, &QAction::triggered, History.get(), [this] {
         if (QListWidgetItem* item = listLogPaths->currentItem()) {
             const int revision = item->data(Qt::UserRole + 1).toInt();
@@ -211,7 +217,7 @@ void TBrimlowMainForm::ReadHistoryPage() {
     auto records = std::make_shared<TChangeLogList>();
     const TLogQuery query{History->Path, History->NextFrom, HistoryPageSize};
     StartWork(
-        "Reading the history, please wait",
+        Tr("Reading the history, please wait"),
         [query, records](TSVNVersionControl& vc) { vc.GetLogPage(query, *records); },
         [this, records](const TOperationOutcome& outcome) {
             const std::size_t read = records->size();
@@ -220,34 +226,32 @@ void TBrimlowMainForm::ReadHistoryPage() {
             History->NextFrom = last - 1;
             History->Model->Append(std::move(*records));
             History->Failure = outcome.Done()        ? QString()
-                               : outcome.Cancelled() ? QString("reading was cancelled")
-                                                     : QString::fromStdString(outcome.Reason);
+                               : outcome.Cancelled() ? Tr("reading was cancelled")
+                                                     : Tr(outcome.Reason);
             UpdateHistoryNote();
-            ReportOutcome("History", outcome, QString("History: %1 revisions read").arg(read),
-                          false);
+            ReportOutcome(Tr("History"), outcome, HistoryReadText(read), false);
         });
 }
 
 void TBrimlowMainForm::UpdateHistoryNote() {
     const bool onePath = !History->Path.empty();
-    lblHistoryPath->setText(onePath ? "History of " + QString::fromStdString(History->Path)
+    lblHistoryPath->setText(onePath ? Tr("History of %1").arg(QString::fromStdString(History->Path))
                                     : QString());
     lblHistoryPath->setVisible(onePath);
     btnHistoryAll->setVisible(onePath);
     btnLogMore->setEnabled(History->HasMore);
     const int loaded = History->Model->rowCount();
-    QString note = QString("%1 revisions loaded").arg(loaded);
+    QString note = loaded == 1 ? Tr("1 revision loaded") : Tr("%1 revisions loaded").arg(loaded);
     if (!editFilterLog->text().isEmpty()) {
-        note =
-            QString("%1 of %2 loaded revisions match").arg(History->Filter->rowCount()).arg(loaded);
+        note = Tr("%1 of %2 loaded revisions match").arg(History->Filter->rowCount()).arg(loaded);
         if (History->HasMore) {
-            note += "; the search covers only the loaded revisions";
+            note = Tr("%1; the search covers only the loaded revisions").arg(note);
         }
     } else if (History->HasMore) {
-        note += "; older ones with \"Load more\"";
+        note = Tr("%1; older ones with \"Load more\"").arg(note);
     }
     if (!History->Failure.isEmpty()) {
-        note += "; the history could not be read further: " + History->Failure;
+        note = Tr("%1; the history could not be read further: %2").arg(note, History->Failure);
     }
     lblLogStatus->setText(note);
 }

@@ -63,11 +63,13 @@ void TBrimlowMainForm::BuildLockActions() {
         connect(action, &QAction::triggered, this, slot);
         return action;
     };
-    mnuLock = entry("mnuLock", "Loc&k...", &TBrimlowMainForm::LockSelected);
+    mnuLock = entry("mnuLock", TrNoop("Loc&k..."), &TBrimlowMainForm::LockSelected);
     mnuLock->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
-    mnuUnlock = entry("mnuUnlock", "U&nlock", &TBrimlowMainForm::UnlockSelected);
-    mnuStealLock = entry("mnuStealLock", "S&teal lock...", &TBrimlowMainForm::StealSelectedLock);
-    mnuBreakLock = entry("mnuBreakLock", "&Break lock...", &TBrimlowMainForm::BreakSelectedLock);
+    mnuUnlock = entry("mnuUnlock", TrNoop("U&nlock"), &TBrimlowMainForm::UnlockSelected);
+    mnuStealLock =
+        entry("mnuStealLock", TrNoop("S&teal lock..."), &TBrimlowMainForm::StealSelectedLock);
+    mnuBreakLock =
+        entry("mnuBreakLock", TrNoop("&Break lock..."), &TBrimlowMainForm::BreakSelectedLock);
     for (QMenu* menu : {mnuAction, PopupMenu1, TreePopupMenu}) {
         menu->addSeparator();
         menu->addActions({mnuLock, mnuUnlock, mnuStealLock, mnuBreakLock});
@@ -179,10 +181,10 @@ void TBrimlowMainForm::StartUnlock(bool breakLock) {
 bool TBrimlowMainForm::LaunchTakeover(const TLockRequest& request, bool steal) {
     auto locks = std::make_shared<std::vector<TLockState>>();
     return StartWork(
-        "Reading the locks, please wait",
+        Tr("Reading the locks, please wait"),
         [locks, paths = request.Paths](TSVNVersionControl& vc) { *locks = vc.ReadLocks(paths); },
         [this, locks, request, steal](const TOperationOutcome& outcome) {
-            const QString name = steal ? "Steal lock" : "Break lock";
+            const QString name = steal ? Tr("Steal lock") : Tr("Break lock");
             if (!outcome.Done()) {
                 ReportOutcome(name, outcome, QString(), false);
                 return;
@@ -204,7 +206,7 @@ bool TBrimlowMainForm::LaunchLock(const TLockRequest& request, bool lock) {
     auto result = std::make_shared<TLockResult>();
     auto holder = std::make_shared<TLockState>();
     return StartWork(
-        lock ? "Locking, please wait" : "Unlocking, please wait",
+        lock ? Tr("Locking, please wait") : Tr("Unlocking, please wait"),
         [request, lock, result, holder](TSVNVersionControl& vc) {
             *result = lock ? vc.Lock(request) : vc.Unlock(request);
             if (OthersLockInTheWay(*result)) {
@@ -219,8 +221,8 @@ bool TBrimlowMainForm::LaunchLock(const TLockRequest& request, bool lock) {
 void TBrimlowMainForm::LockEnded(TLockRequest request, const TLockResult& result,
                                  const TLockState& holder, bool lock,
                                  const TOperationOutcome& outcome) {
-    const QString name = lock ? "Lock" : "Unlock";
-    ReportOutcome(name, outcome, name + " done, refreshing", true);
+    ReportOutcome(lock ? Tr("Lock") : Tr("Unlock"), outcome,
+                  lock ? Tr("Lock done, refreshing") : Tr("Unlock done, refreshing"), true);
     const QStringList paths = QtPaths(request.Paths);
     bool updateFirst = false;
     {

@@ -29,7 +29,7 @@ namespace brimlow {
 
 namespace {
 
-constexpr const char* ChangePropertyTitle = "Change property";
+constexpr const char* ChangePropertyTitle = TrNoop("Change property");
 
 // The folders of the scan below `folder`, in scan order.
 std::vector<std::string> FoldersBelow(const TFileStatusList& records, const std::string& folder) {
@@ -54,9 +54,10 @@ struct TIgnorePlans {
 // a removal has No as its default.
 bool AskChangeProperty(QWidget& parent,
                        QMessageBox::StandardButton defaultButton = QMessageBox::Yes) {
-    return QMessageBox::question(
-               &parent, ChangePropertyTitle, "Are you sure, you want to change the property?",
-               QMessageBox::Yes | QMessageBox::No, defaultButton) == QMessageBox::Yes;
+    return QMessageBox::question(&parent, Tr(ChangePropertyTitle),
+                                 Tr("Are you sure, you want to change the property?"),
+                                 QMessageBox::Yes | QMessageBox::No,
+                                 defaultButton) == QMessageBox::Yes;
 }
 
 // Asks for the name of a property to add, offering the names the back end
@@ -70,8 +71,8 @@ std::string AskPropertyName(QWidget& parent, TVersionControl& vc) {
     }
     QInputDialog dialog(&parent);
     Named(&dialog, "PropertyNameDialog");
-    dialog.setWindowTitle("Add property");
-    dialog.setLabelText("Name of the new property (its value is the text in the value field):");
+    dialog.setWindowTitle(Tr(TrNoop("Add property")));
+    dialog.setLabelText(Tr("Name of the new property (its value is the text in the value field):"));
     dialog.setComboBoxItems(names);
     dialog.setComboBoxEditable(true);
     dialog.setTextValue(QString());
@@ -184,14 +185,14 @@ void TProjectPage::ListProperties(const std::string& name) {
     ListedRecord = record;
     auto properties = std::make_shared<TStringList>();
     Start(
-        "Reading properties, please wait",
+        Tr("Reading properties, please wait"),
         [path = record->Path, properties](TSVNVersionControl& vc) {
             vc.GetProperties(path, *properties);
         },
         [this, record, properties, name](const TOperationOutcome& outcome) {
             ShowProperties(record, *properties, name);
             if (!outcome.Done()) {
-                Form.ReportOutcome("Reading properties", outcome, {}, false);
+                Form.ReportOutcome(Tr("Reading properties"), outcome, {}, false);
             }
             // A node selected while the properties were read gets its own.
             if (TFileStatus* selected = SelectedRecord(); selected && selected != ListedRecord) {
@@ -243,7 +244,7 @@ void TProjectPage::ChangeProperty(TFileStatus* record, const std::string& name,
         }
     }
     Start(
-        "Changing the property, please wait",
+        Tr("Changing the property, please wait"),
         [path = record->Path, name, value](TSVNVersionControl& vc) {
             if (value) {
                 SetPropertyValue(vc, path, name, *value);
@@ -252,7 +253,8 @@ void TProjectPage::ChangeProperty(TFileStatus* record, const std::string& name,
             }
         },
         [this, name, listAgain](const TOperationOutcome& outcome) {
-            Form.ReportOutcome("Change property", outcome, "The property is changed", false);
+            Form.ReportOutcome(Tr("Change property"), outcome, Tr("The property is changed"),
+                               false);
             if (listAgain) {
                 ListProperties(name);
             }
@@ -275,8 +277,8 @@ void TProjectPage::btnPropChangeRecClick() {
         return;
     }
     if (name != IgnoreMasksProperty) {
-        QMessageBox::information(&Form, ChangePropertyTitle,
-                                 "Only \"svn:ignore\" can be changed recursevily");
+        QMessageBox::information(&Form, Tr(ChangePropertyTitle),
+                                 Tr("Only \"svn:ignore\" can be changed recursevily"));
         return;
     }
     Form.ChangeIgnoreRecursively(record, TextLines(Form.Memo4->toPlainText()));
@@ -327,16 +329,18 @@ QString TBrimlowMainForm::SelectedTreeFile() const {
 
 namespace {
 
-// The tree's context menu: "Show history" and "Blame" of the node under the pointer.
+// The tree's context menu: TrNoop("Show history") and TrNoop("Blame") of the node under the
+// pointer.
 void BuildTreeMenu(TBrimlowMainForm& form, TProjectPage& page) {
     form.TreePopupMenu = Named(new QMenu(&form), "TreePopupMenu");
-    form.mnuTreeHistory = Named(form.TreePopupMenu->addAction("Show history"), "mnuTreeHistory");
+    form.mnuTreeHistory =
+        Named(form.TreePopupMenu->addAction(TrNoop("Show history")), "mnuTreeHistory");
     QObject::connect(form.mnuTreeHistory, &QAction::triggered, &page, [&form, &page] {
         if (TFileStatus* record = page.SelectedRecord()) {
             form.ShowHistoryOf(QString::fromStdString(record->Path == "." ? "" : record->Path));
         }
     });
-    form.mnuTreeBlame = Named(form.TreePopupMenu->addAction("Blame"), "mnuTreeBlame");
+    form.mnuTreeBlame = Named(form.TreePopupMenu->addAction(TrNoop("Blame")), "mnuTreeBlame");
     QObject::connect(form.mnuTreeBlame, &QAction::triggered, &page, [&form, &page] {
         if (TFileStatus* record = page.SelectedRecord(); record && !record->IsDirectory) {
             form.OpenBlame({.Path = record->Path});
@@ -380,8 +384,8 @@ void TBrimlowMainForm::BuildProjectPage() {
     Memo4 = Named(new QPlainTextEdit(Panel3), "Memo4");
     btnPropChange = Named(new QPushButton(Panel3), "btnPropChange");
     btnPropChangeRec = Named(new QPushButton(Panel3), "btnPropChangeRec");
-    btnPropAdd = Named(new QPushButton("Add property", Panel3), "btnPropAdd");
-    btnPropRemove = Named(new QPushButton("Remove property", Panel3), "btnPropRemove");
+    btnPropAdd = Named(new QPushButton(TrNoop("Add property"), Panel3), "btnPropAdd");
+    btnPropRemove = Named(new QPushButton(TrNoop("Remove property"), Panel3), "btnPropRemove");
     LayOutPropertyPanel(*this);
     Splitter2->setSizes({237, 1044 - 237});
     auto* layout = new QVBoxLayout(pageProjectView);
@@ -472,12 +476,12 @@ void TBrimlowMainForm::ChangeIgnoreRecursively(TFileStatus* folder, const QStrin
     }
     auto plans = std::make_shared<TIgnorePlans>();
     Project->Start(
-        "Reading properties, please wait",
+        Tr("Reading properties, please wait"),
         [path = folder->Path, lines, below = FoldersBelow(StatusList, folder->Path),
          plans](TSVNVersionControl& vc) { PlanIgnoreChanges(vc, path, lines, below, *plans); },
         [this, plans](const TOperationOutcome& outcome) {
             if (!outcome.Done()) {
-                ReportOutcome("Change property", outcome, {}, false);
+                ReportOutcome(Tr("Change property"), outcome, {}, false);
                 return;
             }
             Project->WriteIgnoreChange(*plans);
@@ -486,7 +490,8 @@ void TBrimlowMainForm::ChangeIgnoreRecursively(TFileStatus* folder, const QStrin
 
 void TProjectPage::WriteIgnoreChange(const TIgnorePlans& plans) {
     if (plans.All.Sets.empty()) {
-        Form.ReportOutcome("Change property", {}, "The svn:ignore masks need no change", false);
+        Form.ReportOutcome(Tr("Change property"), {}, Tr("The svn:ignore masks need no change"),
+                           false);
         return;
     }
     TIgnoreAnswer answer = TIgnoreAnswer::iaNo;
@@ -499,11 +504,11 @@ void TProjectPage::WriteIgnoreChange(const TIgnorePlans& plans) {
     }
     const TIgnorePlan& plan = answer == TIgnoreAnswer::iaAllMasks ? plans.All : plans.Changed;
     Start(
-        "Changing properties, please wait",
+        Tr("Changing properties, please wait"),
         [plan](TSVNVersionControl& vc) { ApplyIgnorePlan(vc, plan); },
         [this](const TOperationOutcome& outcome) {
-            Form.ReportOutcome("Change property", outcome, "The svn:ignore masks are changed",
-                               false);
+            Form.ReportOutcome(Tr("Change property"), outcome,
+                               Tr("The svn:ignore masks are changed"), false);
             ListProperties(IgnoreMasksProperty);
         });
 }

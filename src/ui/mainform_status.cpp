@@ -19,15 +19,36 @@
 
 namespace brimlow {
 
-const QString TBrimlowMainForm::EmptyPathMessage =
-    "No project chosen: enter the folder of a working copy, or choose one with \"...\".";
-const QString TBrimlowMainForm::CloseWhileBusyQuestion =
-    "An operation is still running.\nCancel it and close Brimlow?";
+const char* const TBrimlowMainForm::EmptyPathMessage =
+    TrNoop("No project chosen: enter the folder of a working copy, or choose one with \"...\".");
+const char* const TBrimlowMainForm::CloseWhileBusyQuestion =
+    TrNoop("An operation is still running.\nCancel it and close Brimlow?");
 
 namespace {
 
-QString ChangeCount(int count, const char* side) {
-    return QString("%1 %2 change%3").arg(count).arg(side).arg(count == 1 ? "" : "s");
+// How many changes the lists hold, as one sentence in the user's language.
+QString ChangeCounts(int incoming, int local, bool unreachable) {
+    if (unreachable) {
+        return local == 1
+                   ? Tr("Incoming changes unknown (repository not reachable), 1 local change")
+                   : Tr("Incoming changes unknown (repository not reachable), %1 local changes")
+                         .arg(local);
+    }
+    if (incoming == 1) {
+        return local == 1 ? Tr("1 incoming change and 1 local change")
+                          : Tr("1 incoming change and %1 local changes").arg(local);
+    }
+    return local == 1 ? Tr("%1 incoming changes and 1 local change").arg(incoming)
+                      : Tr("%1 incoming changes and %2 local changes").arg(incoming).arg(local);
+}
+
+// "`name` failed" with the number of items it failed for, and svn's reason.
+QString FailureText(const QString& name, std::size_t items, const QString& reason) {
+    if (items == 0) {
+        return Tr("%1 failed: %2").arg(name, reason);
+    }
+    return items == 1 ? Tr("%1 failed for 1 item: %2").arg(name, reason)
+                      : Tr("%1 failed for %2 items: %3").arg(name).arg(items).arg(reason);
 }
 
 }  // namespace
@@ -40,10 +61,10 @@ void TBrimlowMainForm::BuildStatusBar() {
     lblLine = Named(new QLabel(this), "lblLine");
     lblLine->setTextFormat(Qt::PlainText);
     statusBar()->addPermanentWidget(lblLine);
-    lblIncomingUnknown =
-        Named(new QLabel("Incoming changes are unknown: the repository could not be reached.",
-                         remoteView->viewport()),
-              "lblIncomingUnknown");
+    lblIncomingUnknown = Named(
+        new QLabel(TrNoop("Incoming changes are unknown: the repository could not be reached."),
+                   remoteView->viewport()),
+        "lblIncomingUnknown");
     lblIncomingUnknown->setWordWrap(true);
     lblIncomingUnknown->setAlignment(Qt::AlignCenter);
     lblIncomingUnknown->setEnabled(false);  // drawn greyed, like a hint
@@ -82,10 +103,9 @@ void TBrimlowMainForm::ReadScanFacts(TSVNVersionControl& vc, TScanFacts& facts) 
 void TBrimlowMainForm::ReportScan(const TOperationOutcome& outcome, const TScanFacts& facts) {
     lblIncomingUnknown->setVisible(outcome.Done() && facts.Unreachable);
     ShowLine(facts);
-    QString text = outcome.Done() ? ScanSummary(facts)
-                   : outcome.Cancelled()
-                       ? QString("Refresh cancelled")
-                       : "Refresh failed: " + QString::fromStdString(outcome.Reason);
+    QString text = outcome.Done()        ? ScanSummary(facts)
+                   : outcome.Cancelled() ? Tr("Refresh cancelled")
+                                         : Tr("Refresh failed: %1").arg(Tr(outcome.Reason));
     if (!KeptFailure.isEmpty()) {
         // The failure of the operation before stays in view after this refresh.
         text = KeptFailure + "  |  " + text;
@@ -103,13 +123,9 @@ void TBrimlowMainForm::ReportOutcome(const QString& name, const TOperationOutcom
         ShowStatus(doneText, false);
         return;
     }
-    QString text = name + " cancelled";
+    QString text = Tr("%1 cancelled").arg(name);
     if (outcome.Failed()) {
-        const std::size_t items = outcome.ProblemCount();
-        text = name + " failed" +
-               (items == 0 ? QString()
-                           : QString(" for %1 item%2").arg(items).arg(items == 1 ? "" : "s")) +
-               ": " + QString::fromStdString(outcome.Reason);
+        text = FailureText(name, outcome.ProblemCount(), Tr(outcome.Reason));
         OnWindowLog((text + "\r\n").toStdString());
         if (refreshFollows) {
             KeptFailure = text;
@@ -127,8 +143,8 @@ void TBrimlowMainForm::ShowLine(const TScanFacts& facts) {
     const auto switched = std::count_if(StatusList.begin(), StatusList.end(),
                                         [](const auto& record) { return record->Facts.Switched; });
     if (switched > 0) {
-        text += "  |  " + Tr(switched == 1 ? std::string("1 item switched")
-                                           : std::to_string(switched) + " items switched");
+        text += "  |  " +
+                (switched == 1 ? Tr("1 item switched") : Tr("%1 items switched").arg(switched));
     }
     lblLine->setText(text);
     lblLine->setProperty("switched", switched > 0);
@@ -145,17 +161,13 @@ QString TBrimlowMainForm::ScanSummary(const TScanFacts& facts) {
         local += side == TChangeListSide::clLocal;
         lockedByOthers += side != TChangeListSide::clNone && ItemLockOf(*record).HeldByOther();
     }
-    QString text =
-        facts.Unreachable
-            ? "Incoming changes unknown (repository not reachable), " + ChangeCount(local, "local")
-            : ChangeCount(incoming, "incoming") + " and " + ChangeCount(local, "local");
+    QString text = ChangeCounts(incoming, local, facts.Unreachable);
     if (lockedByOthers > 0) {
         text += "  |  " + Tr("%1 locked by others").arg(lockedByOthers);
     }
     if (!facts.Url.empty()) {
-        text += QString("  |  %1  |  revision %2")
-                    .arg(QString::fromStdString(facts.Url))
-                    .arg(facts.Revision);
+        text += "  |  " + QString::fromStdString(facts.Url) + "  |  " +
+                Tr("revision %1").arg(facts.Revision);
     }
     return text;
 }

@@ -35,27 +35,29 @@ void TBrimlowMainForm::LaunchUpdate() {
         return;
     }
     StartWork(
-        "Updating, please wait", [](TSVNVersionControl& vc) { vc.UpdateProject(); },
+        Tr("Updating, please wait"), [](TSVNVersionControl& vc) { vc.UpdateProject(); },
         [this](const TOperationOutcome& outcome) {
-            ReportOutcome("Update Project", outcome, "Update Project done, refreshing", true);
+            ReportOutcome(Tr("Update Project"), outcome, Tr("Update Project done, refreshing"),
+                          true);
             RefreshProject();
         });
 }
 
 void TBrimlowMainForm::LaunchMarkResolved(const std::vector<std::string>& paths) {
     StartWork(
-        "Marking resolved, please wait",
+        Tr("Marking resolved, please wait"),
         [paths](TSVNVersionControl& vc) {
             for (const std::string& path : paths) {
                 if (ResolveConflict(vc, path, TConflictAccept::caWorking) ==
                     TResolveOutcome::roMarkersLeft) {
-                    vc.LogLine("Svn: \"" + ShownName(path) +
-                               "\" still holds svn's conflict markers; it stays in conflict.");
+                    vc.LogLine(FillText(TrNoop("Svn: \"%1\" still holds svn's conflict markers; "
+                                               "it stays in conflict."),
+                                        {ShownName(path)}));
                 }
             }
         },
         [this](const TOperationOutcome& outcome) {
-            ReportOutcome("Mark Resolved", outcome, "Marked resolved, refreshing", true);
+            ReportOutcome(Tr("Mark Resolved"), outcome, Tr("Marked resolved, refreshing"), true);
             RefreshProject();
         });
 }
@@ -63,10 +65,11 @@ void TBrimlowMainForm::LaunchMarkResolved(const std::vector<std::string>& paths)
 bool TBrimlowMainForm::LaunchBlame(const TBlameQuery& query, TBlameForm* window) {
     auto result = std::make_shared<TBlameResult>();
     return StartWork(
-        "Reading the blame, please wait",
+        Tr("Reading the blame, please wait"),
         [result, query](TSVNVersionControl& vc) { *result = vc.Blame(query); },
         [this, result, target = QPointer<TBlameForm>(window)](const TOperationOutcome& outcome) {
-            ReportOutcome("Blame", outcome, Tr("Blame of " + result->Query.Path), false);
+            const QString shown = QString::fromStdString(result->Query.Path);
+            ReportOutcome(Tr("Blame"), outcome, Tr("Blame of %1").arg(shown), false);
             if (target) {
                 target->ShowResult(std::move(*result));
             }
@@ -77,16 +80,16 @@ bool TBrimlowMainForm::LaunchCheckout(
     const QString& url, const QString& folder,
     const std::function<void(bool ok, const QString& message)>& finished) {
     auto result = std::make_shared<TCheckoutResult>(
-        TCheckoutResult{TCheckoutOutcome::coFailed, "The checkout did not finish."});
+        TCheckoutResult{TCheckoutOutcome::coFailed, TrNoop("The checkout did not finish.")});
     const std::string from = url.toStdString();
     const std::string into = QDir::cleanPath(folder).toStdString();
     return StartWork(
-        "Checking out, please wait",
+        Tr("Checking out, please wait"),
         [result, from, into](TSVNVersionControl& vc) { *result = vc.Checkout(from, into); },
         [this, result, folder, finished](const TOperationOutcome& outcome) {
             const bool done = outcome.Done() && result->Outcome == TCheckoutOutcome::coDone;
-            ReportOutcome("Checkout", outcome, "Checkout done, refreshing", done);
-            finished(done, QString::fromStdString(result->Reason));
+            ReportOutcome(Tr("Checkout"), outcome, Tr("Checkout done, refreshing"), done);
+            finished(done, Tr(result->Reason));
             if (!done) {
                 return;
             }

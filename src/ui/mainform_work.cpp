@@ -86,8 +86,8 @@ void TBrimlowMainForm::RefreshProject() {
     }
     if (editProjectPath->currentText().trimmed().isEmpty()) {
         // An empty path would scan whatever folder the program was started in.
-        ShowStatus(EmptyPathMessage, true);
-        QMessageBox::information(this, "Brimlow", EmptyPathMessage);
+        ShowStatus(Tr(EmptyPathMessage), true);
+        QMessageBox::information(this, "Brimlow", Tr(EmptyPathMessage));
         return;
     }
     AddRecentPath(editProjectPath->currentText());
@@ -118,7 +118,7 @@ void TBrimlowMainForm::LaunchRefresh() {
     ClearStatusList();
     auto facts = std::make_shared<TScanFacts>();
     StartWork(
-        "Refreshing, please wait",
+        Tr("Refreshing, please wait"),
         [this, facts](TSVNVersionControl& vc) {
             if (vc.GetStatus(StatusList)) {
                 ReadScanFacts(vc, *facts);
@@ -137,7 +137,7 @@ void TBrimlowMainForm::LaunchApply(TFileStatusRefs* items, const std::string& co
         return;
     }
     StartWork(
-        "Working, please wait",
+        Tr("Working, please wait"),
         [items, comment, keepLocks](TSVNVersionControl& vc) {
             vc.KeepLocks = keepLocks;
             vc.BeginChanges();
@@ -147,7 +147,7 @@ void TBrimlowMainForm::LaunchApply(TFileStatusRefs* items, const std::string& co
             vc.ApplyChanges(comment);
         },
         [this](const TOperationOutcome& outcome) {
-            ReportOutcome("Do It!", outcome, "Do It! done, refreshing", true);
+            ReportOutcome(Tr("Do It!"), outcome, Tr("Do It! done, refreshing"), true);
             RefreshProject();
         });
 }
@@ -155,6 +155,9 @@ void TBrimlowMainForm::LaunchApply(TFileStatusRefs* items, const std::string& co
 void TBrimlowMainForm::Timer1Timer() {
     if (!WorkThread) {
         EnableControls();
+        if (CloseWhenIdle) {  // asked to close while the timer still ran
+            QTimer::singleShot(0, this, &QWidget::close);
+        }
         return;
     }
     PumpCallback(WorkThread->Callback);
@@ -282,7 +285,7 @@ void TBrimlowMainForm::closeEvent(QCloseEvent* event) {
     }
     if (Timer1->isActive() || IsBusy()) {
         event->ignore();
-        if (!CloseWhenIdle && QMessageBox::question(this, "Brimlow", CloseWhileBusyQuestion,
+        if (!CloseWhenIdle && QMessageBox::question(this, "Brimlow", Tr(CloseWhileBusyQuestion),
                                                     QMessageBox::Yes | QMessageBox::No,
                                                     QMessageBox::No) == QMessageBox::Yes) {
             // The window closes when the operation has ended (EndWork).

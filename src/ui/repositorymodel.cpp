@@ -222,8 +222,8 @@ QVariant TRepositoryModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant TRepositoryModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    static const char* const headers[] = {"Name", "Line of development", "Revision", "Author",
-                                          "Date"};
+    static const char* const headers[] = {TrNoop("Name"), TrNoop("Line of development"),
+                                          TrNoop("Revision"), TrNoop("Author"), TrNoop("Date")};
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
         section >= ColumnCount) {
         return {};

@@ -152,9 +152,9 @@ TEST_F(TUserTranslationTest, GermanLocaleGetsTheGermanTexts) {
     EXPECT_EQ(TranslateText("Commiting 2 file(s)"), "Commit von 2 Datei(en)");
     EXPECT_EQ(TranslateText("Svn list read, parsing. Items found 17"),
               "Svn-Liste gelesen, wird ausgewertet. Gefundene Elemente: 17");
-    // The first pattern that fits wins: the known reasons come before the general form.
-    EXPECT_EQ(TranslateText("Svn: \"a b.txt\" is not deleted: it is a folder."),
-              "Svn: \"a b.txt\" wird nicht gelöscht: es ist ein Ordner.");
+    // A refused deletion's line and its reason are translated each on its own:
+    // the back end fills the translated reason into the translated line.
+    EXPECT_EQ(TranslateText("it is a folder"), "es ist ein Ordner");
     EXPECT_EQ(TranslateText("Svn: \"a.txt\" is not deleted: Permission denied."),
               "Svn: \"a.txt\" wird nicht gelöscht: Permission denied.");
     EXPECT_EQ(TranslateText("no such text"), "no such text");

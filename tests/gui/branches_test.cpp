@@ -20,6 +20,7 @@
 #include <QTreeWidget>
 #include <deque>
 #include <filesystem>
+#include <functional>
 
 #include "base/processrunner.h"
 #include "gui/changelists.h"
@@ -387,17 +388,28 @@ TEST(RepositoryBrowserTest, ListsTenThousandFoldersInTheBackgroundAndChoosesOne)
         EXPECT_THAT(browser->lblBrowseState->text().toStdString(), HasSubstr("10000 entries"));
         Press(browser->btnChoose);
     };
+    // The switch dialog is the active window again once the browser is hidden, before
+    // the browser's exec returns and the choice reaches the picker: look once it has.
     std::string chosen;
-    auto seeChoice = [&chosen](QWidget* modal) {
-        TSwitchDialog* dialog = As<TSwitchDialog>(modal);
-        ASSERT_TRUE(dialog);
-        chosen = dialog->Picker->Word().toStdString();
-        EXPECT_TRUE(dialog->btnSwitch->isEnabled());
-        dialog->reject();
+    QPointer<TSwitchDialog> switchDialog;
+    std::function<void()> lookAtChoice = [&] {
+        if (switchDialog && switchDialog->Picker->Word().isEmpty()) {
+            QTimer::singleShot(10, lookAtChoice);
+            return;
+        }
+        ASSERT_TRUE(switchDialog);
+        chosen = switchDialog->Picker->Word().toStdString();
+        EXPECT_TRUE(switchDialog->btnSwitch->isEnabled());
+        switchDialog->reject();
+    };
+    auto seeChoice = [&](QWidget* modal) {
+        switchDialog = As<TSwitchDialog>(modal);
+        ASSERT_TRUE(switchDialog);
+        QTimer::singleShot(0, lookAtChoice);
     };
     TModalScript script({browse, openBig, seeChoice});
     form.mnuSwitch->trigger();
-    ASSERT_TRUE(test::WaitFor([&] { return script.Done() && !form.IsBusy(); }));
+    ASSERT_TRUE(test::WaitFor([&] { return script.Done() && !chosen.empty() && !form.IsBusy(); }));
     EXPECT_EQ(chosen, repo.Root + "/big/f09999");
     EXPECT_TRUE(test::WaitIdle(form));
 }

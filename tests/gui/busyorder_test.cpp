@@ -170,6 +170,15 @@ TEST_F(BusyOrderTest, ClosingWhileBusyAsksAndClosesOnceTheOperationEnded) {
     EXPECT_EQ(Runs("st"), 1);
 }
 
+TEST_F(BusyOrderTest, YesToClosingWhileOnlyTheTickIsDueClosesTheWindow) {
+    CountingSvn();
+    Form.show();
+    Form.Timer1->start();  // the tick that gives the controls back has not come yet
+    test::WithModal([&](QWidget* box) { test::PressButton(box, "&Yes"); }, [&] { Form.close(); });
+    ASSERT_TRUE(WaitFor([&] { return !Form.isVisible(); }, 10)) << "the window stayed open";
+    EXPECT_FALSE(Form.IsBusy());
+}
+
 TEST_F(BusyOrderTest, AnEmptyPathIsRefusedWithAMessage) {
     CountingSvn();
     Form.editProjectPath->setEditText("  ");

@@ -72,8 +72,8 @@ TEST_F(ConsoleTest, TheOperationLogKeepsItsLastLinesAndSaysSo) {
         Log(Lines("refresh", piece * limit / 10 + 1, (piece + 1) * limit / 10));
     }
     QStringList shown = Form->Memo1->toPlainText().split('\n');
-    EXPECT_EQ(shown.front(), DroppedLinesNote);
-    EXPECT_EQ(shown.count(DroppedLinesNote), 1);
+    EXPECT_EQ(shown.front(), DroppedLinesNote());
+    EXPECT_EQ(shown.count(DroppedLinesNote()), 1);
     EXPECT_GE(shown.size() - 2, limit);
     EXPECT_LE(shown.size() - 2, limit + limit / 10 + 1);
     EXPECT_EQ(shown.at(shown.size() - 2), QString("refresh %1").arg(3 * limit));

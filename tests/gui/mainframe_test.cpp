@@ -108,6 +108,71 @@ TEST(MainFrameTest, ASecondStartRestoresWhatTheFirstLeft) {
     EXPECT_EQ(form.Options.SvnExe, "/opt/svn/bin/svn");
 }
 
+// The settings file the window writes, byte for byte, for one set of settings:
+// its layout is what earlier versions wrote and read, so it must not change.
+TEST(MainFrameTest, TheSettingsFileKeepsItsLayout) {
+    TWindowFixture fixture;
+    {
+        TBrimlowMainForm& form = *fixture.Form;
+        form.setGeometry(40, 30, 900, 500);
+        form.SetLeftViewWidth(300);
+        form.editProjectPath->setEditText("/work/proj");
+        form.AddRecentPath("/p0");
+        form.AddRecentPath("/p1");
+        form.chkHideNewDirs->setChecked(true);
+        form.editMasks->setText("*.pas;*.lfm");
+        for (QTreeView* view : {form.remoteView, form.localView}) {
+            for (int n = 1; n < view->header()->count(); ++n) {
+                view->header()->resizeSection(n, 60 + n);
+            }
+        }
+        form.Options.ShowCommitForm = false;
+        form.Options.AllowEmptyComments = true;
+        form.Options.DefaultComments = "Fixed: ";
+        form.Options.SvnExe = "/opt/svn/bin/svn";
+    }
+    fixture.Close();
+    const std::string written = test::ReadFile(fixture.SettingsFile());
+    EXPECT_EQ(written,
+              "[BrimlowMainForm]\n"
+              "Maximized=0\n"
+              "Left=40\n"
+              "Top=30\n"
+              "Width=900\n"
+              "Height=500\n"
+              "LeftViewWidth=300\n"
+              "LeftColumnWidth1=61\n"
+              "LeftColumnWidth2=62\n"
+              "LeftColumnWidth3=63\n"
+              "LeftColumnWidth4=64\n"
+              "LeftColumnWidth5=65\n"
+              "LeftColumnWidth6=66\n"
+              "RightColumnWidth1=61\n"
+              "RightColumnWidth2=62\n"
+              "RightColumnWidth3=63\n"
+              "RightColumnWidth4=64\n"
+              "RightColumnWidth5=65\n"
+              "RightColumnWidth6=66\n"
+              "SVNPath0=/p1\n"
+              "SVNPath1=/p0\n"
+              "\n"
+              "[SVN]\n"
+              "LastSVNPath=/work/proj\n"
+              "\n"
+              "[Common]\n"
+              "HideUnversionedDir=1\n"
+              "HideUnversionedFile=0\n"
+              "ShowCommitForm=0\n"
+              "AllowEmptyComments=1\n"
+              "DefaultComments=\"Fixed: \"\n"
+              "SvnExe=/opt/svn/bin/svn\n"
+              "NewFilesMask=*.pas;*.lfm\n");
+    // A second run over the file rewrites it unchanged.
+    fixture.Open();
+    fixture.Close();
+    EXPECT_EQ(test::ReadFile(fixture.SettingsFile()), written);
+}
+
 TEST(MainFrameTest, AWindowStoredOnAMissingScreenComesBack) {
     TWindowFixture fixture;
     fixture.Close();

@@ -224,7 +224,7 @@ TEST_F(OneDoorFailureTest, AHistoryCutShortShowsWhatWasRead) {
     ASSERT_EQ(Form.listviewLog->model()->rowCount(), 1);
     EXPECT_EQ(Form.listviewLog->model()->index(0, 0).data().toString(), "9");
     EXPECT_THAT(Form.lblLogStatus->text().toStdString(),
-                HasSubstr("1 revisions loaded; the history could not be read further: svn: "
+                HasSubstr("1 revision loaded; the history could not be read further: svn: "
                           "E175002: Connection reset by peer"));
     EXPECT_FALSE(Form.btnLogMore->isEnabled());
     EXPECT_TRUE(StatusIsFailure());

@@ -21,12 +21,19 @@
 
 #include "app/uitexttable.h"
 #include "comparer/comparerform.h"
+#include "desktop/desktopsupport.h"
 #include "gui/changelists.h"
 #include "support/guitest.h"
 #include "support/layoutrepository.h"
 #include "support/scenarios.h"
+#include "svn/svnaccess.h"
+#include "ui/blameform.h"
+#include "ui/dialogs/certificatedialog.h"
 #include "ui/dialogs/linedialogs.h"
+#include "ui/dialogs/lockdialog.h"
 #include "ui/dialogs/repositorybrowser.h"
+#include "ui/dialogs/signindialog.h"
+#include "ui/ignorequestion.h"
 
 namespace brimlow {
 namespace {
@@ -35,7 +42,8 @@ namespace {
 // program's start-up makes them.
 QString Folder() {
     const char* folder = getenv("BRIMLOW_SCREENSHOTS");
-    static const bool translated = folder && (TranslateUIText(GetTranslationFileName()), true);
+    static const bool translated =
+        folder && (TranslateUIText(GetTranslationFileName()), SetUpDesktopSupport(*qApp), true);
     (void)translated;
     return folder ? QString::fromUtf8(folder) : QString();
 }
@@ -181,7 +189,7 @@ TEST(ScreenshotsTest, QuestionsCommitAndComparerBesideAMaximisedWindow) {
     test::WithModal(
         [&](QWidget* dialog) {
             screen("screen-loss-question");
-            test::PressButton(dialog, "Cancel");
+            dialog->findChild<QPushButton*>("btnCancel")->click();
         },
         [&] { form.btnDoIt->click(); });
     test::ClickRow(form.localView, "propsl.txt");
@@ -260,6 +268,61 @@ TEST(ScreenshotsTest, LineDialogs) {
     });
     QApplication::processEvents();
     sizesOf(&browser, "repository-browser");
+}
+
+// The dialogs and questions the pictures above do not reach: sign-in, the
+// server certificate, the lock dialog and its questions, the recursive ignore
+// question, the blame window and the About box.
+TEST(ScreenshotsTest, SignInLocksBlameAndQuestions) {
+    if (Folder().isEmpty()) {
+        GTEST_SKIP() << "BRIMLOW_SCREENSHOTS is not set";
+    }
+    auto modal = [](const QString& name, const std::function<void()>& ask) {
+        test::WithModal(
+            [&](QWidget* dialog) {
+                Save(dialog, name);
+                QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+            },
+            ask);
+    };
+    TSignInDialog signIn;
+    signIn.SetQuestion("https://svn.example.org:443", Tr(SignInRefusedMessage), "anna");
+    signIn.show();
+    Save(&signIn, "sign-in");
+    TCertificateDialog certificate;
+    certificate.SetQuestion("https://svn.example.org:443",
+                            "Hostname: svn.example.org\nValid: from Jan  1 2025 until Jan  1 "
+                            "2026\nIssuer: Example CA\nFingerprint: 12:34:56:78");
+    certificate.show();
+    Save(&certificate, "certificate");
+    TLockDialog lock({"src/main.c", "doc/guide.txt"}, {"Reworking the start-up"});
+    lock.show();
+    Save(&lock, "lock-dialog");
+    const TLockState held{.Owner = "bob",
+                          .Comment = "Reworking the parser",
+                          .Created = "2025-03-01T10:00:00.000000Z"};
+    modal("steal-lock",
+          [&] { AgreedToTakeOver(nullptr, TLockTakeover::Steal, "src/main.c", held); });
+    modal("break-lock",
+          [&] { AgreedToTakeOver(nullptr, TLockTakeover::Break, "src/main.c", held); });
+    modal("update-before-lock", [&] { AgreedToUpdateBeforeLock(nullptr, {"src/main.c"}); });
+    TIgnoreChange change;
+    change.Remove = {"*.o"};
+    change.Add = {"*.tmp", "build"};
+    modal("ignore-question", [&] { AskIgnoreChange(nullptr, change, true, {"lib/external"}); });
+
+    test::TSvnSandbox box;
+    test::BuildEveryStateScenario(box);
+    test::TWindowFixture fixture;
+    TBrimlowMainForm& form = *fixture.Form;
+    form.show();
+    ASSERT_TRUE(test::RefreshAndWait(form, box.Local));
+    TBlameForm* blame = form.OpenBlame({.Path = "localmod.txt"});
+    ASSERT_NE(blame, nullptr);
+    ASSERT_TRUE(test::WaitIdle(form));
+    Save(blame, "blame");
+    blame->close();
+    modal("about", [&] { form.mnuAbout->trigger(); });
 }
 
 }  // namespace

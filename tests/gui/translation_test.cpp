@@ -22,9 +22,12 @@
 #include "desktop/desktopsupport.h"
 #include "desktop/widgettranslator.h"
 #include "support/guitest.h"
+#include "svn/svnaccess.h"
 #include "ui/changelistmodel.h"
+#include "ui/dialogs/certificatedialog.h"
 #include "ui/dialogs/linedialogs.h"
 #include "ui/dialogs/repositorybrowser.h"
+#include "ui/dialogs/signindialog.h"
 
 namespace brimlow {
 namespace {
@@ -151,6 +154,28 @@ TEST_F(GermanWindowTest, LineDialogsAreGermanAndKeepTheirTextsWhole) {
     EXPECT_EQ(browser.windowTitle(), "Repository-Browser");
 }
 
+// The history note, sign-in and the server certificate: whole German sentences,
+// Reject the certificate dialog's default.
+TEST_F(GermanWindowTest, HistoryNoteSignInAndCertificateAreGerman) {
+    EXPECT_EQ(Form.lblLogStatus->text(), "0 Revisionen geladen");
+    EXPECT_EQ(Form.btnLogMore->text(), "Mehr laden");
+    TSignInDialog signIn(&Form);
+    signIn.SetQuestion("https://svn.example.org", Tr(SignInRefusedMessage), "anna");
+    signIn.show();
+    EXPECT_EQ(signIn.windowTitle(), "Anmelden");
+    EXPECT_EQ(signIn.lblServer->text(), "Bei https://svn.example.org anmelden");
+    EXPECT_EQ(signIn.lblRefused->text(), "Anmeldung abgelehnt");
+    EXPECT_EQ(signIn.chkRemember->text(), "Merken");
+    TCertificateDialog certificate(&Form);
+    certificate.SetQuestion("https://svn.example.org", "Issuer: Example CA");
+    certificate.show();
+    EXPECT_EQ(certificate.lblServer->text(),
+              "svn konnte das Zertifikat von https://svn.example.org nicht prüfen.");
+    EXPECT_EQ(certificate.btnReject->text(), "Ablehnen");
+    EXPECT_EQ(certificate.btnAcceptPermanently->text(), "Dauerhaft annehmen");
+    EXPECT_TRUE(certificate.btnReject->isDefault());
+}
+
 TEST(GermanChangeListTest, StatesAndActionsAreGerman) {
     TGermanLoaded german;
     TFileStatus record;
@@ -162,7 +187,7 @@ TEST(GermanChangeListTest, StatesAndActionsAreGerman) {
     TChangeListModel model;
     model.Assign(std::move(rows));
     EXPECT_EQ(model.Text(0, TChangeListModel::colStatus), "Lokal geändert");
-    EXPECT_EQ(model.Text(0, TChangeListModel::colAction), "Ins Projektarchiv übertragen");
+    EXPECT_EQ(model.Text(0, TChangeListModel::colAction), "Ins Repository übertragen");
 }
 
 TEST(EnglishWindowTest, WithoutATranslationTheWindowsKeepTheirEnglishTexts) {

@@ -100,7 +100,8 @@ void WithModal(const std::function<void(QWidget*)>& answer, const std::function<
 
 void PressButton(QWidget* dialog, const QString& text) {
     for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
-        if (button->text() == text) {
+        // Qt's standard buttons carry an access key ("&Cancel").
+        if (button->text() == text || QString(button->text()).remove('&') == text) {
             button->click();
             return;
         }

@@ -56,7 +56,8 @@ bool MarkForUpload(TBrimlowMainForm& form, const std::string& path);
 // `action` runs (for example, press a button of it).
 void WithModal(const std::function<void(QWidget*)>& answer, const std::function<void()>& action);
 
-// Presses the message box button with the given text (e.g. "&Yes", "OK").
+// Presses the button of `dialog` whose caption is `text`, with or without its
+// access-key marks ("&Yes" or "Yes").
 void PressButton(QWidget* dialog, const QString& text);
 
 }  // namespace brimlow::test

@@ -1,40 +1,41 @@
 #include "ui/dialogs/certificatedialog.h"
 
-#include <QHBoxLayout>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "desktop/desktopsupport.h"
 #include "desktop/named.h"
 
 namespace brimlow {
 
 TCertificateDialog::TCertificateDialog(QWidget* parent) : QDialog(parent) {
     Named(this, "CertificateDialog");
-    setWindowTitle("Server certificate");
+    setWindowTitle(Tr("Server certificate"));
     lblServer = Named(new QLabel(this), "lblServer");
     lblServer->setTextFormat(Qt::PlainText);
     lblServer->setWordWrap(true);
     memoDetails = Named(new QPlainTextEdit(this), "memoDetails");
     memoDetails->setReadOnly(true);
-    btnReject = Named(new QPushButton("Reject", this), "btnReject");
-    btnAcceptOnce = Named(new QPushButton("Accept once", this), "btnAcceptOnce");
+    // The box orders the buttons by their roles as the desktop does; Reject stays
+    // the default, so Enter trusts nothing.
+    auto* buttons = new QDialogButtonBox(this);
+    btnReject = Named(buttons->addButton(Tr("Reject"), QDialogButtonBox::RejectRole), "btnReject");
+    btnAcceptOnce =
+        Named(buttons->addButton(Tr("Accept once"), QDialogButtonBox::AcceptRole), "btnAcceptOnce");
     btnAcceptPermanently =
-        Named(new QPushButton("Accept permanently", this), "btnAcceptPermanently");
-    btnReject->setDefault(true);
+        Named(buttons->addButton(Tr("Accept permanently"), QDialogButtonBox::AcceptRole),
+              "btnAcceptPermanently");
     btnAcceptOnce->setAutoDefault(false);
     btnAcceptPermanently->setAutoDefault(false);
+    btnReject->setDefault(true);
 
-    auto* buttons = new QHBoxLayout();
-    buttons->addStretch(1);
-    buttons->addWidget(btnReject);
-    buttons->addWidget(btnAcceptOnce);
-    buttons->addWidget(btnAcceptPermanently);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblServer);
     layout->addWidget(memoDetails, 1);
-    layout->addLayout(buttons);
+    layout->addWidget(buttons);
     connect(btnReject, &QPushButton::clicked, this, [this] { done(0); });
     connect(btnAcceptOnce, &QPushButton::clicked, this, [this] { done(1); });
     connect(btnAcceptPermanently, &QPushButton::clicked, this, [this] { done(2); });
@@ -42,7 +43,7 @@ TCertificateDialog::TCertificateDialog(QWidget* parent) : QDialog(parent) {
 }
 
 void TCertificateDialog::SetQuestion(const QString& server, const QString& details) {
-    lblServer->setText("svn could not verify the certificate of " + server + ".");
+    lblServer->setText(Tr("svn could not verify the certificate of %1.").arg(server));
     memoDetails->setPlainText(details);
     btnReject->setFocus();
 }

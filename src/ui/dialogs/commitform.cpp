@@ -42,7 +42,7 @@ TCommitForm::TCommitForm(QWidget* parent, TSettingsIni* settings)
     Panel2 = Named(new QWidget(Splitter1), "Panel2");
     auto* commentLayout = new QVBoxLayout(Panel2);
     commentLayout->setContentsMargins(4, 4, 4, 4);
-    Label1 = Named(new QLabel("Commit comments:", Panel2), "Label1");
+    Label1 = Named(new QLabel(TrNoop("Commit comments:"), Panel2), "Label1");
     cbRecentComments = Named(new QComboBox(Panel2), "cbRecentComments");
     cbRecentComments->setPlaceholderText(Tr("Recent comments"));
     cbRecentComments->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -54,10 +54,9 @@ TCommitForm::TCommitForm(QWidget* parent, TSettingsIni* settings)
     Memo1->setMinimumHeight(3 * line + 2 * Memo1->frameWidth() + 8);
     Memo2->setMinimumHeight(3 * line + 2 * Memo2->frameWidth() + 8);
     Memo1->setMinimumWidth(240);
-    chkKeepLocks = Named(new QCheckBox("&Keep my locks", Panel2), "chkKeepLocks");
+    chkKeepLocks = Named(new QCheckBox(TrNoop("&Keep my locks"), Panel2), "chkKeepLocks");
     chkKeepLocks->setToolTip(
-        "Keep your locks on the committed files; otherwise the commit "
-        "releases them");
+        TrNoop("Keep your locks on the committed files; otherwise the commit releases them"));
     auto* labelRow = new QHBoxLayout;
     labelRow->addWidget(Label1);
     labelRow->addStretch(1);
@@ -79,8 +78,8 @@ TCommitForm::TCommitForm(QWidget* parent, TSettingsIni* settings)
 
     Panel1 = Named(new QWidget(this), "Panel1");
     Panel1->setMinimumHeight(44);
-    Button1 = Named(new QPushButton("OK", Panel1), "Button1");
-    Button2 = Named(new QPushButton("Cancel", Panel1), "Button2");
+    Button1 = Named(new QPushButton(TrNoop("OK"), Panel1), "Button1");
+    Button2 = Named(new QPushButton(TrNoop("Cancel"), Panel1), "Button2");
     for (QPushButton* button : {Button1, Button2}) {
         button->setAutoDefault(false);
         button->setDefault(false);
@@ -95,7 +94,7 @@ TCommitForm::TCommitForm(QWidget* parent, TSettingsIni* settings)
         connect(new QShortcut(QKeySequence(keys), this), &QShortcut::activated, Button1,
                 &QPushButton::click);
     }
-    Button1->setToolTip("Commit with this comment (Ctrl+Enter)");
+    Button1->setToolTip(TrNoop("Commit with this comment (Ctrl+Enter)"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -154,7 +153,7 @@ bool TCommitForm::ShowCommitDialog(const std::vector<std::string>* files, std::s
     Memo2->setPlainText(lines.join('\n'));
     Memo1->setPlainText(QString::fromStdString(comment));
     AllowEmpty = allowEmpty;
-    setWindowTitle(QString("Commiting %1 file(s)").arg(files->size()));
+    setWindowTitle(Tr("Commiting %1 file(s)").arg(files->size()));
     if (parentWidget()) {
         move(parentWidget()->geometry().center() - rect().center());
     }
@@ -176,7 +175,8 @@ bool TCommitForm::ShowCommitDialog(const std::vector<std::string>* files, std::s
 
 void TCommitForm::done(int result) {
     if (result == QDialog::Accepted && !AllowEmpty && IsBlankText(Memo1->toPlainText())) {
-        QMessageBox::information(this, windowTitle(), "Sorry, you need to comment your changes");
+        QMessageBox::information(this, windowTitle(),
+                                 Tr("Sorry, you need to comment your changes"));
         return;
     }
     QDialog::done(result);

@@ -77,10 +77,10 @@ TLinePicker::TLinePicker(const TLineChoices& choices, bool skipCurrent, QWidget*
         item->setData(0, Qt::UserRole, word);
     }
     editLine = Named(new QLineEdit(this), "editLine");
-    editLine->setPlaceholderText("trunk, branches/NAME, tags/NAME, ^/path or URL");
-    btnBrowse = Named(new QPushButton("Browse…", this), "btnBrowse");
+    editLine->setPlaceholderText(Tr("trunk, branches/NAME, tags/NAME, ^/path or URL"));
+    btnBrowse = Named(new QPushButton(Tr("Browse…"), this), "btnBrowse");
     auto* row = new QHBoxLayout;
-    auto* label = Named(new QLabel("&Line:", this), "lblLine");
+    auto* label = Named(new QLabel(Tr("&Line:"), this), "lblLine");
     label->setBuddy(editLine);
     row->addWidget(label);
     row->addWidget(editLine, 1);
@@ -116,29 +116,30 @@ void TLinePicker::Browse() {
 TBranchTagDialog::TBranchTagDialog(const TLineChoices& choices, int localChanges, QWidget* parent)
     : QDialog(parent) {
     setObjectName("BranchTagDialog");
-    setWindowTitle("Branch or Tag");
-    lblCopyFrom = Note(PlaceText("Copy of %1 at revision %2", choices.Place), "lblCopyFrom", this);
-    rbBranch = Named(new QRadioButton("&Branch", this), "rbBranch");
-    rbTag = Named(new QRadioButton("&Tag", this), "rbTag");
+    setWindowTitle(Tr("Branch or Tag"));
+    lblCopyFrom =
+        Note(PlaceText(TrNoop("Copy of %1 at revision %2"), choices.Place), "lblCopyFrom", this);
+    rbBranch = Named(new QRadioButton(Tr("&Branch"), this), "rbBranch");
+    rbTag = Named(new QRadioButton(Tr("&Tag"), this), "rbTag");
     rbBranch->setChecked(true);
     auto* kindRow = new QHBoxLayout;
     kindRow->addWidget(rbBranch);
     kindRow->addWidget(rbTag);
     kindRow->addStretch(1);
     editName = Named(new QLineEdit(this), "editName");
-    editName->setPlaceholderText("NAME, ^/path or URL");
+    editName->setPlaceholderText(Tr("NAME, ^/path or URL"));
     editComment = Named(new QPlainTextEdit(this), "editComment");
     editComment->setTabChangesFocus(true);
     auto* form = new QFormLayout;
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    form->addRow("Kind:", kindRow);
-    form->addRow("&Name:", editName);
-    form->addRow("Co&mment:", editComment);
+    form->addRow(Tr("Kind:"), kindRow);
+    form->addRow(Tr("&Name:"), editName);
+    form->addRow(Tr("Co&mment:"), editComment);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblCopyFrom);
     layout->addLayout(form, 1);
     layout->addWidget(BuildSource(choices, localChanges));
-    btnCreate = AddButtons(this, layout, "Create", "btnCreate");
+    btnCreate = AddButtons(this, layout, Tr("Create"), "btnCreate");
     btnCreate->setEnabled(false);
     connect(editName, &QLineEdit::textChanged, this,
             [this] { btnCreate->setEnabled(!Name().isEmpty()); });
@@ -146,18 +147,17 @@ TBranchTagDialog::TBranchTagDialog(const TLineChoices& choices, int localChanges
 }
 
 QWidget* TBranchTagDialog::BuildSource(const TLineChoices& choices, int localChanges) {
-    auto* box = Named(new QGroupBox("Copy from", this), "grpCopyFrom");
-    rbFromHead =
-        Named(new QRadioButton("The newest revision in the repository (HEAD)", box), "rbFromHead");
+    auto* box = Named(new QGroupBox(Tr("Copy from"), this), "grpCopyFrom");
+    rbFromHead = Named(new QRadioButton(Tr("The newest revision in the repository (HEAD)"), box),
+                       "rbFromHead");
     rbFromRevision = Named(
-        new QRadioButton(
-            "The working copy's revision (r" + QString::number(choices.Place.Revision) + ")", box),
+        new QRadioButton(Tr("The working copy's revision (r%1)").arg(choices.Place.Revision), box),
         "rbFromRevision");
     QString changes =
-        localChanges == 1 ? "1 local change" : QString::number(localChanges) + " local changes";
-    rbFromWorkingCopy =
-        Named(new QRadioButton("The working copy, with its local changes (" + changes + ")", box),
-              "rbFromWorkingCopy");
+        localChanges == 1
+            ? Tr("The working copy, with its local changes (1 local change)")
+            : Tr("The working copy, with its local changes (%1 local changes)").arg(localChanges);
+    rbFromWorkingCopy = Named(new QRadioButton(changes, box), "rbFromWorkingCopy");
     rbFromHead->setChecked(true);
     auto* layout = new QVBoxLayout(box);
     for (QRadioButton* button : {rbFromHead, rbFromRevision, rbFromWorkingCopy}) {
@@ -186,9 +186,9 @@ QString TBranchTagDialog::Comment() const {
 
 TSwitchDialog::TSwitchDialog(const TLineChoices& choices, QWidget* parent) : QDialog(parent) {
     setObjectName("SwitchDialog");
-    setWindowTitle("Switch");
-    lblSwitchHere = Note(PlaceText("The working copy is on %1 at revision %2. Its local changes "
-                                   "are carried over to the line you choose.",
+    setWindowTitle(Tr("Switch"));
+    lblSwitchHere = Note(PlaceText(TrNoop("The working copy is on %1 at revision %2. Its local "
+                                          "changes are carried over to the line you choose."),
                                    choices.Place),
                          "lblSwitchHere", this);
     Picker = Named(new TLinePicker(choices, true, this), "pickSwitchLine");
@@ -196,7 +196,7 @@ TSwitchDialog::TSwitchDialog(const TLineChoices& choices, QWidget* parent) : QDi
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblSwitchHere);
     layout->addWidget(Picker, 1);
-    btnSwitch = AddButtons(this, layout, "Switch", "btnSwitch");
+    btnSwitch = AddButtons(this, layout, Tr("Switch"), "btnSwitch");
     btnSwitch->setEnabled(false);
     connect(Picker, &TLinePicker::WordChanged, this,
             [this] { btnSwitch->setEnabled(!Picker->Word().isEmpty()); });
@@ -205,10 +205,10 @@ TSwitchDialog::TSwitchDialog(const TLineChoices& choices, QWidget* parent) : QDi
 
 TMergeDialog::TMergeDialog(const TLineChoices& choices, QWidget* parent) : QDialog(parent) {
     setObjectName("MergeDialog");
-    setWindowTitle("Merge");
-    lblMergeHere = Note(PlaceText("Merge into the working copy of %1 at revision %2. The result "
-                                  "stays as local changes for you to review and commit with "
-                                  "\"Do It!\".",
+    setWindowTitle(Tr("Merge"));
+    lblMergeHere = Note(PlaceText(TrNoop("Merge into the working copy of %1 at revision %2. The "
+                                         "result stays as local changes for you to review and "
+                                         "commit with \"Do It!\"."),
                                   choices.Place),
                         "lblMergeHere", this);
     Picker = Named(new TLinePicker(choices, true, this), "pickMergeSource");
@@ -217,20 +217,21 @@ TMergeDialog::TMergeDialog(const TLineChoices& choices, QWidget* parent) : QDial
     layout->addWidget(lblMergeHere);
     layout->addWidget(Picker, 2);
     layout->addWidget(BuildRevisions(), 3);
-    btnMerge = AddButtons(this, layout, "Merge", "btnMerge");
+    btnMerge = AddButtons(this, layout, Tr("Merge"), "btnMerge");
     btnMerge->setEnabled(false);
     connect(Picker, &TLinePicker::WordChanged, this, &TMergeDialog::ChoiceChanged);
     resize(640, 520);
 }
 
 QWidget* TMergeDialog::BuildRevisions() {
-    auto* box = Named(new QGroupBox("Revisions", this), "grpRevisions");
-    rbAllRevisions = Named(new QRadioButton("All revisions not merged yet", box), "rbAllRevisions");
+    auto* box = Named(new QGroupBox(Tr("Revisions"), this), "grpRevisions");
+    rbAllRevisions =
+        Named(new QRadioButton(Tr("All revisions not merged yet"), box), "rbAllRevisions");
     rbChosenRevisions =
-        Named(new QRadioButton("Only the revisions checked below", box), "rbChosenRevisions");
+        Named(new QRadioButton(Tr("Only the revisions checked below"), box), "rbChosenRevisions");
     rbAllRevisions->setChecked(true);
     listRevisions = Named(new QListWidget(box), "listRevisions");
-    btnPreview = Named(new QPushButton("Preview", box), "btnPreview");
+    btnPreview = Named(new QPushButton(Tr("Preview"), box), "btnPreview");
     btnPreview->setEnabled(false);
     memoPreview = Named(new QPlainTextEdit(box), "memoPreview");
     memoPreview->setReadOnly(true);

@@ -13,6 +13,7 @@
 #include <map>
 
 #include "core/showntext.h"
+#include "desktop/desktopsupport.h"
 #include "desktop/named.h"
 #include "svn/localdeletion.h"
 
@@ -44,7 +45,7 @@ void FillGroups(QTreeWidget& list, const std::vector<TItemLoss>& losses,
             }
             QTreeWidgetItem*& group = groups[GroupHeading(kind, loss, projectPath)];
             if (group == nullptr) {
-                group = new QTreeWidgetItem(&list, {Utf8(GroupHeading(kind, loss, projectPath))});
+                group = new QTreeWidgetItem(&list, {Tr(GroupHeading(kind, loss, projectPath))});
             }
             new QTreeWidgetItem(group, {Utf8(ShownName(loss.Item->Path))});
         }
@@ -80,10 +81,10 @@ TLossQuestion::TLossQuestion(const std::vector<TItemLoss>& losses, const std::st
                              QWidget* parent)
     : QDialog(parent) {
     Named(this, "LossQuestion");
-    setWindowTitle("Work would be lost");
+    setWindowTitle(Tr("Work would be lost"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(
-        new QLabel("Please look before going on: this Do It! would lose work.", this));
+        new QLabel(Tr("Please look before going on: this Do It! would lose work."), this));
     listLosses = Named(new QTreeWidget(this), "listLosses");
     listLosses->setHeaderHidden(true);
     listLosses->setSelectionMode(QAbstractItemView::NoSelection);
@@ -92,8 +93,9 @@ TLossQuestion::TLossQuestion(const std::vector<TItemLoss>& losses, const std::st
     FitWidthToText(*listLosses);
     layout->addWidget(listLosses);
     auto* buttons = new QDialogButtonBox(this);
-    btnGoAhead = Named(buttons->addButton("Go ahead", QDialogButtonBox::AcceptRole), "btnGoAhead");
-    btnCancel = Named(buttons->addButton("Cancel", QDialogButtonBox::RejectRole), "btnCancel");
+    btnGoAhead =
+        Named(buttons->addButton(Tr("Go ahead"), QDialogButtonBox::AcceptRole), "btnGoAhead");
+    btnCancel = Named(buttons->addButton(QDialogButtonBox::Cancel), "btnCancel");
     btnGoAhead->setAutoDefault(false);
     btnCancel->setDefault(true);
     btnCancel->setFocus();

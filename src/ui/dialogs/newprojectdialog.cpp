@@ -1,4 +1,5 @@
 #include "ui/dialogs/newprojectdialog.h"
+#include "desktop/desktopsupport.h"
 #include "desktop/named.h"
 #include "ui/centredpair.h"
 
@@ -16,22 +17,22 @@ namespace brimlow {
 
 TNewProjectDialog::TNewProjectDialog(QWidget* parent) : QDialog(parent) {
     Named(this, "NewProjectDialog");
-    setWindowTitle("New Project");
+    setWindowTitle(TrNoop("New Project"));
     resize(420, 170);
-    Label3 = Named(new QLabel("Version Control", this), "Label3");
+    Label3 = Named(new QLabel(TrNoop("Version Control"), this), "Label3");
     ComboBox1 = Named(new QComboBox(this), "ComboBox1");
     ComboBox1->addItem("SVN");
-    Label1 = Named(new QLabel("Remote Location", this), "Label1");
+    Label1 = Named(new QLabel(TrNoop("Remote Location"), this), "Label1");
     Edit1 = Named(new QLineEdit("Edit1", this), "Edit1");
-    Label2 = Named(new QLabel("Local Directory", this), "Label2");
+    Label2 = Named(new QLabel(TrNoop("Local Directory"), this), "Label2");
     Edit2 = Named(new QLineEdit("Edit2", this), "Edit2");
     btnBrowse = Named(new QPushButton("...", this), "btnBrowse");
     btnBrowse->setFixedWidth(30);
     for (QWidget* field : std::initializer_list<QWidget*>{ComboBox1, Edit1, Edit2}) {
         field->setMinimumWidth(160);  // a path stays readable at the smallest size
     }
-    btnOk = Named(new QPushButton("Ok", this), "btnOk");
-    btnCancel = Named(new QPushButton("Cancel", this), "btnCancel");
+    btnOk = Named(new QPushButton(TrNoop("Ok"), this), "btnOk");
+    btnCancel = Named(new QPushButton(TrNoop("Cancel"), this), "btnCancel");
     for (QPushButton* button : {btnBrowse, btnOk, btnCancel}) {
         button->setAutoDefault(false);
     }
@@ -82,19 +83,18 @@ void TNewProjectDialog::btnOkClick() {
         return;
     }
     if (url.isEmpty() || folder.isEmpty() || QDir::isRelativePath(folder)) {
-        ShowState(
-            "Give the repository address under \"Remote Location\" and the full path of "
-            "a new or empty folder under \"Local Directory\" (\"...\" chooses one).",
-            true);
+        ShowState(Tr("Give the repository address under \"Remote Location\" and the full path of "
+                     "a new or empty folder under \"Local Directory\" (\"...\" chooses one)."),
+                  true);
         return;
     }
     if (!OnCheckout(url, folder)) {
-        ShowState("Another operation is running. Try again when it has ended.", true);
+        ShowState(Tr("Another operation is running. Try again when it has ended."), true);
         return;
     }
     Running = true;
     btnOk->setEnabled(false);
-    ShowState("Checking out " + url + " into " + folder + " ...", false);
+    ShowState(Tr("Checking out %1 into %2 ...").arg(url, folder), false);
 }
 
 void TNewProjectDialog::CheckoutFinished(bool ok, const QString& message) {
@@ -118,7 +118,7 @@ void TNewProjectDialog::ShowState(const QString& text, bool isError) {
 }
 
 void TNewProjectDialog::btnBrowseClick() {
-    QFileDialog chooser(this, "Local Directory", Edit2->text());
+    QFileDialog chooser(this, Tr("Local Directory"), Edit2->text());
     Named(&chooser, "SelectFolderDialog");
     chooser.setFileMode(QFileDialog::Directory);
     chooser.setOption(QFileDialog::ShowDirsOnly);

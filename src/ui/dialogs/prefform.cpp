@@ -22,19 +22,19 @@ QPointer<TPrefForm> ThePrefForm;
 
 TPrefForm::TPrefForm(QWidget* parent) : QDialog(parent) {
     Named(this, "PrefForm");
-    setWindowTitle("Preferences");
+    setWindowTitle(TrNoop("Preferences"));
     resize(452, 242);
-    CheckBox1 =
-        Named(new QCheckBox("Show commit dialog on commiting file(s) (Local to Remote)", this),
-              "CheckBox1");
-    CheckBox2 = Named(new QCheckBox("Allow empty commit comments", this), "CheckBox2");
-    Label1 = Named(new QLabel("SVN exec:", this), "Label1");
+    CheckBox1 = Named(
+        new QCheckBox(TrNoop("Show commit dialog on commiting file(s) (Local to Remote)"), this),
+        "CheckBox1");
+    CheckBox2 = Named(new QCheckBox(TrNoop("Allow empty commit comments"), this), "CheckBox2");
+    Label1 = Named(new QLabel(TrNoop("SVN exec:"), this), "Label1");
     svnExeEdit = Named(new QLineEdit(this), "svnExeEdit");
     svnExeEdit->setMinimumWidth(160);
     Button1 = Named(new QPushButton("...", this), "Button1");
     Button1->setFixedWidth(30);
-    btnOk = Named(new QPushButton("OK", this), "btnOk");
-    btnCancel = Named(new QPushButton("Cancel", this), "btnCancel");
+    btnOk = Named(new QPushButton(TrNoop("OK"), this), "btnOk");
+    btnCancel = Named(new QPushButton(TrNoop("Cancel"), this), "btnCancel");
     for (QPushButton* button : {Button1, btnOk, btnCancel}) {
         button->setAutoDefault(false);
     }

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "desktop/desktopsupport.h"
 #include "desktop/named.h"
 
 namespace brimlow {
@@ -11,7 +12,7 @@ TProcessForm::TProcessForm(QWidget* parent)
     : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog) {
     Named(this, "ProcessForm");
     setFixedSize(165, 52);
-    Label1 = Named(new QLabel("Working, please wait...", this), "Label1");
+    Label1 = Named(new QLabel(TrNoop("Working, please wait..."), this), "Label1");
     Label1->setAlignment(Qt::AlignCenter);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Label1);

@@ -28,7 +28,7 @@ QString Shown(const std::string& url) {
 
 TRepositoryBrowser::TRepositoryBrowser(QWidget* parent) : QDialog(parent) {
     setObjectName("RepositoryBrowser");
-    setWindowTitle("Repository Browser");
+    setWindowTitle(Tr("Repository Browser"));
     Model = new TRepositoryModel(this);
     Model->OnListingWanted = [this](const std::string& url) { Want(url); };
     BuildLayout();
@@ -52,16 +52,16 @@ void TRepositoryBrowser::BuildLayout() {
     header->resizeSection(TRepositoryModel::colAuthor, digit * 12);
     header->resizeSection(TRepositoryModel::colDate, digit * 18);
     auto* urlRow = new QHBoxLayout;
-    auto* urlLabel = Named(new QLabel("&URL:", this), "lblBrowseUrl");
+    auto* urlLabel = Named(new QLabel(Tr("&URL:"), this), "lblBrowseUrl");
     editBrowseUrl = Named(new QLineEdit(this), "editBrowseUrl");
     urlLabel->setBuddy(editBrowseUrl);
     urlRow->addWidget(urlLabel);
     urlRow->addWidget(editBrowseUrl, 1);
     auto* buttons = new QDialogButtonBox(this);
-    btnStopListing = Named(new QPushButton("Stop listing", this), "btnStopListing");
+    btnStopListing = Named(new QPushButton(Tr("Stop listing"), this), "btnStopListing");
     btnStopListing->setEnabled(false);
     buttons->addButton(btnStopListing, QDialogButtonBox::ActionRole);
-    btnChoose = Named(buttons->addButton("Choose", QDialogButtonBox::AcceptRole), "btnChoose");
+    btnChoose = Named(buttons->addButton(Tr("Choose"), QDialogButtonBox::AcceptRole), "btnChoose");
     Named(buttons->addButton(QDialogButtonBox::Cancel), "btnBrowseCancel");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(treeRepository, 1);
@@ -119,7 +119,7 @@ void TRepositoryBrowser::ListNext() {
     Waiting.pop_front();
     Listing = url;
     btnStopListing->setEnabled(true);
-    ShowState(Tr("Listing " + Shown(url).toStdString() + " ..."), false);
+    ShowState(Tr("Listing %1 ...").arg(Shown(url)), false);
 }
 
 void TRepositoryBrowser::ShowListing(const std::string& url, const TLineWorkResult& result,
@@ -128,9 +128,9 @@ void TRepositoryBrowser::ShowListing(const std::string& url, const TLineWorkResu
     btnStopListing->setEnabled(false);
     if (result.Ok()) {
         Model->ShowListing(url, entries);
-        const std::string count = entries.size() == 1 ? std::string("1 entry")
-                                                      : std::to_string(entries.size()) + " entries";
-        ShowState(Tr(count + " in " + Shown(url).toStdString()), false);
+        ShowState(entries.size() == 1 ? Tr("1 entry in %1").arg(Shown(url))
+                                      : Tr("%1 entries in %2").arg(entries.size()).arg(Shown(url)),
+                  false);
         OpenTowardsChoice();
     } else {
         Model->ForgetListing(url);

@@ -8,31 +8,32 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "desktop/desktopsupport.h"
 #include "desktop/named.h"
 
 namespace brimlow {
 
 TSignInDialog::TSignInDialog(QWidget* parent) : QDialog(parent) {
     Named(this, "SignInDialog");
-    setWindowTitle("Sign in");
+    setWindowTitle(Tr("Sign in"));
     lblServer = Named(new QLabel(this), "lblServer");
     lblServer->setTextFormat(Qt::PlainText);
     lblRefused = Named(new QLabel(this), "lblRefused");
     editUserName = Named(new QLineEdit(this), "editUserName");
     editPassword = Named(new QLineEdit(this), "editPassword");
     editPassword->setEchoMode(QLineEdit::Password);
-    chkRemember = Named(new QCheckBox("Remember", this), "chkRemember");
+    chkRemember = Named(new QCheckBox(Tr("Remember"), this), "chkRemember");
     auto* buttons = new QDialogButtonBox(this);
-    btnOk = Named(buttons->addButton("OK", QDialogButtonBox::AcceptRole), "btnOk");
-    btnCancel = Named(buttons->addButton("Cancel", QDialogButtonBox::RejectRole), "btnCancel");
+    btnOk = Named(buttons->addButton(QDialogButtonBox::Ok), "btnOk");
+    btnCancel = Named(buttons->addButton(QDialogButtonBox::Cancel), "btnCancel");
     btnOk->setDefault(true);
     btnOk->setEnabled(false);
     connect(editUserName, &QLineEdit::textChanged, this,
             [this](const QString& text) { btnOk->setEnabled(!text.isEmpty()); });
 
     auto* form = new QFormLayout();
-    form->addRow("User name:", editUserName);
-    form->addRow("Password:", editPassword);
+    form->addRow(Tr("User name:"), editUserName);
+    form->addRow(Tr("Password:"), editPassword);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblServer);
     layout->addWidget(lblRefused);
@@ -47,7 +48,7 @@ TSignInDialog::TSignInDialog(QWidget* parent) : QDialog(parent) {
 
 void TSignInDialog::SetQuestion(const QString& server, const QString& message,
                                 const QString& userName) {
-    lblServer->setText("Sign in to " + server);
+    lblServer->setText(Tr("Sign in to %1").arg(server));
     lblRefused->setText(message);
     lblRefused->setVisible(!message.isEmpty());
     editUserName->setText(userName);
