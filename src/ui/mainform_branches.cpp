@@ -221,19 +221,6 @@ void TBrimlowMainForm::MergeLine() {
                   });
 }
 
-void TBrimlowMainForm::MergeFromHistory() {
-    std::vector<TRevisionNote> picked = SelectedHistoryRevisions();
-    const QString source = QString::fromStdString(History->LineUrl);
-    if (picked.empty() || source.isEmpty()) {
-        return;
-    }
-    ReadLinesThen(true, [this, source, picked](const TLineChoices& choices,
-                                               const std::vector<std::string>& changes) {
-        RunMergeDialog(choices, changes,
-                       [&](TMergeDialog& dialog) { dialog.PickRevisions(source, picked); });
-    });
-}
-
 void TBrimlowMainForm::RunMergeDialog(const TLineChoices& choices,
                                       const std::vector<std::string>& changes,
                                       const std::function<void(TMergeDialog&)>& preset) {

@@ -20,6 +20,7 @@
 #include "desktop/desktopsupport.h"
 #include "desktop/named.h"
 #include "ui/historymodel.h"
+#include "ui/linedialogs.h"
 #include "ui/mainform.h"
 #include "ui/shownqname.h"
 
@@ -236,6 +237,20 @@ std::vector<TRevisionNote> TBrimlowMainForm::SelectedHistoryRevisions() const {
         return a.Revision < b.Revision;
     });
     return notes;
+}
+
+// Cherry-picking: the revisions selected of another line, in the Merge dialog.
+void TBrimlowMainForm::MergeFromHistory() {
+    std::vector<TRevisionNote> picked = SelectedHistoryRevisions();
+    const QString source = QString::fromStdString(History->LineUrl);
+    if (picked.empty() || source.isEmpty()) {
+        return;
+    }
+    ReadLinesThen(true, [this, source, picked](const TLineChoices& choices,
+                                               const std::vector<std::string>& changes) {
+        RunMergeDialog(choices, changes,
+                       [&](TMergeDialog& dialog) { dialog.PickRevisions(source, picked); });
+    });
 }
 
 void TBrimlowMainForm::LoadMoreHistory() {

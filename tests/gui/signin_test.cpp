@@ -275,8 +275,8 @@ TEST_F(WindowSignInTest, BranchOrTagSignsInThroughTheDialog) {
     const std::string console = Text(form.Memo2);
     Window.Close();
     const std::string settings = test::ReadFile(Window.SettingsFile());
-    for (const std::string* text : {&arguments, &log, &console, &debug, &settings}) {
-        EXPECT_THAT(*text, Not(HasSubstr(ServerPassword)));
+    for (const std::string& text : {arguments, log, console, debug, settings}) {
+        EXPECT_THAT(text, Not(HasSubstr(ServerPassword)));
     }
 }
 
