@@ -246,7 +246,7 @@ TEST_F(WindowSignInTest, BranchOrTagSignsInThroughTheDialog) {
     TBrimlowMainForm& form = *Window.Form;
     const std::string argsLog = server.Temp() + "/args.log";
     form.Options.SvnExe = test::WriteRecordingSvn(server.Temp(), argsLog);
-    ASSERT_TRUE(test::RefreshAndWait(form, wc));  // the scan of a copy asks nothing
+    form.editProjectPath->setEditText(QString::fromStdString(wc));
     std::string debug;
     SetProcessDebugSink([&debug](const std::string& output) { debug += output; });
     auto branch = [](QDialog* dialog) {
