@@ -5,6 +5,7 @@
 #   A: brimlow-cli blame --json --times WC big.txt >/dev/null
 #   B: svn blame --xml big.txt >file; svn cat big.txt >file
 # on a file of LINES lines changed in REVISIONS revisions by five authors.
+# With RUNS 0 it only makes the repository and working copy (bench/blameview.sh).
 # Prints median wall times and their ratio (with the smallest and largest ratio
 # of one A and the B after it).
 #
@@ -62,6 +63,8 @@ if [ ! -d "$dir/wc" ]; then
   dump | svnadmin load -q --no-flush-to-disk "$dir/repo"
   svn checkout -q "file://$dir/repo" "$dir/wc"
 fi
+
+[ "$runs" -gt 0 ] || exit 0
 
 svn_pair() {
   svn blame --xml "$dir/wc/big.txt" >"$tmp/blame.xml"

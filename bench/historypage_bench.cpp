@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "app/settingsini.h"
+#include "base/processrunner.h"
 #include "benchtime.h"
-#include "svn/processrunner.h"
 #include "ui/mainform.h"
 
 namespace {

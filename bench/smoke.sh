@@ -19,6 +19,7 @@ run "$here/genwc.sh" "$tmp/copy" 250 4 4 2 2
 run "$here/scan.sh" "$tmp/copy/wc" 1 "$build/src/brimlow-cli"
 run "$here/history.sh" "$tmp" 30 1 "$build/src/brimlow-cli"
 run "$here/blame.sh" "$tmp" 300 4 1 "$build/src/brimlow-cli"
+run "$here/blameview.sh" "$tmp" 300 4 1 "$build"
 run "$here/historypage.sh" "$tmp" 230 1 "$build"
 run "$build/bench/statusread_bench" --entries 200 --benchmark_min_time=0.01
 run "$build/bench/window_bench" --records 300 --runs 1 --scan "$tmp/copy/wc"

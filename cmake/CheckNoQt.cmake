@@ -1,6 +1,6 @@
-# Fails when a source file of core, app or svn under SRC includes a Qt header.
+# Fails when a source file of base, core, svn or app under SRC includes a Qt header.
 set(offenders "")
-foreach(dir "${SRC}/core" "${SRC}/app" "${SRC}/svn")
+foreach(dir "${SRC}/base" "${SRC}/core" "${SRC}/svn" "${SRC}/app")
   file(GLOB_RECURSE files "${dir}/*.h" "${dir}/*.cpp")
   foreach(file IN LISTS files)
     file(STRINGS "${file}" hits REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](Q[A-Za-z]|Qt[A-Za-z]*/)")

@@ -2,7 +2,7 @@
 // and a default text taken from the input.
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include "app/pocatalog.h"
+#include "base/pocatalog.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider input(data, size);

@@ -10,9 +10,9 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "app/asciitext.h"
 #include "app/inidocument.h"
 #include "app/settingsini.h"
+#include "base/asciitext.h"
 
 namespace {
 

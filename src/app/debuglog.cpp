@@ -14,10 +14,10 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "app/atomicfile.h"
-#include "app/ownedfd.h"
 #include "app/settingslocation.h"
-#include "svn/processrunner.h"
+#include "base/atomicfile.h"
+#include "base/ownedfd.h"
+#include "base/processrunner.h"
 
 namespace brimlow {
 

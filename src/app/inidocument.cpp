@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "app/asciitext.h"
+#include "base/asciitext.h"
 
 namespace brimlow {
 

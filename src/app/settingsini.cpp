@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/atomicfile.h"
+#include "base/atomicfile.h"
 
 namespace brimlow {
 

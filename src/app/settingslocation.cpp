@@ -7,8 +7,8 @@
 #include <string>
 #include <system_error>
 
-#include "app/environment.h"
-#include "core/pathtext.h"
+#include "base/environment.h"
+#include "base/pathtext.h"
 
 namespace brimlow {
 

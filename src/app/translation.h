@@ -1,5 +1,5 @@
-// The user's translation: which file holds it, and the program's fixed texts
-// translated by their English wording.
+// The user's translation: which file holds it and which language it is for (the
+// translator of the fixed texts is in base/texttranslator.h).
 //
 // Translations are GNU gettext PO files named after their language ("de.po",
 // "pt_BR.po") in the folder "share/brimlow/locale" beside the folder of the
@@ -11,10 +11,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
-#include "app/pocatalog.h"
+#include "base/pocatalog.h"
+#include "base/texttranslator.h"
 
 namespace brimlow {
 
@@ -44,43 +44,5 @@ std::string TranslationLanguage(std::string_view fileName);
 // Reads a translation file. nullopt for an empty name or a missing file; an
 // unreadable or malformed file gives nullopt too and is reported on `messages`.
 std::optional<TPoCatalog> LoadTranslationFile(const std::string& fileName, std::ostream& messages);
-
-// Translates texts by their English wording: the entries of a catalog without
-// msgctxt. A msgid holding %1 to %9 is a pattern whose placeholders stand for
-// any text: "Commiting %1 file(s)" translates "Commiting 3 file(s)", and the
-// text each placeholder stood for fills the same placeholder of the translation.
-class TTextTranslator {
-public:
-    TTextTranslator() = default;
-    explicit TTextTranslator(const TPoCatalog& catalog);
-
-    // The translation of `english`; nullopt when the catalog has none.
-    std::optional<std::string> Translate(std::string_view english) const;
-
-    bool Empty() const { return Exact.empty() && Patterns.empty(); }
-
-private:
-    struct TPattern {
-        std::vector<std::string> Pieces;  // the literal text around the placeholders
-        std::vector<int> Numbers;         // the placeholder between Pieces[i] and [i+1]
-        std::string Translation;
-    };
-    static std::optional<std::vector<std::string>> Match(const TPattern& pattern,
-                                                         std::string_view text);
-
-    std::unordered_map<std::string, std::string> Exact;
-    std::vector<TPattern> Patterns;
-};
-
-// The program's translator for its fixed texts; empty (translating nothing)
-// until the start-up hook has read a translation.
-const TTextTranslator& TextTranslator();
-void SetTextTranslator(TTextTranslator translator, std::string language);
-
-// The language of the translation in use; "" when the texts are English.
-const std::string& CurrentLanguage();
-
-// `english` translated by TextTranslator(), or `english` itself.
-std::string TranslateText(std::string_view english);
 
 }  // namespace brimlow

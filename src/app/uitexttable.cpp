@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "app/pocatalog.h"
 #include "app/settingslocation.h"
 #include "app/translation.h"
+#include "base/pocatalog.h"
 
 namespace brimlow {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/pocatalog.h"
+#include "base/pocatalog.h"
 
 namespace brimlow {
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <iostream>
 
-#include "core/pathtext.h"
+#include "base/pathtext.h"
 #include "core/showntext.h"
 
 namespace brimlow::cli {

@@ -54,7 +54,8 @@ void SetUpBackEnd(TSVNVersionControl& vc, TPlainCallback& callback, const TOptio
 // error to standard error; returns ExitFailure.
 int Failure(const TSVNVersionControl& vc, const std::string& message);
 
-// The commands beside status; each returns the exit status.
+// The commands; each returns the exit status.
+int RunStatus(const TOptions& options);
 int RunLog(const TOptions& options);
 int RunProps(const TOptions& options);
 int RunApply(const TOptions& options);

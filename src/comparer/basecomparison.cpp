@@ -9,8 +9,8 @@
 #include <iterator>
 #include <utility>
 
+#include "base/linebreaks.h"
 #include "core/hugepages.h"
-#include "core/linebreaks.h"
 #include "svn/fileversion.h"
 
 namespace fs = std::filesystem;

@@ -18,7 +18,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "app/atomicfile.h"
+#include "base/atomicfile.h"
 #include "comparer/diffpane.h"
 #include "desktop/desktopsupport.h"
 #include "desktop/named.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "svn/processrunner.h"
+#include "base/processrunner.h"
 #include "svn/svnargs.h"
 #include "svn/svnversioncontrol.h"
 

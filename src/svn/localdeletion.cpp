@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/ownedfd.h"
-#include "core/pathtext.h"
+#include "base/ownedfd.h"
+#include "base/pathtext.h"
 #include "svn/trash.h"
 
 namespace brimlow {

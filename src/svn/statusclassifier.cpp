@@ -9,8 +9,8 @@
 #include <array>
 #include <charconv>
 
-#include "app/ownedfd.h"
-#include "core/pathtext.h"
+#include "base/ownedfd.h"
+#include "base/pathtext.h"
 #include "svn/wcpath.h"
 
 namespace brimlow {

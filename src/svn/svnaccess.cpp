@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "core/linebreaks.h"
+#include "base/linebreaks.h"
 
 namespace brimlow {
 

@@ -7,7 +7,7 @@
 #include <charconv>
 #include <unordered_map>
 
-#include "core/linebreaks.h"
+#include "base/linebreaks.h"
 #include "svn/svnversioncontrol.h"
 
 namespace brimlow {

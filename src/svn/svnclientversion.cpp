@@ -1,7 +1,7 @@
 #include "svn/svnclientversion.h"
 
-#include "app/asciitext.h"
-#include "svn/processrunner.h"
+#include "base/asciitext.h"
+#include "base/processrunner.h"
 #include "svn/svnargs.h"
 
 namespace brimlow {

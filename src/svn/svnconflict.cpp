@@ -7,7 +7,7 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "core/linebreaks.h"
+#include "base/linebreaks.h"
 #include "svn/conflictmarkers.h"
 #include "svn/svndocuments.h"
 #include "svn/svnversioncontrol.h"

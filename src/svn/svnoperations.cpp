@@ -7,7 +7,7 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "core/pathtext.h"
+#include "base/pathtext.h"
 #include "svn/conflictmarkers.h"
 
 namespace brimlow {

@@ -4,9 +4,9 @@
 #include <iterator>
 #include <mutex>
 
-#include "app/translation.h"
-#include "core/linebreaks.h"
-#include "svn/processrunner.h"
+#include "base/linebreaks.h"
+#include "base/processrunner.h"
+#include "base/texttranslator.h"
 #include "svn/svndocuments.h"
 
 namespace brimlow {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "base/processrunner.h"
 #include "core/showntext.h"
 #include "core/versioncontrol.h"
 #include "svn/blameresult.h"
-#include "svn/processrunner.h"
 #include "svn/svnaccess.h"
 #include "svn/svnaccesssession.h"
 #include "svn/svnargs.h"

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "app/atomicfile.h"
-#include "app/ownedfd.h"
+#include "base/atomicfile.h"
+#include "base/ownedfd.h"
 
 namespace brimlow {
 

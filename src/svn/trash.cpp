@@ -11,10 +11,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/atomicfile.h"
-#include "app/environment.h"
-#include "app/ownedfd.h"
-#include "core/pathtext.h"
+#include "base/atomicfile.h"
+#include "base/environment.h"
+#include "base/ownedfd.h"
+#include "base/pathtext.h"
 #include "svn/trashcopy.h"
 
 namespace brimlow {

@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <vector>
 
-#include "app/atomicfile.h"
-#include "app/ownedfd.h"
+#include "base/atomicfile.h"
+#include "base/ownedfd.h"
 
 namespace brimlow {
 

@@ -1,6 +1,6 @@
 #include "svn/wcpath.h"
 
-#include "core/pathtext.h"
+#include "base/pathtext.h"
 
 namespace brimlow {
 

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/ownedfd.h"
-#include "core/pathtext.h"
+#include "base/ownedfd.h"
+#include "base/pathtext.h"
 
 namespace brimlow {
 

@@ -2,9 +2,9 @@
 
 #include "app/settingsini.h"
 #include "svn/svnaccess.h"
-#include "ui/certificatedialog.h"
+#include "ui/dialogs/certificatedialog.h"
+#include "ui/dialogs/signindialog.h"
 #include "ui/passwordvault.h"
-#include "ui/signindialog.h"
 
 namespace brimlow {
 

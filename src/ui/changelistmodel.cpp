@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <numeric>
 
+#include "base/pathtext.h"
 #include "core/hugepages.h"
-#include "core/pathtext.h"
 #include "core/showntext.h"
 #include "desktop/desktopsupport.h"
 #include "ui/conflicttext.h"

@@ -33,10 +33,10 @@
 #include "app/settingslocation.h"
 #include "desktop/named.h"
 #include "svn/svnclientversion.h"
+#include "ui/dialogs/newprojectdialog.h"
+#include "ui/dialogs/prefform.h"
 #include "ui/formposition.h"
-#include "ui/prefform.h"
 #include "ui/sharesplitter.h"
-#include "ui/smallforms.h"
 #include "ui/uitext.h"
 
 namespace brimlow {

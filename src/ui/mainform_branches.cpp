@@ -9,9 +9,9 @@
 
 #include "core/showntext.h"
 #include "desktop/desktopsupport.h"
-#include "ui/linedialogs.h"
+#include "ui/dialogs/linedialogs.h"
+#include "ui/dialogs/repositorybrowser.h"
 #include "ui/mainform.h"
-#include "ui/repositorybrowser.h"
 #include "ui/shownqname.h"
 
 namespace brimlow {

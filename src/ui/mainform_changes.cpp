@@ -21,8 +21,8 @@
 #include <array>
 #include <unordered_set>
 
-#include "app/atomicfile.h"
 #include "app/settingsini.h"
+#include "base/atomicfile.h"
 #include "core/changeplacement.h"
 #include "desktop/desktopsupport.h"
 #include "desktop/named.h"
@@ -31,9 +31,9 @@
 #include "svn/svnversioncontrol.h"
 #include "ui/application.h"
 #include "ui/changelistmodel.h"
-#include "ui/commitform.h"
+#include "ui/dialogs/commitform.h"
+#include "ui/dialogs/lossquestion.h"
 #include "ui/images.h"
-#include "ui/lossquestion.h"
 #include "ui/mainform.h"
 #include "ui/sharesplitter.h"
 #include "ui/uitext.h"

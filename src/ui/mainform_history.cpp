@@ -19,8 +19,8 @@
 
 #include "desktop/desktopsupport.h"
 #include "desktop/named.h"
+#include "ui/dialogs/linedialogs.h"
 #include "ui/historymodel.h"
-#include "ui/linedialogs.h"
 #include "ui/mainform.h"
 #include "ui/shownqname.h"
 

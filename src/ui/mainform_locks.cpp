@@ -12,7 +12,7 @@
 #include "app/settingsini.h"
 #include "desktop/desktopsupport.h"
 #include "desktop/named.h"
-#include "ui/lockdialog.h"
+#include "ui/dialogs/lockdialog.h"
 #include "ui/locktext.h"
 #include "ui/mainform.h"
 

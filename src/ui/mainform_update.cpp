@@ -9,8 +9,8 @@
 #include "desktop/desktopsupport.h"
 #include "svn/svnconflict.h"
 #include "ui/blameform.h"
+#include "ui/dialogs/newprojectdialog.h"
 #include "ui/mainform.h"
-#include "ui/smallforms.h"
 
 namespace brimlow {
 

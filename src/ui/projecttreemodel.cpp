@@ -4,8 +4,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "base/pathtext.h"
 #include "core/hugepages.h"
-#include "core/pathtext.h"
 #include "core/showntext.h"
 #include "desktop/desktopsupport.h"
 #include "ui/images.h"

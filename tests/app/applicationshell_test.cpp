@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "app/debuglog.h"
+#include "base/processrunner.h"
 #include "support/scopedenv.h"
 #include "support/svnsandbox.h"
-#include "svn/processrunner.h"
 
 namespace brimlow {
 namespace {

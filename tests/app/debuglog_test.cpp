@@ -8,10 +8,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "app/atomicfile.h"
+#include "base/atomicfile.h"
+#include "base/processrunner.h"
 #include "support/scopedenv.h"
 #include "support/svnsandbox.h"
-#include "svn/processrunner.h"
 
 namespace brimlow {
 namespace {

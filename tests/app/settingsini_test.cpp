@@ -13,7 +13,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "app/atomicfile.h"
+#include "base/atomicfile.h"
 #include "support/svnsandbox.h"
 
 namespace brimlow {

@@ -2,8 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "base/processrunner.h"
 #include "support/svnsandbox.h"
-#include "svn/processrunner.h"
 
 namespace brimlow {
 namespace {

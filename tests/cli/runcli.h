@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "svn/processrunner.h"
+#include "base/processrunner.h"
 
 namespace brimlow::test {
 

@@ -21,11 +21,11 @@
 #include <deque>
 #include <filesystem>
 
+#include "base/processrunner.h"
 #include "gui/changelists.h"
 #include "support/layoutrepository.h"
-#include "svn/processrunner.h"
-#include "ui/linedialogs.h"
-#include "ui/repositorybrowser.h"
+#include "ui/dialogs/linedialogs.h"
+#include "ui/dialogs/repositorybrowser.h"
 #include "ui/repositorymodel.h"
 
 namespace brimlow {

@@ -10,12 +10,12 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "base/processrunner.h"
 #include "comparer/conflictform.h"
 #include "comparer/diffpane.h"
 #include "support/conflictfixture.h"
 #include "support/guitest.h"
 #include "svn/conflictmarkers.h"
-#include "svn/processrunner.h"
 #include "svn/svnversioncontrol.h"
 
 namespace brimlow {

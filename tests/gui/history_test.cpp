@@ -8,8 +8,8 @@
 #include <QTest>
 #include <QTreeView>
 
+#include "base/processrunner.h"
 #include "support/guitest.h"
-#include "svn/processrunner.h"
 #include "ui/historymodel.h"
 
 namespace brimlow {

@@ -16,8 +16,8 @@
 #include <QTreeView>
 #include <filesystem>
 
+#include "base/processrunner.h"
 #include "gui/changelists.h"
-#include "svn/processrunner.h"
 #include "ui/historymodel.h"
 
 namespace brimlow {

@@ -16,7 +16,7 @@
 #include <QTimer>
 
 #include "gui/changelists.h"
-#include "ui/lockdialog.h"
+#include "ui/dialogs/lockdialog.h"
 #include "ui/locktext.h"
 
 namespace brimlow {

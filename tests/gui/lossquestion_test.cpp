@@ -11,7 +11,7 @@
 #include <map>
 
 #include "gui/changelists.h"
-#include "ui/lossquestion.h"
+#include "ui/dialogs/lossquestion.h"
 
 namespace fs = std::filesystem;
 

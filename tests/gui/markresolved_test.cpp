@@ -6,9 +6,9 @@
 #include <QAction>
 #include <QMessageBox>
 
+#include "base/processrunner.h"
 #include "gui/changelists.h"
 #include "support/conflictfixture.h"
-#include "svn/processrunner.h"
 
 namespace brimlow {
 namespace {

@@ -25,8 +25,8 @@
 #include "support/guitest.h"
 #include "support/layoutrepository.h"
 #include "support/scenarios.h"
-#include "ui/linedialogs.h"
-#include "ui/repositorybrowser.h"
+#include "ui/dialogs/linedialogs.h"
+#include "ui/dialogs/repositorybrowser.h"
 
 namespace brimlow {
 namespace {

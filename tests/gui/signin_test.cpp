@@ -17,14 +17,14 @@
 #include <deque>
 #include <map>
 
+#include "base/processrunner.h"
 #include "support/guitest.h"
 #include "support/svnservers.h"
-#include "svn/processrunner.h"
 #include "svn/svnaccesssession.h"
-#include "ui/certificatedialog.h"
-#include "ui/linedialogs.h"
+#include "ui/dialogs/certificatedialog.h"
+#include "ui/dialogs/linedialogs.h"
+#include "ui/dialogs/signindialog.h"
 #include "ui/passwordvault.h"
-#include "ui/signindialog.h"
 
 namespace brimlow {
 namespace {

@@ -23,8 +23,8 @@
 #include "desktop/widgettranslator.h"
 #include "support/guitest.h"
 #include "ui/changelistmodel.h"
-#include "ui/linedialogs.h"
-#include "ui/repositorybrowser.h"
+#include "ui/dialogs/linedialogs.h"
+#include "ui/dialogs/repositorybrowser.h"
 
 namespace brimlow {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/pocatalog.h"
+#include "base/pocatalog.h"
 
 namespace brimlow {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "svn/processrunner.h"
+#include "base/processrunner.h"
 
 namespace brimlow::test {
 

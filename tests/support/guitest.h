@@ -8,10 +8,11 @@
 
 #include "app/settingsini.h"
 #include "support/svnsandbox.h"
-#include "ui/commitform.h"
+#include "ui/dialogs/commitform.h"
+#include "ui/dialogs/newprojectdialog.h"
+#include "ui/dialogs/prefform.h"
+#include "ui/dialogs/processform.h"
 #include "ui/mainform.h"
-#include "ui/prefform.h"
-#include "ui/smallforms.h"
 
 class QWidget;
 

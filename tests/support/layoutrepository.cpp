@@ -1,6 +1,6 @@
 #include "support/layoutrepository.h"
 
-#include "svn/processrunner.h"
+#include "base/processrunner.h"
 
 namespace brimlow::test {
 

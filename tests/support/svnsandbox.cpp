@@ -9,7 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "svn/processrunner.h"
+#include "base/processrunner.h"
 
 namespace fs = std::filesystem;
 

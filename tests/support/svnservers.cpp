@@ -15,8 +15,8 @@
 #include <optional>
 #include <stdexcept>
 
+#include "base/processrunner.h"
 #include "support/waituntil.h"
-#include "svn/processrunner.h"
 
 namespace brimlow::test {
 

@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <functional>
 
+#include "base/processrunner.h"
 #include "recordingbackend.h"
 #include "support/svnsandbox.h"
-#include "svn/processrunner.h"
 
 namespace fs = std::filesystem;
 

@@ -6,9 +6,9 @@
 
 #include <algorithm>
 
+#include "base/processrunner.h"
 #include "recordingbackend.h"
 #include "support/conflictfixture.h"
-#include "svn/processrunner.h"
 #include "svn/svnconflict.h"
 
 namespace brimlow {

@@ -6,10 +6,10 @@
 
 #include <filesystem>
 
+#include "base/processrunner.h"
 #include "recordingbackend.h"
 #include "support/svnsandbox.h"
 #include "svn/conflictmarkers.h"
-#include "svn/processrunner.h"
 
 namespace fs = std::filesystem;
 

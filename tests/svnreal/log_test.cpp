@@ -2,9 +2,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "base/processrunner.h"
 #include "recordingbackend.h"
 #include "support/svnsandbox.h"
-#include "svn/processrunner.h"
 
 namespace brimlow {
 namespace {

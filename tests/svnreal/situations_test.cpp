@@ -9,11 +9,11 @@
 #include <filesystem>
 #include <functional>
 
+#include "base/processrunner.h"
 #include "core/changeplacement.h"
 #include "recordingbackend.h"
 #include "support/svnsandbox.h"
 #include "svn/batchlosses.h"
-#include "svn/processrunner.h"
 
 namespace fs = std::filesystem;
 

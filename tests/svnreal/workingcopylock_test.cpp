@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <thread>
 
+#include "base/processrunner.h"
 #include "recordingbackend.h"
 #include "support/svnsandbox.h"
 #include "support/waituntil.h"
-#include "svn/processrunner.h"
 
 namespace brimlow {
 namespace {

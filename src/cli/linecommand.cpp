@@ -1,0 +1,41 @@
+#include "cli/linecommand.h"
+
+#include <iostream>
+#include <utility>
+
+namespace brimlow::cli {
+
+TLineCommand::TLineCommand(const TOptions& options, const std::string& dir, bool echo) {
+    TConsoleSink console;
+    if (echo && !options.Json) {
+        console = [](const std::string& text) { std::cout << text << std::flush; };
+    }
+    SetUpBackEnd(Vc, Callback, options, dir, std::move(console));
+}
+
+int ReportLineWork(const TSVNVersionControl& vc, const TLineWorkResult& result,
+                   const std::string& done) {
+    if (!result.Ok()) {
+        std::cerr << "brimlow-cli: " << result.Message << "\n";
+        if (!result.SvnReason.empty() || result.Outcome == TLineWorkOutcome::Failed) {
+            std::cerr << (result.SvnReason.empty() ? vc.ErrorOutput : result.SvnReason + "\n");
+        }
+        return ExitFailure;
+    }
+    std::cerr << "brimlow-cli: " << done << "\n";
+    if (!result.Message.empty()) {
+        std::cerr << "brimlow-cli: " << result.Message << "\n";
+    }
+    return 0;
+}
+
+bool FolderAndWord(const TOptions& options, std::string& dir, std::string& word) {
+    if (options.Operands.empty() || options.Operands.size() > 2) {
+        return false;
+    }
+    dir = options.Operands.size() == 2 ? options.Operands[0] : "";
+    word = options.Operands.back();
+    return !word.empty();
+}
+
+}  // namespace brimlow::cli
