@@ -4,6 +4,7 @@ namespace brimlow {
 
 namespace {
 const std::string NoText;
+const std::vector<std::string> NoTexts;
 using I = TItemStatus;
 }  // namespace
 
@@ -21,6 +22,10 @@ const std::string& TItemFacts::ChangeList() const {
 
 const std::string& TItemFacts::AddedAncestor() const {
     return Rare ? Rare->AddedAncestor : NoText;
+}
+
+const std::vector<std::string>& TItemFacts::AncestorMoveSources() const {
+    return Rare ? Rare->AncestorMoveSources : NoTexts;
 }
 
 const std::string& TItemFacts::MovePartner() const {

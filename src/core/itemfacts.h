@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace brimlow {
 
@@ -51,6 +52,9 @@ struct TRareFacts {
     // The topmost folder above the item that is scheduled for addition and not
     // yet committed; the item cannot be committed without it.
     std::string AddedAncestor;
+    // Where the folders between the item and AddedAncestor that were moved here
+    // came from: svn commits the item only with both sides of those moves.
+    std::vector<std::string> AncestorMoveSources;
     std::unique_ptr<TItemLock> HereLock;   // the lock this working copy holds
     std::unique_ptr<TItemLock> ReposLock;  // the repository's lock
 };
@@ -79,6 +83,7 @@ public:
     const std::string& MovedTo() const;
     const std::string& ChangeList() const;
     const std::string& AddedAncestor() const;
+    const std::vector<std::string>& AncestorMoveSources() const;
     const TItemLock* HereLock() const { return Rare ? Rare->HereLock.get() : nullptr; }
     const TItemLock* ReposLock() const { return Rare ? Rare->ReposLock.get() : nullptr; }
 

@@ -312,7 +312,7 @@ void TStatusReader::Add(std::string_view path, const TStatusWords& words) {
                  : facts.Item == I::isMissing || facts.Item == I::isDeleted ? TNodeKind::nkUnknown
                                                                             : TNodeKind::nkFile;
     if (isFolder && (facts.Item == I::isAdded || facts.Item == I::isReplaced)) {
-        AddedFolders.emplace(path);
+        AddedFolders.emplace(path, facts.MovedFrom());
     }
     record->State = ClassifyFacts(facts, isFolder);
     record->Path = path;
@@ -346,10 +346,14 @@ void TStatusReader::MarkAddedAncestors() {
     for (std::size_t i = FirstNew; i < List.size(); ++i) {
         TFileStatus& record = *List[i];
         std::string_view top;
+        std::vector<std::string> moveSources;
         for (std::string_view above = ParentPath(record.Path); !above.empty();
              above = ParentPath(above)) {
-            if (AddedFolders.find(above) != AddedFolders.end()) {
+            if (auto added = AddedFolders.find(above); added != AddedFolders.end()) {
                 top = above;
+                if (!added->second.empty()) {
+                    moveSources.push_back(added->second);
+                }
             }
         }
         if (top.empty()) {
@@ -359,6 +363,7 @@ void TStatusReader::MarkAddedAncestors() {
             record.Facts.Rare = std::make_shared<TRareFacts>();
         }
         record.Facts.Rare->AddedAncestor = top;
+        record.Facts.Rare->AncestorMoveSources = std::move(moveSources);
     }
 }
 

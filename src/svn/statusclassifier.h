@@ -132,7 +132,8 @@ public:
     // Drops the records made so far whose path is one of `paths`.
     void Drop(const TTextSet& paths);
     // Notes on every record inside a folder scheduled for addition the topmost
-    // such folder above it; call after the last entry.
+    // such folder above it, and the sources of the folders above it that were
+    // moved here; call after the last entry.
     void MarkAddedAncestors();
 
 private:
@@ -140,8 +141,10 @@ private:
     TFileStatusList& List;
     std::size_t FirstNew;
     TFolderCache Folders;
-    TTextSet GoneParents;   // parents of the entries dropped because their folder is gone
-    TTextSet AddedFolders;  // folders scheduled for addition (with or without history)
+    TTextSet GoneParents;  // parents of the entries dropped because their folder is gone
+    // Folders scheduled for addition (with or without history), each with the
+    // path it was moved from; empty when it was not moved.
+    std::unordered_map<std::string, std::string, TTextHash, std::equal_to<>> AddedFolders;
     std::vector<std::string> Conflicts;
     bool Locked = false;
     bool ReposAsked = false;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <unordered_map>
 
 #include "base/linebreaks.h"
 #include "core/markedtext.h"
@@ -109,6 +110,15 @@ std::vector<TRepositoryEntry> ReadRepositoryList(std::string_view document) {
     TSvnListDocument list;
     list.LoadFromStream(document);
     return std::move(list.Entries);
+}
+
+std::string MessageSummary(std::string_view message) {
+    std::size_t start = message.find_first_not_of("\r\n");
+    if (start == std::string_view::npos) {
+        return {};
+    }
+    message.remove_prefix(start);
+    return std::string(message.substr(0, message.find_first_of("\r\n")));
 }
 
 std::optional<std::string> RefusalMeaning(std::string_view errorOutput) {
@@ -355,6 +365,60 @@ TLineWorkResult TSvnBranches::Switch(const std::string& word) {
     return result;
 }
 
+TLineWorkResult TSvnBranches::ReadEligible(const std::string& url,
+                                           std::vector<TRevisionNote>& eligible) {
+    std::string output;
+    TSvnArgs args("mergeinfo --show-revs eligible");
+    TLineWorkResult result = Run(args.Path(url).Path(".", false), false, output);
+    for (const std::string& line : Lines(output)) {
+        std::int32_t revision = 0;
+        std::string_view digits = std::string_view(line).substr(line.starts_with('r') ? 1 : 0);
+        std::from_chars(digits.data(), digits.data() + digits.size(), revision);
+        if (revision > 0) {
+            eligible.push_back({.Revision = revision});
+        }
+    }
+    if (result.Ok()) {
+        DescribeRevisions(url, eligible);
+    }
+    return result;
+}
+
+// One log of the span the revisions cover: a line's log holds few revisions
+// between its eligible ones, and one command is quicker than one per revision.
+void TSvnBranches::DescribeRevisions(const std::string& url, std::vector<TRevisionNote>& notes) {
+    if (notes.empty()) {
+        return;
+    }
+    auto [oldest, newest] = std::minmax_element(
+        notes.begin(), notes.end(),
+        [](const TRevisionNote& a, const TRevisionNote& b) { return a.Revision < b.Revision; });
+    TSvnArgs args("log --xml -r");
+    args.OptionValue(std::to_string(oldest->Revision) + ":" + std::to_string(newest->Revision),
+                     false);
+    std::string output;
+    TSvnLog log;
+    try {
+        if (!Run(args.PegPath(url, "HEAD"), false, output).Ok()) {
+            return;
+        }
+        log.LoadFromStream(output);
+    } catch (const ESvnXmlError&) {
+        return;
+    }
+    std::unordered_map<std::int32_t, const TLogEntry*> byRevision;
+    for (const auto& entry : log.Entries) {
+        byRevision.emplace(entry->Revision, entry.get());
+    }
+    for (TRevisionNote& note : notes) {
+        if (auto found = byRevision.find(note.Revision); found != byRevision.end()) {
+            note.Author = found->second->Author;
+            note.Date = found->second->Date;
+            note.Summary = MessageSummary(found->second->Msg);
+        }
+    }
+}
+
 TMergePreview TSvnBranches::PreviewMerge(const std::string& source,
                                          const std::vector<std::int32_t>& revisions) {
     TMergePreview preview;
@@ -363,16 +427,7 @@ TMergePreview TSvnBranches::PreviewMerge(const std::string& source,
         return preview;
     }
     std::string output;
-    TSvnArgs eligible("mergeinfo --show-revs eligible");
-    preview.Result = Run(eligible.Path(*url).Path(".", false), false, output);
-    for (const std::string& line : Lines(output)) {
-        std::int32_t revision = 0;
-        std::string_view digits = std::string_view(line).substr(line.starts_with('r') ? 1 : 0);
-        std::from_chars(digits.data(), digits.data() + digits.size(), revision);
-        if (revision > 0) {
-            preview.EligibleRevisions.push_back(revision);
-        }
-    }
+    preview.Result = ReadEligible(*url, preview.Eligible);
     if (preview.Result.Ok()) {
         preview.Result =
             Run(MergeArgs("merge --dry-run --accept postpone", *url, revisions), false, output);

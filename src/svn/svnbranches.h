@@ -72,11 +72,23 @@ struct TLineWorkResult {
 // its error codes that the table knows, or none.
 std::optional<std::string> RefusalMeaning(std::string_view errorOutput);
 
-// A merge's preview: the revisions of the source not yet merged here, and what
-// the merge would change (svn's dry-run lines, "U   a.txt").
+// A revision as a list of revisions to merge shows it.
+struct TRevisionNote {
+    std::int32_t Revision = 0;
+    std::string Author;
+    std::string Date;     // as the log gives it
+    std::string Summary;  // the first line of the message
+};
+
+// The first line of a log message, without its line break.
+std::string MessageSummary(std::string_view message);
+
+// A merge's preview: the revisions of the source not yet merged here, oldest
+// first, and what the merge would change (svn's dry-run lines, "U   a.txt").
+// A revision whose log could not be read has its number only.
 struct TMergePreview {
     TLineWorkResult Result;
-    std::vector<std::int32_t> EligibleRevisions;
+    std::vector<TRevisionNote> Eligible;
     std::vector<std::string> Changes;
 };
 
@@ -108,6 +120,9 @@ public:
     // The paths of the copy's items with local changes, for the question before a
     // merge; empty also when svn cannot say (the merge then fails with svn's reason).
     std::vector<std::string> LocalChanges();
+    // The URL a line's word names here (see LineCandidates): the first candidate
+    // that exists. None when there is none or svn could not say; `failure` says why.
+    std::optional<std::string> ResolveLine(const std::string& word, TLineWorkResult& failure);
 
 private:
     TSVNVersionControl& Vc;
@@ -122,8 +137,11 @@ private:
     // Whether `url` exists in the repository: true, false, or none when svn
     // could not say (then `failure` holds why).
     std::optional<bool> Exists(const std::string& url, TLineWorkResult& failure);
-    // The URL a line's word names here: the first candidate that exists.
-    std::optional<std::string> ResolveLine(const std::string& word, TLineWorkResult& failure);
+    // The revisions of `url` not yet merged here, with what the log says of them.
+    TLineWorkResult ReadEligible(const std::string& url, std::vector<TRevisionNote>& eligible);
+    // Fills in the author, date and summary of `notes` from the log of `url`; a
+    // log that cannot be read leaves them as they are.
+    void DescribeRevisions(const std::string& url, std::vector<TRevisionNote>& notes);
     void AppendLines(const std::string& folderUrl, TLineKind kind, std::vector<TLineEntry>& lines,
                      TLineWorkResult& result);
 };

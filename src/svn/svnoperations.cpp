@@ -293,7 +293,8 @@ void TablePlan(const TFileStatus& item, TOperationPlan& plan) {
 }
 
 // Every folder between the item and the topmost folder above it that is
-// scheduled for addition: svn commits the item only with their additions.
+// scheduled for addition, and where those moved here came from: svn commits the
+// item only with their additions and both sides of their moves.
 void AddAncestorsAlong(const TFileStatus& item, TOperationPlan& plan) {
     const std::string& top = item.Facts.AddedAncestor();
     if (top.empty()) {
@@ -306,6 +307,8 @@ void AddAncestorsAlong(const TFileStatus& item, TOperationPlan& plan) {
             break;
         }
     }
+    const std::vector<std::string>& sources = item.Facts.AncestorMoveSources();
+    plan.Along.insert(plan.Along.end(), sources.begin(), sources.end());
 }
 
 }  // namespace

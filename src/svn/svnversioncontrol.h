@@ -61,6 +61,7 @@ struct TLogQuery {
     std::string Path;        // relative to the project folder; empty for the whole project
     std::int32_t From = -1;  // the newest revision of the page; -1 for the newest of all
     std::int32_t Limit = 200;
+    std::string Url;  // a line of the repository whose history is read instead; empty for none
 };
 
 // What a checkout came to.

@@ -139,6 +139,25 @@ void FailGroup(TOperationOutcome& outcome, const std::string& errorOutput,
     outcome.Fail(reason, lines);
 }
 
+// The path operands of `command` for `group`, each once. A reverse merge names
+// its item twice, as source and target: without a target svn merges into ".",
+// records only merge info there and leaves the item as it was.
+std::vector<std::string> CommandPaths(const TOperationCommand& command,
+                                      const std::vector<TSVNUpdateItem*>& group) {
+    std::vector<std::string> paths;
+    for (const TSVNUpdateItem* item : group) {
+        paths.push_back(item->FileName);
+        if (command.WithAlong) {
+            paths.insert(paths.end(), item->Along.begin(), item->Along.end());
+        }
+    }
+    paths = WithoutRepeats(std::move(paths));
+    if (command.Name == SvnOp::MergeReverse && !paths.empty()) {
+        paths.push_back(paths.front());
+    }
+    return paths;
+}
+
 }  // namespace
 
 std::string LeftOutReason(const std::string& projectPath, const TFileStatus& item,
@@ -326,14 +345,7 @@ void TSVNVersionControl::RunOperationCommand(const TOperationCommand& command,
         echo.append(" ").append(KeepLocksWords);
     }
     echo += ' ';
-    std::vector<std::string> paths;
-    for (const TSVNUpdateItem* item : group) {
-        paths.push_back(item->FileName);
-        if (command.WithAlong) {
-            paths.insert(paths.end(), item->Along.begin(), item->Along.end());
-        }
-    }
-    paths = WithoutRepeats(std::move(paths));
+    const std::vector<std::string> paths = CommandPaths(command, group);
     for (const std::string& path : paths) {
         echo += "\"" + ShownName(path) + "\" ";
     }

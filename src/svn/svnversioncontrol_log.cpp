@@ -44,7 +44,9 @@ bool TSVNVersionControl::GetLogPage(const TLogQuery& query, TChangeLogList& list
     args.OptionValue(std::to_string(std::max(query.Limit, 1)), false).Words("-r");
     args.OptionValue((query.From < 0 ? std::string("HEAD") : std::to_string(query.From)) + ":0",
                      false);
-    if (!query.Path.empty()) {
+    if (!query.Url.empty()) {
+        args.PegPath(query.Url, "HEAD");
+    } else if (!query.Path.empty()) {
         args.Path(HistoryTarget(query.Path));
     }
     return ReadLog(args, list);

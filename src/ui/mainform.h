@@ -52,6 +52,7 @@ class TBlameForm;
 class TSvnVersionQuery;
 class TRepositoryBrowser;
 class TMergeDialog;
+class TLinePicker;
 struct TLineChoices;
 
 // State of each page that only its own file knows; defined there. Each page is a
@@ -193,13 +194,15 @@ public:
     QSplitter* Splitter4;
     QTreeView* listviewLog;
     QPlainTextEdit* Memo3;
-    QLabel* lblHistoryPath;      // names the item whose history is shown
-    QPushButton* btnHistoryAll;  // back to the whole project's history
-    QLabel* lblLogStatus;        // how much is loaded and what the search covers
-    QPushButton* btnLogMore;     // "Load more"
-    QListWidget* listLogPaths;   // the changed paths of the selected revision
-    QMenu* LogPathsMenu;         // context menu of listLogPaths
-    QAction* mnuLogPathBlame;    // "Blame" of a changed file in its revision
+    QLabel* lblHistoryPath;       // names the item whose history is shown
+    QPushButton* btnHistoryAll;   // back to the whole project's history
+    QPushButton* btnHistoryLine;  // "Other line…": the history of another line
+    QPushButton* btnLogMerge;     // merges the revisions selected of another line
+    QLabel* lblLogStatus;         // how much is loaded and what the search covers
+    QPushButton* btnLogMore;      // "Load more"
+    QListWidget* listLogPaths;    // the changed paths of the selected revision
+    QMenu* LogPathsMenu;          // context menu of listLogPaths
+    QAction* mnuLogPathBlame;     // "Blame" of a changed file in its revision
 
     // --- state ---
     TFileStatusList StatusList;
@@ -326,6 +329,13 @@ public:
     // Merges `source` (all, or `revisions`), then refreshes; a refusal offers
     // Update Project.
     void LaunchMerge(const QString& source, const std::vector<std::int32_t>& revisions);
+    // Finds the line `word` names in the background and shows its history.
+    void ShowLineHistory(const QString& word);
+    // Asks which line's history to show ("Other line…" of the history page).
+    void ChooseHistoryLine();
+    // The Merge dialog with the revisions selected in the history of another
+    // line chosen (cherry-picking), their preview started.
+    void MergeFromHistory();
 
     // --- questions of back ends (mainform_questions.cpp) ---
     // Where "Remember" keeps passwords; the desktop keyring unless replaced.
@@ -386,6 +396,11 @@ public:
     // Shows the history of `path` (relative to the project; empty for the whole
     // project) on the history page, newest page first.
     void ShowHistoryOf(const QString& path);
+    // The same for the line of the repository at `url`; its revisions can be
+    // selected together and merged into the working copy.
+    void ShowHistoryOfLine(const std::string& url);
+    // The revisions selected on the history page, oldest first.
+    std::vector<TRevisionNote> SelectedHistoryRevisions() const;
     // Appends the next page of the history shown, when there is one.
     void LoadMoreHistory();
 
@@ -461,6 +476,13 @@ private:
     };
     void BuildStatusBar();
     void ConnectLineMenu();  // mainform_branches.cpp
+    // Lets `picker` of `dialog` open the repository browser, at its root or at
+    // the copy's own line.
+    void ConnectBrowse(TLinePicker* picker, QWidget* dialog, const TCopyPlace& place,
+                       bool fromRoot);
+    // Shows the Merge dialog, `preset` applied to it, and runs the merge it asks for.
+    void RunMergeDialog(const TLineChoices& choices, const std::vector<std::string>& changes,
+                        const std::function<void(TMergeDialog&)>& preset);
     // The lines beside the copy, read in the background, handed to `then`
     // with the paths of the local changes when `withChanges`.
     using TLinesReady =

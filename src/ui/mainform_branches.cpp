@@ -145,17 +145,55 @@ void TBrimlowMainForm::LaunchCopy(TLineKind kind, const QString& name, const QSt
     }
 }
 
+void TBrimlowMainForm::ConnectBrowse(TLinePicker* picker, QWidget* dialog, const TCopyPlace& place,
+                                     bool fromRoot) {
+    picker->OnBrowse = [this, dialog, root = place.Root,
+                        first = fromRoot ? place.Root : place.Url](const QString& start) {
+        return BrowseRepository(dialog, root, start.isEmpty() ? first : start.toStdString());
+    };
+}
+
 void TBrimlowMainForm::SwitchLine() {
     ReadLinesThen(false, [this](const TLineChoices& choices, const std::vector<std::string>&) {
         TSwitchDialog dialog(choices, this);
-        dialog.Picker->OnBrowse = [this, &dialog, root = choices.Place.Root,
-                                   here = choices.Place.Url](const QString& start) {
-            return BrowseRepository(&dialog, root, start.isEmpty() ? here : start.toStdString());
-        };
+        ConnectBrowse(dialog.Picker, &dialog, choices.Place, false);
         if (dialog.exec() == QDialog::Accepted) {
             LaunchSwitch(dialog.Picker->Word());
         }
     });
+}
+
+void TBrimlowMainForm::ChooseHistoryLine() {
+    ReadLinesThen(false, [this](const TLineChoices& choices, const std::vector<std::string>&) {
+        THistoryLineDialog dialog(choices, this);
+        ConnectBrowse(dialog.Picker, &dialog, choices.Place, true);
+        if (dialog.exec() == QDialog::Accepted) {
+            ShowLineHistory(dialog.Picker->Word());
+        }
+    });
+}
+
+void TBrimlowMainForm::ShowLineHistory(const QString& word) {
+    auto result = std::make_shared<TLineWorkResult>();
+    auto url = std::make_shared<std::string>();
+    const bool started = StartWork(
+        Tr("Finding the line, please wait"),
+        [result, url, word = word.toStdString()](TSVNVersionControl& vc) {
+            if (std::optional<std::string> found = TSvnBranches(vc).ResolveLine(word, *result)) {
+                *url = *found;
+                *result = {.Outcome = TLineWorkOutcome::Done, .Url = *found};
+            }
+        },
+        [this, result, url](const TOperationOutcome& outcome) {
+            if (!result->Ok() || outcome.Cancelled()) {
+                ReportLineWork("History", outcome, *result, {}, false);
+                return;
+            }
+            ShowHistoryOfLine(*url);
+        });
+    if (!started) {
+        ShowStatus(Tr(StillBusyMessage), true);
+    }
 }
 
 void TBrimlowMainForm::LaunchSwitch(const QString& word) {
@@ -178,27 +216,42 @@ void TBrimlowMainForm::LaunchSwitch(const QString& word) {
 }
 
 void TBrimlowMainForm::MergeLine() {
-    ReadLinesThen(true, [this](const TLineChoices& choices,
-                               const std::vector<std::string>& changes) {
-        TMergeDialog dialog(choices, this);
-        dialog.Picker->OnBrowse = [this, &dialog, root = choices.Place.Root](const QString& start) {
-            return BrowseRepository(&dialog, root, start.isEmpty() ? root : start.toStdString());
-        };
-        dialog.OnPreview = [this, &dialog](const QString& source,
-                                           const std::vector<std::int32_t>& revisions) {
-            return LaunchMergePreview(source, revisions, &dialog);
-        };
-        if (dialog.exec() != QDialog::Accepted) {
-            return;
-        }
-        if (!changes.empty() &&
-            !Confirm(this, Tr("The working copy has local changes; the merge's changes mix "
-                              "with them, and a revert then takes both away:") +
-                               PathList(changes) + "\n\n" + Tr("Merge anyway?"))) {
-            return;
-        }
-        LaunchMerge(dialog.Source(), dialog.Revisions());
-    });
+    ReadLinesThen(true,
+                  [this](const TLineChoices& choices, const std::vector<std::string>& changes) {
+                      RunMergeDialog(choices, changes, {});
+                  });
+}
+
+void TBrimlowMainForm::RunMergeDialog(const TLineChoices& choices,
+                                      const std::vector<std::string>& changes,
+                                      const std::function<void(TMergeDialog&)>& preset) {
+    TMergeDialog dialog(choices, this);
+    ConnectBrowse(dialog.Picker, &dialog, choices.Place, true);
+    dialog.OnPreview = [this, &dialog](const QString& source,
+                                       const std::vector<std::int32_t>& revisions) {
+        return LaunchMergePreview(source, revisions, &dialog);
+    };
+    QString historyOf;
+    dialog.OnShowHistory = [&dialog, &historyOf](const QString& source) {
+        historyOf = source;
+        dialog.reject();
+    };
+    if (preset) {
+        preset(dialog);
+    }
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    if (!historyOf.isEmpty()) {
+        ShowLineHistory(historyOf);
+        return;
+    }
+    if (!accepted ||
+        (!changes.empty() &&
+         !Confirm(this, Tr("The working copy has local changes; the merge's changes mix "
+                           "with them, and a revert then takes both away:") +
+                            PathList(changes) + "\n\n" + Tr("Merge anyway?")))) {
+        return;
+    }
+    LaunchMerge(dialog.Source(), dialog.Revisions());
 }
 
 bool TBrimlowMainForm::LaunchMergePreview(const QString& source,

@@ -68,6 +68,18 @@ struct TChangesPage : QObject {
     void Connect();
     // The keys of a list: Enter runs "Do It!", Delete proposes "Delete from Local".
     void ConnectKeys(QTreeView* view);
+    // Gives the records of `rows` of `view` `action` and moves each row to the
+    // list the action places it in; appends the records to `chosen`. Whether every
+    // row left `view`, and whether some went to the local list.
+    struct TActionPass {
+        bool AllMoved = true;
+        bool ToLocal = false;
+    };
+    TActionPass ApplyAction(QTreeView* view, const std::vector<int>& rows, TFileAction action,
+                            TFileStatusRefs& chosen);
+    // The rows of `view` that hold the other side of a move among `records` and
+    // are not among them, ascending.
+    std::vector<int> PartnerRows(QTreeView* view, const TFileStatusRefs& records) const;
 
     TBrimlowMainForm& Form;
     TChangeListModel* Remote = nullptr;
@@ -446,22 +458,18 @@ void TBrimlowMainForm::FillChangeLists() {
     UpdateDoItButton();
 }
 
-void TBrimlowMainForm::SetSelectedAction(TFileAction action) {
-    if (CurrentView == nullptr || IsBusy()) {
-        return;
-    }
-    TDetachedLists detached(*Changes);
-    const bool fromLocal = CurrentView == localView;
-    TChangeListModel& from = Changes->ModelOf(CurrentView);
-    const std::vector<int> rows = SelectedRows(CurrentView);
+TChangesPage::TActionPass TChangesPage::ApplyAction(QTreeView* view, const std::vector<int>& rows,
+                                                    TFileAction action, TFileStatusRefs& chosen) {
+    TActionPass pass;
     if (rows.empty()) {
-        return;
+        return pass;
     }
+    const bool fromLocal = view == Form.localView;
+    TChangeListModel& from = ModelOf(view);
     std::array<std::vector<int>, ImageCount> stayed;  // by base image
     std::vector<int> moved;
     TChangeRows toLocal;
     TChangeRows toRemote;
-    std::vector<TFileStatus*> chosen;
     for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
         TFileStatus* record = from.Record(*row);
         record->Action = EffectiveAction(record->State, action);
@@ -479,13 +487,58 @@ void TBrimlowMainForm::SetSelectedAction(TFileAction action) {
         from.UpdateActions(stayed[base], base);
     }
     std::reverse(moved.begin(), moved.end());
-    const bool allMoved = moved.size() == rows.size();
+    pass.AllMoved = moved.size() == rows.size();
+    pass.ToLocal = !toLocal.Empty();
     from.Remove(moved);
-    Changes->Local->Append(toLocal);
-    Changes->Remote->Append(toRemote);
+    Local->Append(toLocal);
+    Remote->Append(toRemote);
     from.KeepSorted();
+    return pass;
+}
+
+std::vector<int> TChangesPage::PartnerRows(QTreeView* view, const TFileStatusRefs& records) const {
+    std::unordered_set<std::string> partners;
+    for (const TFileStatus* record : records) {
+        if (record->Facts.IsMoved()) {
+            partners.insert(record->Facts.MovePartner());
+        }
+    }
+    std::vector<int> rows;
+    if (partners.empty()) {
+        return rows;
+    }
+    for (const TFileStatus* record : records) {
+        partners.erase(record->Path);
+    }
+    const TChangeListModel& model = ModelOf(view);
+    for (int row = 0; row < model.rowCount() && !partners.empty(); ++row) {
+        if (partners.count(model.Record(row)->Path) != 0) {
+            rows.push_back(row);
+        }
+    }
+    return rows;
+}
+
+void TBrimlowMainForm::SetSelectedAction(TFileAction action) {
+    if (CurrentView == nullptr || IsBusy()) {
+        return;
+    }
+    TDetachedLists detached(*Changes);
+    QTreeView* view = CurrentView;
+    const std::vector<int> rows = SelectedRows(view);
+    if (rows.empty()) {
+        return;
+    }
+    TFileStatusRefs chosen;
+    const TChangesPage::TActionPass pass = Changes->ApplyAction(view, rows, action, chosen);
+    // The other side of a move takes the same action: svn commits or reverts
+    // both sides together, so both rows say what will happen to them.
+    const TFileStatusRefs selected = chosen;
+    for (QTreeView* list : {localView, remoteView}) {
+        Changes->ApplyAction(list, Changes->PartnerRows(list, selected), action, chosen);
+    }
     // The rows stay selected where they are now, so "Do It!" acts on them.
-    QTreeView* now = !allMoved ? CurrentView : toLocal.Empty() ? remoteView : localView;
+    QTreeView* now = !pass.AllMoved ? view : pass.ToLocal ? localView : remoteView;
     Changes->SelectRecords(now, chosen);
     SayWhatDoesNothing(chosen);
 }

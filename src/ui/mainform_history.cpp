@@ -20,8 +20,10 @@
 #include "core/changedpaths.h"
 #include "desktop/desktopsupport.h"
 #include "desktop/named.h"
+#include "ui/dialogs/linedialogs.h"
 #include "ui/historymodel.h"
 #include "ui/mainform.h"
+#include "ui/shownqname.h"
 
 namespace brimlow {
 
@@ -34,6 +36,7 @@ struct THistoryPage : QObject {
     THistoryFilter* Filter = nullptr;
     QString Failure;             // why the last read ended early; empty when it did not
     std::string Path;            // the item whose history is shown; empty for the project
+    std::string LineUrl;         // the other line whose history is shown; empty for none
     std::int32_t NextFrom = -1;  // the newest revision of the next page
     bool HasMore = false;        // the last page was full: older revisions may follow
 
@@ -140,13 +143,21 @@ void TBrimlowMainForm::BuildHistoryPage() {
 void TBrimlowMainForm::BuildHistoryPaging() {
     auto* row = Named(new QWidget(pageHistory), "Panel6");
     lblHistoryPath = Named(new QLabel(row), "lblHistoryPath");
+    lblHistoryPath->setTextFormat(Qt::PlainText);
     btnHistoryAll = Named(new QPushButton(TrNoop("Whole project"), row), "btnHistoryAll");
+    btnHistoryLine = Named(new QPushButton(TrNoop("Other line…"), row), "btnHistoryLine");
+    btnHistoryLine->setToolTip(
+        Tr("Show the history of a branch, a tag or trunk, to merge "
+           "revisions of it into the working copy"));
+    btnLogMerge = Named(new QPushButton(TrNoop("Merge into working copy…"), row), "btnLogMerge");
     lblLogStatus = Named(new QLabel(row), "lblLogStatus");
     btnLogMore = Named(new QPushButton(TrNoop("Load more"), row), "btnLogMore");
     auto* rowLayout = new QHBoxLayout(row);
     rowLayout->setContentsMargins(4, 0, 4, 0);
     rowLayout->addWidget(lblHistoryPath);
     rowLayout->addWidget(btnHistoryAll);
+    rowLayout->addWidget(btnHistoryLine);
+    rowLayout->addWidget(btnLogMerge);
     rowLayout->addStretch(1);
     rowLayout->addWidget(lblLogStatus);
     rowLayout->addWidget(btnLogMore);
@@ -160,6 +171,10 @@ void TBrimlowMainForm::BuildHistoryPaging() {
     Splitter4->setSizes({300, 123});
     THistoryPage* page = History.get();
     connect(btnHistoryAll, &QPushButton::clicked, page, [this] { ShowHistoryOf({}); });
+    connect(btnHistoryLine, &QPushButton::clicked, page, [this] { ChooseHistoryLine(); });
+    connect(btnLogMerge, &QPushButton::clicked, page, [this] { MergeFromHistory(); });
+    connect(listviewLog->selectionModel(), &QItemSelectionModel::selectionChanged, page,
+            [this] { btnLogMerge->setEnabled(listviewLog->selectionModel()->hasSelection()); });
     connect(btnLogMore, &QPushButton::clicked, page, [this] { LoadMoreHistory(); });
     connect(editFilterLog, &QLineEdit::textChanged, page, [this] { UpdateHistoryNote(); });
     connect(listviewLog->verticalScrollBar(), &QScrollBar::valueChanged, page, [this](int value) {
@@ -202,8 +217,50 @@ void TBrimlowMainForm::ShowHistoryOf(const QString& path) {
         return;
     }
     History->Path = path.toStdString();
+    History->LineUrl.clear();
     Notebook2->setCurrentWidget(pageHistory);
     RefreshHistory();
+}
+
+void TBrimlowMainForm::ShowHistoryOfLine(const std::string& url) {
+    if (IsBusy()) {
+        return;
+    }
+    History->Path.clear();
+    History->LineUrl = url;
+    Notebook2->setCurrentWidget(pageHistory);
+    RefreshHistory();
+}
+
+std::vector<TRevisionNote> TBrimlowMainForm::SelectedHistoryRevisions() const {
+    std::vector<TRevisionNote> notes;
+    for (const QModelIndex& row : listviewLog->selectionModel()->selectedRows()) {
+        if (const TChangeLog* record =
+                History->Model->Record(History->Filter->mapToSource(row).row())) {
+            notes.push_back({.Revision = RevisionNumber(*record),
+                             .Author = record->Author,
+                             .Date = record->Date,
+                             .Summary = MessageSummary(record->Message)});
+        }
+    }
+    std::sort(notes.begin(), notes.end(), [](const TRevisionNote& a, const TRevisionNote& b) {
+        return a.Revision < b.Revision;
+    });
+    return notes;
+}
+
+// Cherry-picking: the revisions selected of another line, in the Merge dialog.
+void TBrimlowMainForm::MergeFromHistory() {
+    std::vector<TRevisionNote> picked = SelectedHistoryRevisions();
+    const QString source = QString::fromStdString(History->LineUrl);
+    if (picked.empty() || source.isEmpty()) {
+        return;
+    }
+    ReadLinesThen(true, [this, source, picked](const TLineChoices& choices,
+                                               const std::vector<std::string>& changes) {
+        RunMergeDialog(choices, changes,
+                       [&](TMergeDialog& dialog) { dialog.PickRevisions(source, picked); });
+    });
 }
 
 void TBrimlowMainForm::LoadMoreHistory() {
@@ -215,7 +272,7 @@ void TBrimlowMainForm::LoadMoreHistory() {
 // The page is read on the worker; rows read before a failure are shown with it.
 void TBrimlowMainForm::ReadHistoryPage() {
     auto records = std::make_shared<TChangeLogList>();
-    const TLogQuery query{History->Path, History->NextFrom, HistoryPageSize};
+    const TLogQuery query{History->Path, History->NextFrom, HistoryPageSize, History->LineUrl};
     StartWork(
         Tr("Reading the history, please wait"),
         [query, records](TSVNVersionControl& vc) { vc.GetLogPage(query, *records); },
@@ -234,11 +291,18 @@ void TBrimlowMainForm::ReadHistoryPage() {
 }
 
 void TBrimlowMainForm::UpdateHistoryNote() {
-    const bool onePath = !History->Path.empty();
-    lblHistoryPath->setText(onePath ? Tr("History of %1").arg(QString::fromStdString(History->Path))
-                                    : QString());
+    const bool line = !History->LineUrl.empty();
+    const bool onePath = !History->Path.empty() || line;
+    lblHistoryPath->setText(
+        onePath ? Tr("History of %1").arg(ShownQName(line ? History->LineUrl : History->Path))
+                : QString());
     lblHistoryPath->setVisible(onePath);
     btnHistoryAll->setVisible(onePath);
+    // Revisions of another line are picked together to be merged here.
+    btnLogMerge->setVisible(line);
+    btnLogMerge->setEnabled(listviewLog->selectionModel()->hasSelection());
+    listviewLog->setSelectionMode(line ? QAbstractItemView::ExtendedSelection
+                                       : QAbstractItemView::SingleSelection);
     btnLogMore->setEnabled(History->HasMore);
     const int loaded = History->Model->rowCount();
     QString note = loaded == 1 ? Tr("1 revision loaded") : Tr("%1 revisions loaded").arg(loaded);

@@ -96,6 +96,36 @@ TEST(CliStatusTest, JsonCarriesWhatSvnSaysOfEachItem) {
     EXPECT_THAT(mine, HasSubstr("\"props\":\"none\",\"reposItem\":\"none\",\"reposProps\""));
 }
 
+// The rest of svn's facts: a switched folder, a tree conflict, property
+// changes here and in the repository, and when a lock was taken.
+TEST(CliStatusTest, JsonCarriesSwitchesTreeConflictsPropertyStatusAndLockDates) {
+    test::TSvnSandbox box;
+    box.Write(box.Other, "sub/s.txt", "s\n");
+    box.Write(box.Other, "sub2/s.txt", "s2\n");
+    box.Write(box.Other, "gone.txt", "g\n");
+    box.Write(box.Other, "plain.txt", "p\n");
+    box.CommitAll(box.Other, "base");
+    box.Update(box.Local);
+    box.Svn(box.Other, {"rm", "-q", "gone.txt"});
+    box.Svn(box.Other, {"commit", "-q", "-m", "gone"});
+    box.Write(box.Local, "gone.txt", "edited\n");
+    box.Svn(box.Local, {"update", "-q", "--accept", "postpone"});
+    box.Svn(box.Local, {"switch", "-q", "--ignore-ancestry", box.RepoUrl + "/sub2", "sub"});
+    box.Svn(box.Local, {"propset", "-q", "color", "blue", "sub/s.txt"});
+    box.Svn(box.Local, {"lock", "-q", "-m", "mine", "readme.txt"});
+    box.Svn(box.Other, {"propset", "-q", "color", "red", "plain.txt"});
+    box.Svn(box.Other, {"commit", "-q", "-m", "red"});
+    test::TCliRun result = test::RunBrimlowCli(box.Temp(), {"status", "--json", box.Local});
+    ASSERT_EQ(result.Status, 0) << result.Err;
+    EXPECT_THAT(RecordLine(result.Out, "sub"), HasSubstr("\"switched\":true"));
+    EXPECT_THAT(RecordLine(result.Out, "gone.txt"), HasSubstr("\"treeConflict\":true"));
+    EXPECT_THAT(RecordLine(result.Out, "sub/s.txt"), HasSubstr("\"props\":\"modified\""));
+    EXPECT_THAT(RecordLine(result.Out, "plain.txt"), HasSubstr("\"reposProps\":\"modified\""));
+    std::string readme = RecordLine(result.Out, "readme.txt");
+    EXPECT_THAT(readme, ::testing::MatchesRegex(".*\"created\":\"20[0-9-]+T[0-9:.]+Z\".*"));
+    EXPECT_THAT(readme, HasSubstr("\"here\":true}"));
+}
+
 TEST(CliStatusTest, PlainListingOfTheCurrentFolder) {
     test::TSvnSandbox box;
     box.Write(box.Local, "a \"q\".txt", "x");

@@ -240,7 +240,9 @@ TEST_F(BranchesWindowTest, MergePreviewsThenTakesTheChosenRevisionOnly) {
         dialog->btnPreview->click();
         ASSERT_TRUE(test::WaitFor([&] { return dialog->listRevisions->count() == 2; }));
         EXPECT_THAT(dialog->memoPreview->toPlainText().toStdString(), HasSubstr("b.txt"));
-        EXPECT_EQ(dialog->listRevisions->item(1)->text(), "r5");
+        // each revision with its author, date and the first line of its message
+        EXPECT_THAT(dialog->listRevisions->item(1)->text().toStdString(),
+                    ::testing::MatchesRegex("r5  [^ ]+  .+  change"));
         dialog->listRevisions->item(1)->setCheckState(Qt::Checked);
         EXPECT_EQ(dialog->Revisions(), std::vector<std::int32_t>{5});
         Press(dialog->btnMerge);
@@ -250,6 +252,95 @@ TEST_F(BranchesWindowTest, MergePreviewsThenTakesTheChosenRevisionOnly) {
     EXPECT_FALSE(std::filesystem::exists(Repo.Wc + "/b.txt"));
     EXPECT_GE(test::RowOf(Form.localView, "c.txt"), 0) << "the merge stays a local change";
     EXPECT_THAT(Form.Memo1->toPlainText().toStdString(), HasSubstr("Svn merging"));
+}
+
+// The Merge dialog's "History…" shows the branch's history; two revisions
+// selected there are previewed and merged alone, the one between them stays out.
+TEST_F(BranchesWindowTest, RevisionsPickedInTheHistoryOfABranchAreMergedAlone) {
+    MakeBranch();
+    std::string other = Repo.CheckOut("branches/b1");
+    Repo.CommitFile(other, "b.txt", "b\n", "add b\n\nwith more to say");
+    Repo.CommitFile(other, "c.txt", "c\n", "add c");
+    Repo.CommitFile(other, "d.txt", "d\n", "add d");
+    Repo.Svn(Repo.Wc, {"update", "-q"});
+    auto showHistory = [](QWidget* modal) {
+        TMergeDialog* dialog = As<TMergeDialog>(modal);
+        ASSERT_TRUE(dialog);
+        dialog->Picker->editLine->setText("branches/b1");
+        Press(dialog->btnMergeHistory);
+    };
+    ASSERT_TRUE(Run(Form.mnuMerge, {showHistory}));
+    QAbstractItemModel* log = Form.listviewLog->model();
+    ASSERT_TRUE(test::WaitFor([&] { return !Form.IsBusy() && log->rowCount() > 0; }));
+    EXPECT_EQ(Form.Notebook2->currentWidget(), Form.pageHistory);
+    EXPECT_THAT(Form.lblHistoryPath->text().toStdString(), HasSubstr("/branches/b1"));
+    EXPECT_EQ(log->index(0, 0).data().toString(), "6");
+    EXPECT_TRUE(Form.btnLogMerge->isVisible());
+    EXPECT_FALSE(Form.btnLogMerge->isEnabled()) << "nothing selected yet";
+    for (int row = 0; row < log->rowCount(); ++row) {
+        const QString revision = log->index(row, 0).data().toString();
+        if (revision == "4" || revision == "6") {
+            Form.listviewLog->selectionModel()->select(
+                log->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+    }
+    ASSERT_TRUE(Form.btnLogMerge->isEnabled());
+    QStringList shown;
+    QString preview;
+    auto mergePicked = [&](QWidget* modal) {
+        TMergeDialog* dialog = As<TMergeDialog>(modal);
+        ASSERT_TRUE(dialog);
+        ASSERT_TRUE(test::WaitFor([&] { return dialog->btnMerge->isEnabled(); }));
+        for (int row = 0; row < dialog->listRevisions->count(); ++row) {
+            QListWidgetItem* item = dialog->listRevisions->item(row);
+            shown << (item->checkState() == Qt::Checked ? "[x] " : "[ ] ") + item->text();
+        }
+        EXPECT_EQ(dialog->Revisions(), (std::vector<std::int32_t>{4, 6}));
+        preview = dialog->memoPreview->toPlainText();
+        Press(dialog->btnMerge);
+    };
+    TModalScript script({mergePicked});
+    Form.btnLogMerge->click();
+    ASSERT_TRUE(test::WaitFor([&] { return script.Done() && !Form.IsBusy(); }));
+    ASSERT_EQ(shown.size(), 3) << shown.join("\n").toStdString();
+    EXPECT_THAT(shown[0].toStdString(), ::testing::MatchesRegex("\\[x\\] r4  [^ ]+  .+  add b"));
+    EXPECT_THAT(shown[1].toStdString(), ::testing::MatchesRegex("\\[ \\] r5  .*  add c"));
+    EXPECT_THAT(shown[2].toStdString(), ::testing::MatchesRegex("\\[x\\] r6  .*  add d"));
+    EXPECT_THAT(preview.toStdString(), HasSubstr("d.txt"));
+    EXPECT_THAT(preview.toStdString(), ::testing::Not(HasSubstr("c.txt")));
+    EXPECT_TRUE(std::filesystem::exists(Repo.Wc + "/b.txt"));
+    EXPECT_TRUE(std::filesystem::exists(Repo.Wc + "/d.txt"));
+    EXPECT_FALSE(std::filesystem::exists(Repo.Wc + "/c.txt"));
+    EXPECT_THAT(Form.Memo1->toPlainText().toStdString(), HasSubstr("r4,6"));
+    EXPECT_GE(test::RowOf(Form.localView, "d.txt"), 0) << "the merge stays a local change";
+}
+
+TEST_F(BranchesWindowTest, OtherLineShowsTheHistoryOfTheLineChosenAndWholeProjectComesBack) {
+    MakeBranch();
+    Repo.CommitFile(Repo.CheckOut("branches/b1"), "b.txt", "b\n", "on the branch");
+    auto pickBranch = [](QWidget* modal) {
+        THistoryLineDialog* dialog = As<THistoryLineDialog>(modal);
+        ASSERT_TRUE(dialog);
+        EXPECT_FALSE(dialog->btnShowHistory->isEnabled());
+        QList<QTreeWidgetItem*> rows =
+            dialog->Picker->listLines->findItems("branches/b1", Qt::MatchExactly);
+        ASSERT_EQ(rows.size(), 1);
+        dialog->Picker->listLines->setCurrentItem(rows.front());
+        Press(dialog->btnShowHistory);
+    };
+    TModalScript script({pickBranch});
+    Form.btnHistoryLine->click();
+    QAbstractItemModel* log = Form.listviewLog->model();
+    ASSERT_TRUE(test::WaitFor([&] { return script.Done() && !Form.IsBusy(); }));
+    ASSERT_GT(log->rowCount(), 0);
+    EXPECT_EQ(log->index(0, 3).data().toString(), "on the branch");
+    EXPECT_EQ(Form.listviewLog->selectionMode(), QAbstractItemView::ExtendedSelection);
+
+    Form.btnHistoryAll->click();
+    ASSERT_TRUE(test::WaitFor([&] { return !Form.IsBusy() && log->rowCount() > 0; }));
+    EXPECT_NE(log->index(0, 3).data().toString(), "on the branch");
+    EXPECT_FALSE(Form.btnLogMerge->isVisible());
+    EXPECT_EQ(Form.listviewLog->selectionMode(), QAbstractItemView::SingleSelection);
 }
 
 TEST_F(BranchesWindowTest, ARefusedMergeSaysWhyAndOffersUpdateProject) {

@@ -1,7 +1,10 @@
 // "Do It!" against a real repository: commits from the local list with and
 // without the comment dialog, updates from the repository list, a cancelled
 // dialog, and the double click.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <QAction>
 #include <QLineEdit>
@@ -15,6 +18,7 @@ namespace brimlow {
 namespace {
 
 using test::TWindowFixture;
+namespace fs = std::filesystem;
 
 class ChangesDoItTest : public ::testing::Test {
 protected:
@@ -135,6 +139,50 @@ TEST_F(ChangesDoItTest, AMovedRowStaysSelectedAndDoItRunsIt) {
                     [&] { Form().btnDoIt->click(); });
     ASSERT_TRUE(WaitIdle());
     EXPECT_NE(test::ReadFile(Box.Local + "/readme.txt"), "changed here\n");
+}
+
+// Both sides of a move take the action chosen for one of them, whichever is
+// chosen; "Do It!" then carries out the move as one change.
+TEST_F(ChangesDoItTest, AnActionOnOneSideOfAMoveAppliesToBothRows) {
+    struct TCase {
+        const char* Chosen;
+        QAction* TBrimlowMainForm::*Menu;
+        QTreeView* TBrimlowMainForm::*List;  // where both rows are afterwards
+        const char* Action;
+    };
+    const TCase cases[] = {
+        {"moved.txt", &TBrimlowMainForm::mnuRemToLocal, &TBrimlowMainForm::remoteView,
+         "Update local file"},
+        {"readme.txt", &TBrimlowMainForm::mnuLocalToRemote, &TBrimlowMainForm::localView,
+         "Upload to remote"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Chosen);
+        test::RunSvnOk(Box.Local, {"update", "-q"});
+        test::RunSvnOk(Box.Local, {"mv", "-q", "readme.txt", "moved.txt"});
+        ASSERT_TRUE(test::RefreshAndWait(Form(), Box.Local));
+        test::ClickRow(Form().localView, c.Chosen);
+        (Form().*c.Menu)->trigger();
+        QTreeView* list = Form().*c.List;
+        std::vector<std::string> actions;
+        for (const test::TShownRow& row : test::Rows(list)) {
+            actions.push_back(row.Path + ": " + row.Action);
+        }
+        EXPECT_THAT(actions, testing::UnorderedElementsAre(std::string("moved.txt: ") + c.Action,
+                                                           std::string("readme.txt: ") + c.Action));
+        EXPECT_THAT(test::SelectedPaths(list),
+                    testing::UnorderedElementsAre("moved.txt", "readme.txt"));
+        Form().Options.ShowCommitForm = false;
+        test::WithModal([](QWidget* modal) { test::PressButton(modal, "Go ahead"); },
+                        [&] { Form().btnDoIt->click(); });
+        ASSERT_TRUE(WaitIdle());
+        EXPECT_EQ(test::RunSvnOk(Box.Local, {"status"}), "");
+    }
+    // the undone move left nothing behind; the uploaded one is one commit
+    EXPECT_FALSE(fs::exists(Box.Local + "/readme.txt"));
+    EXPECT_EQ(test::ReadFile(Box.Local + "/moved.txt"), "read me\n");
+    EXPECT_THAT(test::RunSvnOk(Box.Temp(), {"log", "-v", "-l1", Box.RepoUrl}),
+                testing::HasSubstr("/moved.txt (from /readme.txt:1)"));
 }
 
 TEST_F(ChangesDoItTest, ACancelledDialogStartsNothing) {

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,10 +17,12 @@
 #include <deque>
 #include <map>
 
+#include "base/processrunner.h"
 #include "support/guitest.h"
 #include "support/svnservers.h"
 #include "svn/svnaccesssession.h"
 #include "ui/dialogs/certificatedialog.h"
+#include "ui/dialogs/linedialogs.h"
 #include "ui/dialogs/signindialog.h"
 #include "ui/passwordvault.h"
 
@@ -231,6 +234,50 @@ TEST_F(WindowSignInTest, CertificateRejectedOrAcceptedInTheDialog) {
         EXPECT_EQ(answerer.Shown, 2);
     }
     EXPECT_THAT(Text(Window.Form->Memo1), HasSubstr("Svn reading list. done"));
+}
+
+// Line work signs in like every other operation: "Branch or Tag" against a
+// server that wants a password asks for it, and the copy is made. The password
+// is in no argument list svn got, no log and no settings.
+TEST_F(WindowSignInTest, BranchOrTagSignsInThroughTheDialog) {
+    test::TSvnServeServer server;
+    std::string wc = server.CheckOut("wc");
+    OpenWindow();
+    TBrimlowMainForm& form = *Window.Form;
+    const std::string argsLog = server.Temp() + "/args.log";
+    form.Options.SvnExe = test::WriteRecordingSvn(server.Temp(), argsLog);
+    form.editProjectPath->setEditText(QString::fromStdString(wc));
+    std::string debug;
+    SetProcessDebugSink([&debug](const std::string& output) { debug += output; });
+    auto branch = [](QDialog* dialog) {
+        auto* lineDialog = qobject_cast<TBranchTagDialog*>(dialog);
+        ASSERT_NE(lineDialog, nullptr);
+        lineDialog->editName->setText("^/b1");
+        lineDialog->editComment->setPlainText("signed in");
+        lineDialog->btnCreate->click();
+    };
+    {
+        // the branch, the sign-in, then "Switch to it?", which is declined
+        TDialogAnswerer answerer({branch, SignIn(ServerPassword, false)});
+        form.mnuBranchTag->trigger();
+        ASSERT_TRUE(test::WaitFor([&] { return answerer.Shown == 3 && !form.IsBusy(); }));
+        EXPECT_EQ(answerer.UserNames.size(), 1u);
+    }
+    SetProcessDebugSink({});
+    EXPECT_THAT(server.SignedInSvn(server.Temp(), {"log", "-l1", server.RepoUrl + "/b1"}),
+                HasSubstr("signed in"));
+    EXPECT_THAT(form.lblLine->text().toStdString(), Not(HasSubstr("b1")));
+    const std::string arguments = test::ReadFile(argsLog);
+    EXPECT_THAT(arguments, HasSubstr("copy"));
+    EXPECT_THAT(arguments, HasSubstr("--password-from-stdin"));
+    const std::string log = Text(form.Memo1);
+    EXPECT_THAT(log, HasSubstr("Svn copying"));
+    const std::string console = Text(form.Memo2);
+    Window.Close();
+    const std::string settings = test::ReadFile(Window.SettingsFile());
+    for (const std::string& text : {arguments, log, console, debug, settings}) {
+        EXPECT_THAT(text, Not(HasSubstr(ServerPassword)));
+    }
 }
 
 }  // namespace

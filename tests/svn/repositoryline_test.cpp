@@ -113,5 +113,19 @@ TEST(RepositoryListTest, RefusalsSvnGivesAReasonFor) {
     EXPECT_FALSE(RefusalMeaning("").has_value());
 }
 
+TEST(RepositoryListTest, MessageSummaryIsTheFirstLineThatHasText) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"one line", "one line"},
+        {"first\nsecond", "first"},
+        {"first\r\nsecond", "first"},
+        {"\n\nafter blank lines\nmore", "after blank lines"},
+        {"", ""},
+        {"\r\n", ""},
+    };
+    for (const auto& [message, summary] : cases) {
+        EXPECT_EQ(MessageSummary(message), summary) << message;
+    }
+}
+
 }  // namespace
 }  // namespace brimlow

@@ -250,7 +250,9 @@ TEST_F(BatchApplyTest, PassesFollowTheFirstQueuedItem) {
         "*** svn commit --non-interactive --force-log --depth empty -m \"c\" \"a.txt\" ***",
         "*** svn update --non-interactive --accept mine-full --force --depth empty \"b.txt\" ***",
         // the commit of a.txt made r4, to which b.txt was updated
-        "*** svn merge --non-interactive --depth empty --allow-mixed-revisions -r4:2 \"b.txt\" ***",
+        // the item is the merge's source and its target
+        "*** svn merge --non-interactive --depth empty --allow-mixed-revisions -r4:2 \"b.txt\" "
+        "\"b.txt\" ***",
         "*** svn commit --non-interactive --force-log --depth empty -m \"c\" \"b.txt\" ***",
         "*** svn add --non-interactive --auto-props --depth empty \"c.txt\" ***",
         "*** svn commit --non-interactive --force-log --depth empty -m \"c\" \"c.txt\" ***",
@@ -299,11 +301,11 @@ TEST_F(BatchApplyTest, SameOperationsShareOneCommandButMergesRunOneFileEach) {
         "*** svn update --non-interactive --accept mine-full --force --depth empty \"b1.txt\" "
         "\"b2.txt\" ***",
         "*** svn merge --non-interactive --depth empty --allow-mixed-revisions -r4:3 \"b1.txt\" "
-        "***",
+        "\"b1.txt\" ***",
         // b1.txt leads again, and b2.txt still waits for its merge
         "*** svn commit --non-interactive --force-log --depth empty -m \"two\" \"b1.txt\" ***",
         "*** svn merge --non-interactive --depth empty --allow-mixed-revisions -r4:2 \"b2.txt\" "
-        "***",
+        "\"b2.txt\" ***",
         "*** svn commit --non-interactive --force-log --depth empty -m \"two\" \"b2.txt\" ***",
         "*** svn add --non-interactive --auto-props --depth empty \"n1.txt\" \"n2.txt\" ***",
         "*** svn commit --non-interactive --force-log --depth empty -m \"two\" \"n1.txt\" "

@@ -41,6 +41,14 @@ protected:
     std::string Status() { return Repo.Svn(Repo.Wc, {"status"}); }
 };
 
+std::vector<std::int32_t> Numbers(const std::vector<TRevisionNote>& notes) {
+    std::vector<std::int32_t> numbers;
+    for (const TRevisionNote& note : notes) {
+        numbers.push_back(note.Revision);
+    }
+    return numbers;
+}
+
 // The line text of `path` below the root: a standard line without its project
 // folder, another path as the path itself.
 std::string ExpectedText(const std::string& path, const TLayout& layout) {
@@ -149,12 +157,15 @@ TEST_P(BranchesTest, BranchCommitsMergedIntoTheLineArriveAsLocalChanges) {
     const TLayout& layout = GetParam();
     std::int32_t first = BranchWithCommit("b.txt", "from the branch\n");
     std::string other = Repo.CheckOut(layout.BranchPath);
-    Repo.CommitFile(other, "a.txt", "one\ntwo\nthree\nfour\n");
+    Repo.CommitFile(other, "a.txt", "one\ntwo\nthree\nfour\n", "four\n\nand more");
     Repo.Svn(Repo.Wc, {"update", "-q"});
 
     TMergePreview preview = Branches.PreviewMerge(layout.BranchWord, {});
     ASSERT_TRUE(preview.Result.Ok()) << preview.Result.Message << preview.Result.SvnReason;
-    EXPECT_THAT(preview.EligibleRevisions, ElementsAre(first, first + 1));
+    EXPECT_THAT(Numbers(preview.Eligible), ElementsAre(first, first + 1));
+    EXPECT_EQ(preview.Eligible.back().Summary, "four");
+    EXPECT_FALSE(preview.Eligible.back().Author.empty());
+    EXPECT_FALSE(preview.Eligible.back().Date.empty());
     EXPECT_THAT(preview.Changes, Contains(HasSubstr("a.txt")));
     EXPECT_THAT(preview.Changes, Contains(HasSubstr("b.txt")));
     EXPECT_EQ(Status(), "") << "a dry run changes nothing";
@@ -182,7 +193,7 @@ TEST_P(BranchesTest, ACherryPickedRevisionArrivesAlone) {
     EXPECT_EQ(test::ReadFile(Repo.Wc + "/a.txt"), "one\ntwo\nthree\nfour\n");
     EXPECT_FALSE(std::filesystem::exists(Repo.Wc + "/b.txt"));
     TMergePreview rest = Branches.PreviewMerge(layout.BranchWord, {});
-    EXPECT_THAT(rest.EligibleRevisions, ElementsAre(first));
+    EXPECT_THAT(Numbers(rest.Eligible), ElementsAre(first));
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, BranchesTest, ::testing::ValuesIn(test::Layouts()),

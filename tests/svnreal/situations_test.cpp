@@ -250,6 +250,71 @@ const std::vector<TSituation> Situations = {
          EXPECT_EQ(b.RepoText("dir2/a.txt"), "edited\n");
          EXPECT_FALSE(b.InRepo("dir"));
      }},
+    {"a file inside a moved folder commits with both sides of the folder's move",
+     [](TBox& b) {
+         b.Base({"dir/a.txt", "dir/sub/b.txt"});
+         b.Svn(b.Local, {"mv", "-q", "dir", "dir2"});
+         b.Write(b.Local, "dir2/sub/b.txt", "edited\n");
+         b.Write(b.Local, "dir2/a.txt", "edited\n");
+     },
+     "dir2/sub/b.txt",
+     S::fsChangedLocally,
+     TSide::clLocal,
+     A::faUpload,
+     A::faUpload,
+     0,
+     {Commit + "\"dir2/sub/b.txt\" \"dir2/sub\" \"dir2\" \"dir\""},
+     [](TBox& b) {
+         EXPECT_EQ(b.RepoText("dir2/sub/b.txt"), "edited\n");
+         EXPECT_EQ(b.RepoText("dir2/a.txt"), "base\n");
+         EXPECT_FALSE(b.InRepo("dir"));
+         EXPECT_EQ(ShortStatus(b.Local), "M       dir2/a.txt\n");
+     }},
+    {"a folder whose properties a colleague changed uploads the user's properties",
+     [](TBox& b) {
+         b.Base({"fold/a.txt"});
+         b.Svn(b.Other, {"propset", "-q", "color", "blue", "fold"});
+         b.Svn(b.Other, {"commit", "-q", "-m", "blue"});
+         b.Update(b.Local);
+         b.Svn(b.Other, {"propset", "-q", "color", "red", "fold"});
+         b.Write(b.Other, "fold/new.txt", "new\n");
+         b.CommitAll(b.Other, "red");
+     },
+     "fold",
+     S::fsPropsChangedRemotely,
+     TSide::clRemote,
+     A::faUpdateLocal,
+     A::faUpload,
+     Newer,
+     {Merge + "\"fold\"",
+      "merge --non-interactive --depth empty --allow-mixed-revisions -r4:3 \"fold\" \"fold\"",
+      Commit + "\"fold\""},
+     [](TBox& b) {
+         EXPECT_EQ(SvnOutput(b.Temp(), {"propget", "--no-newline", "color", b.Url("fold")}),
+                   "blue");
+         EXPECT_EQ(b.RepoText("fold/new.txt"), "new\n");
+         EXPECT_EQ(ShortStatus(b.Local), "");
+     }},
+    {"a file in a folder changed there uploads the user's version",
+     [](TBox& b) {
+         b.Base({"sub/b.txt"});
+         b.Write(b.Other, "sub/b.txt", "theirs\n");
+         b.Svn(b.Other, {"commit", "-q", "-m", "theirs"});
+     },
+     "sub/b.txt",
+     S::fsChangedRemotely,
+     TSide::clRemote,
+     A::faUpdateLocal,
+     A::faUpload,
+     Newer,
+     {Mine + "\"sub/b.txt\"",
+      "merge --non-interactive --depth empty --allow-mixed-revisions -r3:2 \"sub/b.txt\" "
+      "\"sub/b.txt\"",
+      Commit + "\"sub/b.txt\""},
+     [](TBox& b) {
+         EXPECT_EQ(b.RepoText("sub/b.txt"), "base\n");
+         EXPECT_EQ(ShortStatus(b.Local), "");
+     }},
     {"a copy commits without being added again",
      [](TBox& b) {
          b.Svn(b.Local, {"cp", "-q", "readme.txt", "copy.txt"});

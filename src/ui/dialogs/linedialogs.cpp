@@ -1,5 +1,7 @@
 #include "ui/dialogs/linedialogs.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -18,6 +20,7 @@
 #include "core/showntext.h"
 #include "desktop/desktopsupport.h"
 #include "desktop/named.h"
+#include "ui/historymodel.h"
 #include "ui/shownqname.h"
 
 namespace brimlow {
@@ -41,6 +44,17 @@ QPushButton* AddButtons(QDialog* dialog, QVBoxLayout* layout, const QString& cap
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     layout->addWidget(buttons);
     return ok;
+}
+
+// "r12  alice  12/01/24 10:00  first line of the message"; the number alone
+// when the log said nothing of the revision.
+QString RevisionText(const TRevisionNote& note) {
+    QString text = "r" + QString::number(note.Revision);
+    if (!note.Author.empty() || !note.Date.empty()) {
+        text += "  " + ShownQName(note.Author) + "  " + LocalDateText(note.Date) + "  " +
+                QString::fromStdString(ShownText(note.Summary));
+    }
+    return text;
 }
 
 QLabel* Note(const QString& text, const char* name, QWidget* parent) {
@@ -203,6 +217,25 @@ TSwitchDialog::TSwitchDialog(const TLineChoices& choices, QWidget* parent) : QDi
     resize(560, 400);
 }
 
+THistoryLineDialog::THistoryLineDialog(const TLineChoices& choices, QWidget* parent)
+    : QDialog(parent) {
+    setObjectName("HistoryLineDialog");
+    setWindowTitle(Tr("History of a Line"));
+    lblHistoryLine = Note(Tr("Choose the line whose history to show. Revisions selected there "
+                             "can be merged into the working copy."),
+                          "lblHistoryLine", this);
+    Picker = Named(new TLinePicker(choices, false, this), "pickHistoryLine");
+    Picker->editLine->setFocus();
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblHistoryLine);
+    layout->addWidget(Picker, 1);
+    btnShowHistory = AddButtons(this, layout, Tr("Show History"), "btnShowHistory");
+    btnShowHistory->setEnabled(false);
+    connect(Picker, &TLinePicker::WordChanged, this,
+            [this] { btnShowHistory->setEnabled(!Picker->Word().isEmpty()); });
+    resize(560, 400);
+}
+
 TMergeDialog::TMergeDialog(const TLineChoices& choices, QWidget* parent) : QDialog(parent) {
     setObjectName("MergeDialog");
     setWindowTitle(Tr("Merge"));
@@ -233,6 +266,10 @@ QWidget* TMergeDialog::BuildRevisions() {
     listRevisions = Named(new QListWidget(box), "listRevisions");
     btnPreview = Named(new QPushButton(Tr("Preview"), box), "btnPreview");
     btnPreview->setEnabled(false);
+    btnMergeHistory = Named(new QPushButton(Tr("History…"), box), "btnMergeHistory");
+    btnMergeHistory->setToolTip(
+        Tr("Show the line's history in the main window, to pick revisions there"));
+    btnMergeHistory->setEnabled(false);
     memoPreview = Named(new QPlainTextEdit(box), "memoPreview");
     memoPreview->setReadOnly(true);
     memoPreview->setPlaceholderText(
@@ -241,14 +278,20 @@ QWidget* TMergeDialog::BuildRevisions() {
     choice->addWidget(rbAllRevisions);
     choice->addWidget(rbChosenRevisions);
     choice->addStretch(1);
+    choice->addWidget(btnMergeHistory);
     choice->addWidget(btnPreview);
     auto* lists = new QHBoxLayout;
-    lists->addWidget(listRevisions, 1);
-    lists->addWidget(memoPreview, 3);
+    lists->addWidget(listRevisions, 3);
+    lists->addWidget(memoPreview, 2);
     auto* layout = new QVBoxLayout(box);
     layout->addLayout(choice);
     layout->addLayout(lists, 1);
     connect(btnPreview, &QPushButton::clicked, this, &TMergeDialog::RequestPreview);
+    connect(btnMergeHistory, &QPushButton::clicked, this, [this] {
+        if (OnShowHistory && !Source().isEmpty()) {
+            OnShowHistory(Source());
+        }
+    });
     connect(rbChosenRevisions, &QRadioButton::toggled, this, [this] {
         btnMerge->setEnabled(!PreviewedSource.isEmpty() &&
                              (rbAllRevisions->isChecked() || !Revisions().empty()));
@@ -262,21 +305,33 @@ QWidget* TMergeDialog::BuildRevisions() {
 
 void TMergeDialog::ChoiceChanged() {
     PreviewedSource.clear();
+    Picked.clear();
     listRevisions->clear();
     memoPreview->clear();
     btnPreview->setEnabled(!Source().isEmpty());
+    btnMergeHistory->setEnabled(!Source().isEmpty());
     btnMerge->setEnabled(false);
+}
+
+void TMergeDialog::PickRevisions(const QString& source, const std::vector<TRevisionNote>& picked) {
+    Picker->listLines->setCurrentItem(nullptr);
+    Picker->editLine->setText(source);
+    Picked = picked;
+    rbChosenRevisions->setChecked(true);
+    RequestPreview();
 }
 
 void TMergeDialog::RequestPreview() {
     if (OnPreview && OnPreview(Source(), Revisions())) {
         btnPreview->setEnabled(false);
+        btnMergeHistory->setEnabled(false);  // the window is busy with the preview
         memoPreview->setPlainText(Tr("Reading the preview..."));
     }
 }
 
 void TMergeDialog::ShowPreview(const TMergePreview& preview) {
     btnPreview->setEnabled(!Source().isEmpty());
+    btnMergeHistory->setEnabled(!Source().isEmpty());
     if (preview.Result.Outcome == TLineWorkOutcome::Cancelled) {
         memoPreview->clear();
         return;
@@ -292,13 +347,7 @@ void TMergeDialog::ShowPreview(const TMergePreview& preview) {
     }
     std::vector<std::int32_t> checked = Revisions();
     if (listRevisions->count() == 0) {
-        QSignalBlocker quiet(listRevisions);
-        for (std::int32_t revision : preview.EligibleRevisions) {
-            auto* item = new QListWidgetItem("r" + QString::number(revision), listRevisions);
-            item->setData(Qt::UserRole, revision);
-            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            item->setCheckState(Qt::Unchecked);
-        }
+        FillRevisions(preview.Eligible);
     }
     QString text = preview.Changes.empty() ? Tr("The merge would change nothing.")
                                            : Tr("What the merge would change:");
@@ -309,6 +358,32 @@ void TMergeDialog::ShowPreview(const TMergePreview& preview) {
     btnMerge->setEnabled(rbAllRevisions->isChecked() || !checked.empty());
 }
 
+// The eligible revisions, then those picked that svn does not list as
+// eligible (merged here already, or older than the line); the picked ones are
+// checked.
+void TMergeDialog::FillRevisions(const std::vector<TRevisionNote>& eligible) {
+    QSignalBlocker quiet(listRevisions);
+    std::vector<TRevisionNote> rows = eligible;
+    std::vector<std::int32_t> picked;
+    for (const TRevisionNote& note : Picked) {
+        picked.push_back(note.Revision);
+        if (std::none_of(eligible.begin(), eligible.end(),
+                         [&](const TRevisionNote& row) { return row.Revision == note.Revision; })) {
+            rows.push_back(note);
+            rows.back().Summary += " " + Tr("(not eligible here)").toStdString();
+        }
+    }
+    for (const TRevisionNote& note : rows) {
+        auto* item = new QListWidgetItem(RevisionText(note), listRevisions);
+        item->setToolTip(item->text());
+        item->setData(Qt::UserRole, note.Revision);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        const bool check = std::find(picked.begin(), picked.end(), note.Revision) != picked.end();
+        item->setCheckState(check ? Qt::Checked : Qt::Unchecked);
+    }
+    Picked.clear();
+}
+
 QString TMergeDialog::Source() const {
     return Picker->Word();
 }
@@ -317,6 +392,9 @@ std::vector<std::int32_t> TMergeDialog::Revisions() const {
     std::vector<std::int32_t> revisions;
     if (!rbChosenRevisions->isChecked()) {
         return revisions;
+    }
+    for (const TRevisionNote& note : Picked) {
+        revisions.push_back(note.Revision);
     }
     for (int row = 0; row < listRevisions->count(); ++row) {
         QListWidgetItem* item = listRevisions->item(row);

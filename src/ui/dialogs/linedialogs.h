@@ -1,4 +1,5 @@
-// The dialogs of line work: "Branch or Tag", "Switch" and "Merge". They show
+// The dialogs of line work: "Branch or Tag", "Switch", "Merge" and the choice
+// of a line whose history to show. They show
 // where the working copy is and what the user chose; the main window runs
 // the work (and the merge preview) in the background.
 #pragma once
@@ -85,6 +86,16 @@ public:
     QPushButton* btnSwitch;
 };
 
+// Chooses the line whose history the history page shows.
+class THistoryLineDialog : public QDialog {
+    Q_OBJECT
+public:
+    THistoryLineDialog(const TLineChoices& choices, QWidget* parent = nullptr);
+    QLabel* lblHistoryLine;
+    TLinePicker* Picker;
+    QPushButton* btnShowHistory;
+};
+
 class TMergeDialog : public QDialog {
     Q_OBJECT
 public:
@@ -94,8 +105,15 @@ public:
     std::function<bool(const QString& source, const std::vector<std::int32_t>& revisions)>
         OnPreview;
     void ShowPreview(const TMergePreview& preview);
+    // Chooses `source` and, of it, the revisions `picked` (cherry-picking), and
+    // starts their preview.
+    void PickRevisions(const QString& source, const std::vector<TRevisionNote>& picked);
+    // Shows the history of `source` on the main window's history page, where
+    // revisions can be picked; the dialog is closed first.
+    std::function<void(const QString& source)> OnShowHistory;
     QString Source() const;
     // The revisions checked, with "chosen revisions"; empty for a whole line.
+    // Before the first preview of picked revisions, those.
     std::vector<std::int32_t> Revisions() const;
 
     QLabel* lblMergeHere;
@@ -104,6 +122,7 @@ public:
     QRadioButton* rbChosenRevisions;
     QListWidget* listRevisions;
     QPushButton* btnPreview;
+    QPushButton* btnMergeHistory;  // "History…" of the chosen line
     QPlainTextEdit* memoPreview;
     QPushButton* btnMerge;
 
@@ -111,7 +130,9 @@ private:
     QWidget* BuildRevisions();
     void RequestPreview();
     void ChoiceChanged();
+    void FillRevisions(const std::vector<TRevisionNote>& eligible);
     QString PreviewedSource;
+    std::vector<TRevisionNote> Picked;  // chosen before the list was filled
 };
 
 }  // namespace brimlow
