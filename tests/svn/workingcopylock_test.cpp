@@ -46,8 +46,10 @@ TEST(WorkingCopyCheckTest, InUseWhileAnotherProcessHoldsTheDatabase) {
     std::string ready = dir.Path() + "/ready";
     pid_t holder = ::fork();
     if (holder == 0) {
+        // touch runs without the descriptor: it could otherwise outlive a holder
+        // killed before its exec and keep the database open for a moment.
         std::string script =
-            "exec 3<'" + dir.Path() + "/wc/.svn/wc.db'; touch '" + ready + "'; exec sleep 30";
+            "exec 3<'" + dir.Path() + "/wc/.svn/wc.db'; touch '" + ready + "' 3<&-; exec sleep 30";
         ::execl("/bin/sh", "sh", "-c", script.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
