@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <string_view>
+#include <unordered_set>
 
 #include "base/texttranslator.h"
 #include "core/itemlock.h"
@@ -71,10 +73,14 @@ std::string CommitRefusal(const TFileStatus& item) {
 
 // `paths` once each, in their first order.
 std::vector<std::string> WithoutRepeats(std::vector<std::string> paths) {
+    // `seen` views the kept strings; the reserve keeps them where they are.
     std::vector<std::string> kept;
+    kept.reserve(paths.size());
+    std::unordered_set<std::string_view> seen;
+    seen.reserve(paths.size());
     for (std::string& path : paths) {
-        if (std::find(kept.begin(), kept.end(), path) == kept.end()) {
-            kept.push_back(std::move(path));
+        if (!seen.contains(path)) {
+            seen.insert(kept.emplace_back(std::move(path)));
         }
     }
     return kept;
