@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "cli/cli.h"
+#include "core/showntext.h"
 #include "svn/svnconflict.h"
 
 namespace brimlow::cli {
@@ -71,13 +72,13 @@ int RunResolve(const TOptions& options) {
     int status = 0;
     for (const std::string& path : paths) {
         try {
-            std::string refusal = Refusal(ResolveConflict(vc, path, *accept), path);
+            std::string refusal = Refusal(ResolveConflict(vc, path, *accept), ShownName(path));
             if (!refusal.empty()) {
                 std::cerr << "brimlow-cli: " << refusal << "\n";
                 status = ExitFailure;
             }
         } catch (const std::exception& failure) {
-            std::cerr << "brimlow-cli: " << failure.what() << "\n";
+            std::cerr << "brimlow-cli: " << ShownText(failure.what()) << "\n";
             status = ExitFailure;
         }
     }

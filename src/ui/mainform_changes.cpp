@@ -37,6 +37,7 @@
 #include "ui/images.h"
 #include "ui/mainform.h"
 #include "ui/sharesplitter.h"
+#include "ui/shownqname.h"
 #include "ui/uitext.h"
 
 namespace brimlow {
@@ -686,7 +687,7 @@ void TBrimlowMainForm::MarkSelectedResolved() {
         TFileRead file =
             ReadWholeFile(editProjectPath->currentText().toStdString() + "/" + path, 1024);
         if (file.Text && HoldsConflictMarkers(*file.Text)) {
-            marked << model.Path(row);
+            marked << ShownQName(path);
         }
         paths.push_back(path);
     }

@@ -12,6 +12,7 @@ namespace {
 using test::RunBrimlowCli;
 using test::TThreeBlocks;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 class ResolveCommandTest : public ::testing::Test {
 protected:
@@ -70,6 +71,23 @@ TEST_F(ResolveCommandTest, BadRequestsSayWhy) {
         test::TCliRun run = RunBrimlowCli(Box.Local, item.Args);
         EXPECT_EQ(run.Status, item.Status) << item.Says;
         EXPECT_THAT(run.Err, HasSubstr(item.Says));
+    }
+}
+
+// A name reaches standard error escaped: it cannot set the terminal's title,
+// break the line or reorder it.
+TEST_F(ResolveCommandTest, NamesInRefusalsAreEscaped) {
+    const std::string rtl = "rtl\xE2\x80\xAEtxt.exe";
+    test::MakeTextConflict(Box, {rtl});
+    test::TCliRun markers = RunBrimlowCli(Box.Local, {"resolve", rtl});
+    EXPECT_EQ(markers.Status, 1);
+    EXPECT_THAT(markers.Err, HasSubstr("rtl\\u202Etxt.exe still holds svn's conflict markers"));
+    test::TCliRun title = RunBrimlowCli(Box.Local, {"resolve", "title\x1B]0;owned\x07\n.txt"});
+    EXPECT_EQ(title.Status, 1);
+    EXPECT_THAT(title.Err, HasSubstr("title\\x1B]0;owned\\x07\\n.txt"));
+    for (const std::string& err : {markers.Err, title.Err}) {
+        EXPECT_THAT(err, Not(HasSubstr("\x1B"))) << err;
+        EXPECT_THAT(err, Not(HasSubstr("\xE2\x80\xAE"))) << err;
     }
 }
 

@@ -276,6 +276,8 @@ TEST_F(MountedTrashTest, AProjectAtTheTopOfItsFileSystemNeverHoldsTheTrash) {
                     fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     fs::create_symlink("a.txt", Top + "/link");
     EXPECT_TRUE(DeletionGoesToTrash(Top, "a.txt"));
+    EXPECT_EQ(DeletionWords(Top, "a.txt").Heading, "These files will be moved to the trash");
+    EXPECT_EQ(DeletionWords(Top, "a.txt").Short, "moved to the trash");
     TLocalDeletion deletion = DeleteLocalFile(Top, "a.txt");
     ASSERT_EQ(deletion.Result, TDeletionResult::drTrashed) << deletion.Reason;
     const std::string home = Dir.Path() + "/data/Trash";
@@ -306,6 +308,10 @@ TEST_F(MountedTrashTest, WithNoTrashAtAllTheFileIsDeletedForGood) {
     Data.Set("");
     WriteFile(Top + "/c.txt", "sea");
     EXPECT_FALSE(DeletionGoesToTrash(Top, "c.txt"));
+    // the question before the batch names exactly that
+    EXPECT_EQ(DeletionWords(Top, "c.txt").Heading,
+              "These files will be deleted for good: no trash can take them");
+    EXPECT_EQ(DeletionWords(Top, "c.txt").Short, "deleted for good: no trash can take it");
     TLocalDeletion deletion = DeleteLocalFile(Top, "c.txt");
     EXPECT_EQ(deletion.Result, TDeletionResult::drDeletedForGood);
     EXPECT_EQ(deletion.Reason, "no trash can take it");

@@ -11,6 +11,7 @@
 
 #include "base/processrunner.h"
 #include "recordingbackend.h"
+#include "support/scopedenv.h"
 #include "support/svnsandbox.h"
 
 namespace fs = std::filesystem;
@@ -25,6 +26,7 @@ using A = TFileAction;
 using TActions = std::vector<std::pair<std::string, A>>;
 using ::testing::HasSubstr;
 using ::testing::Not;
+using ::testing::StartsWith;
 
 // The lines the batch writes to the console before each of its commands.
 std::vector<std::string> BatchEchoes(const std::string& console) {
@@ -464,6 +466,22 @@ TEST_F(BatchApplyTest, LocalDeletionMovesTheFileToTheTrash) {
     EXPECT_THAT(backEnd->Log,
                 HasSubstr("Svn: \"draft.txt\" moved to the trash: " + where + "\r\n"));
     fs::remove(where);
+}
+
+// A trash that cannot take the file now leaves it where it is, and the
+// operation log says why.
+TEST_F(BatchApplyTest, ADeletionNoTrashTakesNowLeavesTheFileAndSaysWhy) {
+    Box.Write(Box.Local, "draft.txt", "my draft\n");
+    test::WriteFile(Box.Temp() + "/plain", "a file where the trash would go");
+    test::TScopedEnv blocked("XDG_DATA_HOME", Box.Temp() + "/plain/data");
+    auto backEnd = Apply(Records({{"draft.txt", A::faDeleteLocal}}));
+    EXPECT_EQ(test::ReadFile(Box.Local + "/draft.txt"), "my draft\n");
+    const std::string said = "Svn: \"draft.txt\" is not deleted and stays where it is: ";
+    const std::size_t at = backEnd->Log.find(said);
+    ASSERT_NE(at, std::string::npos) << backEnd->Log;
+    EXPECT_THAT(backEnd->Log.substr(at + said.size()), StartsWith("the trash folder "));
+    EXPECT_THAT(backEnd->Log.substr(at), HasSubstr("/plain/data/Trash cannot be made: Not a "
+                                                   "directory.\r\n"));
 }
 
 // svn's own records are never deleted, even when an entry names them.
