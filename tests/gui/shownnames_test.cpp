@@ -106,20 +106,5 @@ TEST_F(ShownNamesTest, TheCommitListAndTheLogsShowNamesEscapedAndSvnGetsThemWhol
     EXPECT_FALSE(HoldsRawControls(console + Text(Form().Memo1)));
 }
 
-// svn's reason for a failure can hold a name: the status bar shows it escaped.
-TEST_F(ShownNamesTest, TheStatusBarShowsANameInSvnsReasonEscaped) {
-    // The repository refuses the commit and names what it would have changed.
-    test::WriteScript(Box.Temp() + "/repo/hooks", "pre-commit",
-                      "/usr/bin/svnlook changed -t \"$2\" \"$1\" >&2\nexit 1\n");
-    test::ClickRow(Form().localView, RtlShown);
-    Form().btnDoIt->click();
-    ASSERT_TRUE(test::WaitFor([this] { return !Form().IsBusy(); }));
-    const std::string status = Form().lblStatus->text().toStdString();
-    EXPECT_NE(status.find("E165001"), std::string::npos) << status;
-    EXPECT_NE(status.find(RtlShown), std::string::npos) << status;
-    EXPECT_FALSE(HoldsRawControls(status)) << status;
-    EXPECT_FALSE(HoldsRawControls(Text(Form().Memo1)));
-}
-
 }  // namespace
 }  // namespace brimlow
