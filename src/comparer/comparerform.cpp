@@ -18,6 +18,7 @@
 #include "comparer/diffpane.h"
 #include "desktop/desktopsupport.h"
 #include "desktop/named.h"
+#include "desktop/shownqname.h"
 
 namespace brimlow {
 
@@ -46,9 +47,9 @@ TComparerForm::TComparerForm(const QString& path, TComparison comparison, QWidge
     // English writes the captions in lower case inside the title; a translation
     // keeps the case its words need.
     const bool english = CurrentLanguage().empty();
-    setWindowTitle(
-        Tr("%1 - %2 and %3")
-            .arg(path, english ? left.toLower() : left, english ? right.toLower() : right));
+    setWindowTitle(Tr("%1 - %2 and %3")
+                       .arg(ShownQName(path.toStdString()), english ? left.toLower() : left,
+                            english ? right.toLower() : right));
     QToolBar* toolBar = Named(addToolBar(TrNoop("Differences")), "ToolBar1");
     toolBar->setMovable(false);
     actPrevDiff = Named(toolBar->addAction(style()->standardIcon(QStyle::SP_ArrowUp),

@@ -22,6 +22,7 @@
 #include "comparer/diffpane.h"
 #include "desktop/desktopsupport.h"
 #include "desktop/named.h"
+#include "desktop/shownqname.h"
 #include "svn/conflictmarkers.h"
 #include "svn/svnversioncontrol.h"
 
@@ -73,7 +74,7 @@ TConflictForm::TConflictForm(const QString& path, const QString& projectFolder,
       Conflict(std::move(conflict)),
       SvnProgram(std::move(svnProgram)) {
     Named(this, "ConflictForm");
-    setWindowTitle(Tr("%1 - conflict").arg(path));
+    setWindowTitle(Tr("%1 - conflict").arg(ShownQName(path.toStdString())));
     QToolBar* toolBar = Named(addToolBar(TrNoop("Conflicts")), "ToolBar1");
     toolBar->setMovable(false);
     actPrevConflict = Named(
@@ -143,9 +144,9 @@ TConflictForm::TConflictForm(const QString& path, const QString& projectFolder,
     }
     if (!Conflict.Error.empty()) {
         Say(Tr("The conflict of %1 cannot be read:\n%2")
-                .arg(path, QString::fromStdString(Conflict.Error)));
+                .arg(ShownQName(path.toStdString()), QString::fromStdString(Conflict.Error)));
     } else if (!Conflict.Record.Any()) {
-        Say(Tr("svn holds no conflict on %1.").arg(path));
+        Say(Tr("svn holds no conflict on %1.").arg(ShownQName(path.toStdString())));
     } else if (Conflict.Text) {
         Say(
             Tr("Settle each conflict (marked orange): take your lines, the incoming ones, both, "
@@ -301,7 +302,7 @@ bool TConflictForm::SaveResult() {
             this, Tr("Replace the working file?"),
             Tr("%1 no longer holds svn's conflict markers: it may have been merged "
                "already. Replace it with this result?")
-                .arg(Path),
+                .arg(ShownQName(Path.toStdString())),
             QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel) != QMessageBox::Yes) {
         return false;
     }
@@ -319,11 +320,11 @@ bool TConflictForm::SaveResult() {
 }
 
 void TConflictForm::closeEvent(QCloseEvent* event) {
-    if (Unsaved &&
-        QMessageBox::question(this, Tr("Close without saving?"),
-                              Tr("Your choices for %1 are not saved. Close anyway?").arg(Path),
-                              QMessageBox::Yes | QMessageBox::Cancel,
-                              QMessageBox::Cancel) != QMessageBox::Yes) {
+    if (Unsaved && QMessageBox::question(this, Tr("Close without saving?"),
+                                         Tr("Your choices for %1 are not saved. Close anyway?")
+                                             .arg(ShownQName(Path.toStdString())),
+                                         QMessageBox::Yes | QMessageBox::Cancel,
+                                         QMessageBox::Cancel) != QMessageBox::Yes) {
         event->ignore();
         return;
     }

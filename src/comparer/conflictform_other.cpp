@@ -12,6 +12,7 @@
 #include "comparer/conflictform.h"
 #include "desktop/desktopsupport.h"
 #include "desktop/named.h"
+#include "desktop/shownqname.h"
 #include "svn/svnversioncontrol.h"
 
 namespace brimlow {
@@ -167,7 +168,7 @@ void TConflictForm::ResolveTree(TConflictAccept accept) {
     QApplication::restoreOverrideCursor();
     if (outcome == TResolveOutcome::roMarkersLeft) {
         Say(Tr("%1 still holds svn's conflict markers: settle its text conflicts first.")
-                .arg(Path));
+                .arg(ShownQName(Path.toStdString())));
     } else if (outcome == TResolveOutcome::roResolved) {
         Say(Tr("svn marked the conflict resolved."));
         for (QPushButton* button : TreeButtons) {

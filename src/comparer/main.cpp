@@ -35,6 +35,7 @@
 #include "comparer/conflictform.h"
 #include "comparer/diffpane.h"
 #include "desktop/desktopsupport.h"
+#include "desktop/shownqname.h"
 #include "svn/svnversioncontrol.h"
 
 namespace {
@@ -152,7 +153,8 @@ int main(int argc, char** argv) {
     // with Cancel, and a cancel closes the program as the user asked.
     const std::string svn = ConfiguredSvnProgram();
     std::optional<brimlow::TComparison> comparison = brimlow::ReadComparisonWaiting(
-        args[0] + " - filecomparer", [&](const brimlow::TCancel& cancel) {
+        brimlow::ShownQName(args[0].toStdString()) + " - filecomparer",
+        [&](const brimlow::TCancel& cancel) {
             return brimlow::CompareRequested(args[1].toStdString(), args[0].toStdString(), *request,
                                              svn, cancel);
         });

@@ -12,7 +12,7 @@
 #include "ui/dialogs/linedialogs.h"
 #include "ui/dialogs/repositorybrowser.h"
 #include "ui/mainform.h"
-#include "ui/shownqname.h"
+#include "desktop/shownqname.h"
 
 namespace brimlow {
 

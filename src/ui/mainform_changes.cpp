@@ -37,7 +37,7 @@
 #include "ui/images.h"
 #include "ui/mainform.h"
 #include "ui/sharesplitter.h"
-#include "ui/shownqname.h"
+#include "desktop/shownqname.h"
 #include "ui/uitext.h"
 
 namespace brimlow {

@@ -23,7 +23,7 @@
 #include "ui/dialogs/linedialogs.h"
 #include "ui/historymodel.h"
 #include "ui/mainform.h"
-#include "ui/shownqname.h"
+#include "desktop/shownqname.h"
 
 namespace brimlow {
 

@@ -15,7 +15,7 @@
 #include "svn/repositoryline.h"
 #include "svn/svndocuments.h"
 #include "ui/mainform.h"
-#include "ui/shownqname.h"
+#include "desktop/shownqname.h"
 
 namespace brimlow {
 

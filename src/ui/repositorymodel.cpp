@@ -6,7 +6,7 @@
 #include "core/showntext.h"
 #include "desktop/desktopsupport.h"
 #include "ui/images.h"
-#include "ui/shownqname.h"
+#include "desktop/shownqname.h"
 
 namespace brimlow {
 

@@ -140,5 +140,16 @@ TEST_F(ConflictViewTest, ATreeConflictIsToldInWords) {
               "A  +    gone.txt\n");
 }
 
+// A name that would reorder the text around it is shown escaped in the title
+// and the view's words, while svn still gets it as it is.
+TEST_F(ConflictViewTest, ANameIsShownEscaped) {
+    const std::string name = "evil\u202Etxt.exe";
+    test::MakeTextConflict(Box, {name});
+    auto form = Open(name);
+    ASSERT_EQ(form->ConflictCount(), 3);
+    EXPECT_EQ(form->windowTitle(), "evil\\u202Etxt.exe - conflict");
+    EXPECT_EQ(form->windowTitle().indexOf(QChar(0x202E)), -1);
+}
+
 }  // namespace
 }  // namespace brimlow

@@ -21,7 +21,7 @@
 #include "desktop/desktopsupport.h"
 #include "desktop/named.h"
 #include "ui/historymodel.h"
-#include "ui/shownqname.h"
+#include "desktop/shownqname.h"
 
 namespace brimlow {
 

@@ -14,7 +14,7 @@
 #include "desktop/desktopsupport.h"
 #include "desktop/named.h"
 #include "ui/repositorymodel.h"
-#include "ui/shownqname.h"
+#include "desktop/shownqname.h"
 
 namespace brimlow {
 

@@ -1,4 +1,4 @@
-#include "ui/shownqname.h"
+#include "desktop/shownqname.h"
 
 #include <string>
 
