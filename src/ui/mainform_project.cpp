@@ -19,6 +19,7 @@
 #include "base/pathtext.h"
 #include "desktop/desktopsupport.h"
 #include "desktop/named.h"
+#include "desktop/shownqname.h"
 #include "masks/ignoreplan.h"
 #include "svn/svnversioncontrol.h"
 #include "ui/ignorequestion.h"
@@ -451,14 +452,13 @@ void ApplyIgnorePlan(TSVNVersionControl& vc, const TIgnorePlan& plan) {
         const TIgnoreSet& set = plan.Sets[done];
         std::string reason;
         if (!vc.SetIgnoreValue(set.Path, set.Value.toStdString(), reason)) {
-            vc.Outcome.Fail(
-                Tr("svn did not change the masks of %1: %2 (the masks of %3 of %4 "
-                   "folders were changed before; the others are as they were)")
-                    .arg(QString::fromStdString(set.Path), QString::fromStdString(reason))
-                    .arg(done)
-                    .arg(plan.Sets.size())
-                    .toStdString(),
-                {reason});
+            vc.Outcome.Fail(Tr("svn did not change the masks of %1: %2 (the masks of %3 of %4 "
+                               "folders were changed before; the others are as they were)")
+                                .arg(ShownQName(set.Path), QString::fromStdString(reason))
+                                .arg(done)
+                                .arg(plan.Sets.size())
+                                .toStdString(),
+                            {reason});
             return;
         }
     }

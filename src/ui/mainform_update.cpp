@@ -7,6 +7,7 @@
 
 #include "core/showntext.h"
 #include "desktop/desktopsupport.h"
+#include "desktop/shownqname.h"
 #include "svn/svnconflict.h"
 #include "ui/blameform.h"
 #include "ui/dialogs/newprojectdialog.h"
@@ -68,7 +69,7 @@ bool TBrimlowMainForm::LaunchBlame(const TBlameQuery& query, TBlameForm* window)
         Tr("Reading the blame, please wait"),
         [result, query](TSVNVersionControl& vc) { *result = vc.Blame(query); },
         [this, result, target = QPointer<TBlameForm>(window)](const TOperationOutcome& outcome) {
-            const QString shown = QString::fromStdString(result->Query.Path);
+            const QString shown = ShownQName(result->Query.Path);
             ReportOutcome(Tr("Blame"), outcome, Tr("Blame of %1").arg(shown), false);
             if (target) {
                 target->ShowResult(std::move(*result));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -104,6 +105,14 @@ TEST_F(ShownNamesTest, TheCommitListAndTheLogsShowNamesEscapedAndSvnGetsThemWhol
     const std::string console = Text(Form().Memo2);
     EXPECT_NE(console.find(RtlShown), std::string::npos) << console;
     EXPECT_FALSE(HoldsRawControls(console + Text(Form().Memo1)));
+}
+
+TEST_F(ShownNamesTest, TheStatusBarSaysWhyNothingIsDoneWithTheNameEscaped) {
+    test::ClickRow(Form().localView, "line\\nbreak.txt");
+    Form().mnuLocalToRemote->trigger();
+    const std::string status = Form().lblStatus->text().toStdString();
+    EXPECT_NE(status.find("\"line\\nbreak.txt\""), std::string::npos) << status;
+    EXPECT_EQ(status.find('\n'), std::string::npos) << status;
 }
 
 }  // namespace
