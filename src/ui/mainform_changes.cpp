@@ -27,6 +27,7 @@
 #include "core/countguard.h"
 #include "desktop/desktopsupport.h"
 #include "desktop/named.h"
+#include "desktop/shownqname.h"
 #include "masks/filemask.h"
 #include "svn/conflictmarkers.h"
 #include "svn/svnversioncontrol.h"
@@ -37,7 +38,6 @@
 #include "ui/images.h"
 #include "ui/mainform.h"
 #include "ui/sharesplitter.h"
-#include "desktop/shownqname.h"
 #include "ui/uitext.h"
 
 namespace brimlow {
@@ -549,9 +549,9 @@ void TBrimlowMainForm::SayWhatDoesNothing(const std::vector<TFileStatus*>& recor
     for (const TFileStatus* record : records) {
         std::string why = WhyNothingIsDone(project, *record);
         if (!why.empty()) {
-            ShowStatus(Tr("Nothing will be done for \"%1\": %2.")
-                           .arg(QString::fromStdString(record->Path), Tr(why)),
-                       false);
+            ShowStatus(
+                Tr("Nothing will be done for \"%1\": %2.").arg(ShownQName(record->Path), Tr(why)),
+                false);
             return;
         }
     }
