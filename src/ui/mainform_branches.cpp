@@ -9,10 +9,10 @@
 
 #include "core/showntext.h"
 #include "desktop/desktopsupport.h"
+#include "desktop/shownqname.h"
 #include "ui/dialogs/linedialogs.h"
 #include "ui/dialogs/repositorybrowser.h"
 #include "ui/mainform.h"
-#include "desktop/shownqname.h"
 
 namespace brimlow {
 

@@ -20,10 +20,10 @@
 #include "core/changedpaths.h"
 #include "desktop/desktopsupport.h"
 #include "desktop/named.h"
+#include "desktop/shownqname.h"
 #include "ui/dialogs/linedialogs.h"
 #include "ui/historymodel.h"
 #include "ui/mainform.h"
-#include "desktop/shownqname.h"
 
 namespace brimlow {
 

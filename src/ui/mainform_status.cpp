@@ -12,10 +12,10 @@
 #include "core/showntext.h"
 #include "desktop/desktopsupport.h"
 #include "desktop/named.h"
+#include "desktop/shownqname.h"
 #include "svn/repositoryline.h"
 #include "svn/svndocuments.h"
 #include "ui/mainform.h"
-#include "desktop/shownqname.h"
 
 namespace brimlow {
 

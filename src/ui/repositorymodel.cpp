@@ -5,8 +5,8 @@
 
 #include "core/showntext.h"
 #include "desktop/desktopsupport.h"
-#include "ui/images.h"
 #include "desktop/shownqname.h"
+#include "ui/images.h"
 
 namespace brimlow {
 

@@ -20,8 +20,8 @@
 #include "core/showntext.h"
 #include "desktop/desktopsupport.h"
 #include "desktop/named.h"
-#include "ui/historymodel.h"
 #include "desktop/shownqname.h"
+#include "ui/historymodel.h"
 
 namespace brimlow {
 

@@ -13,8 +13,8 @@
 #include "core/showntext.h"
 #include "desktop/desktopsupport.h"
 #include "desktop/named.h"
-#include "ui/repositorymodel.h"
 #include "desktop/shownqname.h"
+#include "ui/repositorymodel.h"
 
 namespace brimlow {
 
