@@ -55,6 +55,16 @@ void AppendFacts(std::string& out, const TItemFacts& facts) {
     AppendLock(out, facts);
 }
 
+// The item's path on disk as a member, written from its two parts.
+void AppendFullPath(std::string& out, const TFileStatus& item) {
+    out.append(",\"fullPath\":\"");
+    if (item.Root) {
+        AppendJsonText(out, *item.Root);
+        AppendJsonText(out, item.Path);
+    }
+    out += '"';
+}
+
 void PrintStatus(const TFileStatusList& list, bool json) {
     if (!json) {
         for (const auto& item : list) {
@@ -75,8 +85,7 @@ void PrintStatus(const TFileStatusList& list, bool json) {
     for (const auto& item : list) {
         out.append(separator).append("{\"path\":");
         AppendJsonString(out, item->Path);
-        out.append(",\"fullPath\":");
-        AppendJsonString(out, item->FullPath);
+        AppendFullPath(out, *item);
         out.append(",\"isDirectory\":").append(JsonBool(item->IsDirectory));
         out.append(stateFields[static_cast<int>(item->State)]);
         AppendFacts(out, item->Facts);

@@ -283,9 +283,7 @@ bool TFolderCache::IsSubFolder(std::string_view folder, std::string_view name) {
 }
 
 TStatusReader::TStatusReader(const std::string& projectPath, TFileStatusList& list)
-    : Root(EndsInSeparator(projectPath) ? projectPath : projectPath + "/"),
-      List(list),
-      FirstNew(list.size()) {}
+    : Root(MakeRootPath(projectPath)), List(list), FirstNew(list.size()) {}
 
 void TStatusReader::Add(std::string_view path, const TStatusWords& words) {
     Locked = Locked || words.WcLocked == "true";
@@ -293,11 +291,9 @@ void TStatusReader::Add(std::string_view path, const TStatusWords& words) {
         RefusedPaths.emplace_back(path);
         return;
     }
-    std::string fullPath;
-    fullPath.reserve(Root.size() + path.size());
-    fullPath.append(Root).append(path);
+    std::string_view fullPath = EntryPath.assign(*Root).append(path);
     std::string_view folder = ParentPath(fullPath);
-    std::string_view name = std::string_view(fullPath).substr(folder.size() + 1);
+    std::string_view name = fullPath.substr(folder.size() + 1);
     if (!Folders.FolderExists(folder)) {
         // Its folder is gone, so is the item; a record of that folder is still a folder.
         GoneParents.emplace(ParentPath(path));
@@ -316,7 +312,7 @@ void TStatusReader::Add(std::string_view path, const TStatusWords& words) {
     }
     record->State = ClassifyFacts(facts, isFolder);
     record->Path = path;
-    record->FullPath = std::move(fullPath);
+    record->Root = Root;
     record->IsDirectory = isFolder;
     if (IsSvnConflict(words)) {
         Conflicts.emplace_back(path);

@@ -137,7 +137,7 @@ public:
     void MarkAddedAncestors();
 
 private:
-    std::string Root;
+    TRootPath Root;
     TFileStatusList& List;
     std::size_t FirstNew;
     TFolderCache Folders;
@@ -149,6 +149,7 @@ private:
     bool Locked = false;
     bool ReposAsked = false;
     std::vector<std::string> RefusedPaths;
+    std::string EntryPath;  // the entry's path on disk, kept from entry to entry
 };
 
 }  // namespace brimlow

@@ -93,7 +93,7 @@ TEST_F(StatusScanTest, EveryStateFromARealWorkingCopy) {
         ASSERT_NE(found, nullptr) << path << " missing\n" << Log;
         EXPECT_EQ(found->State, item.State) << path;
         EXPECT_EQ(found->IsDirectory, item.IsDirectory) << path;
-        EXPECT_EQ(found->FullPath, Box.Local + "/" + path);
+        EXPECT_EQ(found->FullPath(), Box.Local + "/" + path);
         EXPECT_EQ(found->Action, TFileAction::faNone);
     }
     for (const char* dropped : test::DroppedPaths) {
@@ -122,8 +122,8 @@ TEST_F(StatusScanTest, AppendsToTheListAndAcceptsATrailingSeparator) {
     List.push_back(std::make_unique<TFileStatus>());
     ASSERT_TRUE(Scan(Box.Local + "/"));
     ASSERT_EQ(List.size(), 3u);
-    EXPECT_EQ(Find("readme.txt")->FullPath, Box.Local + "/readme.txt");
-    EXPECT_EQ(Find(".")->FullPath, Box.Local + "/.");
+    EXPECT_EQ(Find("readme.txt")->FullPath(), Box.Local + "/readme.txt");
+    EXPECT_EQ(Find(".")->FullPath(), Box.Local + "/.");
     EXPECT_TRUE(Find(".")->IsDirectory);
 }
 
