@@ -174,7 +174,7 @@ void WriteReply(int fd, std::string_view reply) {
 // as it comes.
 constexpr int OutputPipeSize = 1 << 20;
 // How long output may gather in the pipe before it is read.
-constexpr int GatherMilliseconds = 20;
+constexpr int GatherMilliseconds = 40;
 // Output is handed on in pieces of at most this size: a reader that does not
 // keep the output then needs no more memory than this, however much gathered.
 constexpr std::size_t PieceBytes = 64 << 10;
