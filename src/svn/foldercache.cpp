@@ -16,8 +16,10 @@ namespace brimlow {
 namespace {
 
 // Items inside a folder that holds no folders looked at one by one (a stat
-// each) before the folder is listed instead.
-constexpr int MostLooks = 16;
+// each) before the folder is listed instead. A stat costs about a tenth of
+// listing a folder of 100 files, and where every file has properties (such as
+// svn:eol-style) every item needs an answer: after a few the listing is cheaper.
+constexpr int MostLooks = 4;
 
 // The names of the folders inside `folder` (symbolic links followed), or none
 // when `folder` cannot be listed. Reads the listing into `buffer`, kept from

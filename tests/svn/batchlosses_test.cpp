@@ -87,10 +87,10 @@ TEST(BatchLosses, EveryStateActionAndKind) {
 }
 
 TEST(BatchLosses, ABatchNamesOnlyItsLosingItemsInOrder) {
-    TFileStatus kept{"kept.txt", "", false, S::fsChangedLocally, A::faUpload};
-    TFileStatus reverted{"reverted.txt", "", false, S::fsChangedLocally, A::faUpdateLocal};
-    TFileStatus overwritten{"theirs.txt", "", false, S::fsChangedRemotely, A::faUpload};
-    TFileStatus fetched{"fetched.txt", "", false, S::fsChangedRemotely, A::faUpdateLocal};
+    TFileStatus kept{"kept.txt", {}, false, S::fsChangedLocally, A::faUpload};
+    TFileStatus reverted{"reverted.txt", {}, false, S::fsChangedLocally, A::faUpdateLocal};
+    TFileStatus overwritten{"theirs.txt", {}, false, S::fsChangedRemotely, A::faUpload};
+    TFileStatus fetched{"fetched.txt", {}, false, S::fsChangedRemotely, A::faUpdateLocal};
     std::vector<TItemLoss> losses = BatchLosses({&kept, &reverted, &overwritten, &fetched});
     ASSERT_EQ(losses.size(), 2u);
     EXPECT_EQ(losses[0].Item, &reverted);
