@@ -6,7 +6,13 @@
 # Prints median wall times and their ratio (with the smallest and largest
 # ratio of one A and the B after it), Brimlow's own CPU time (getrusage of the
 # brimlow-cli process without its svn children) as a share of those children's
-# CPU time, and its peak resident memory against the status document.
+# CPU time (with the smallest and largest share of one run), and its peak
+# resident memory against the status document.
+#
+# With SCAN_PROFILE=1 (perf must be installed), one more run of A is recorded
+# with `perf record --no-inherit` (brimlow-cli alone, not svn) and where its own
+# CPU went is printed: by library, then the functions with the most samples
+# including what they call.
 #
 #   bench/scan.sh WC [RUNS] [BRIMLOW_CLI]
 set -euo pipefail
@@ -43,7 +49,18 @@ printf '%-48s %12.3f\n' "svn cleanup + svn st, median wall s" "$b"
 printf '%-48s %12.3f\n' "wall ratio brimlow / svn (target <= 1.05)" "$(echo "$a / $b" | bc -l)"
 printf '%-48s %12s\n' "  smallest-largest ratio of one pair" "$(ratios "$tmp/a.wall" "$tmp/b.wall" | spread)"
 printf '%-48s %12.1f\n' "brimlow own CPU, % of its svn children (<= 5)" "$(echo "100 * $self / $children" | bc -l)"
+printf '%-48s %12s\n' "  smallest-largest share of one run, %" "$(awk '{printf "%.2f\n", 100 * $1 / $2}' "$tmp/a.times" | spread)"
 printf '%-48s %12s\n' "  own CPU s / svn children CPU s, medians" "$self / $children"
 printf '%-48s %12.1f\n' "brimlow peak memory, MB" "$(echo "$rss / 1024" | bc -l)"
 printf '%-48s %12.1f\n' "  limit: 3 x document + 80 MB" "$(echo "3 * $doc / 1048576 + 80" | bc -l)"
 printf '%-48s %12.2f\n' "  peak memory / status document" "$(echo "$rss * 1024 / $doc" | bc -l)"
+
+if [ "${SCAN_PROFILE:-0}" = 1 ]; then
+  perf record -q --no-inherit -F 2999 --call-graph dwarf,16384 -o "$tmp/perf.data" \
+    "$cli" status --json "$wc" >/dev/null 2>&1
+  echo "profile of brimlow-cli's own CPU (one run), by library:"
+  perf report -i "$tmp/perf.data" --no-children -g none --sort dso 2>/dev/null | grep -v '^#' | grep -v '^$' | head -8
+  echo "functions with the most samples, including what they call:"
+  perf report -i "$tmp/perf.data" --children -g none --sort sym 2>/dev/null |
+    grep -v '^#' | grep -v '^$' | grep -v 'inlined\|std::\|_start\|main$' | head -40
+fi

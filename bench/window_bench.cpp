@@ -49,9 +49,10 @@ void MakeRecords(TFileStatusList& records, int count) {
                         S::fsPropsConflict};
     records.clear();
     records.reserve(std::size_t(count) + std::size_t(count) / 100 + 1);
-    auto add = [&records](std::string path, bool folder, S state) {
+    TRootPath root = MakeRootPath("/work/project");
+    auto add = [&records, &root](std::string path, bool folder, S state) {
         auto record = std::make_unique<TFileStatus>();
-        record->FullPath = "/work/project/" + path;
+        record->Root = root;
         record->Path = std::move(path);
         record->IsDirectory = folder;
         record->State = state;

@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <mutex>
 
 #include "base/environment.h"
@@ -173,7 +174,10 @@ void WriteReply(int fd, std::string_view reply) {
 // as it comes.
 constexpr int OutputPipeSize = 1 << 20;
 // How long output may gather in the pipe before it is read.
-constexpr int GatherMilliseconds = 20;
+constexpr int GatherMilliseconds = 40;
+// Output is handed on in pieces of at most this size: a reader that does not
+// keep the output then needs no more memory than this, however much gathered.
+constexpr std::size_t PieceBytes = 64 << 10;
 
 // Bytes waiting in a pipe right now.
 int Available(int fd) {
@@ -184,10 +188,12 @@ int Available(int fd) {
     return count;
 }
 
-// Reads everything waiting in `fd` and appends it to `buffer`, which grows by
-// doubling from 1024 bytes. Returns the number of bytes read; 0 means end of file.
-std::size_t ReadAvailable(int fd, std::string& buffer) {
-    std::size_t count = std::max(Available(fd), 1);
+// Reads what waits in `fd`, at most `limit` bytes, and appends it to `buffer`,
+// which grows by doubling from 1024 bytes. Returns the number of bytes read; 0
+// means end of file.
+std::size_t ReadAvailable(int fd, std::string& buffer,
+                          std::size_t limit = std::numeric_limits<std::size_t>::max()) {
+    std::size_t count = std::clamp<std::size_t>(Available(fd), 1, limit);
     std::size_t used = buffer.size();
     if (buffer.capacity() < used + count) {
         std::size_t capacity = std::max<std::size_t>(buffer.capacity(), 1024);
@@ -279,19 +285,32 @@ void CallHandler(const TProcessTextEvent& handler, std::string_view text, TRunSt
     }
 }
 
-// Reads one piece of standard output; false at end of file.
-bool ReadOutput(TRunState& state) {
+// Reads one piece of standard output; 0 at end of file.
+std::size_t ReadOutputPiece(TRunState& state) {
     if (!state.KeepOutput) {
         state.Output.clear();
     }
     std::size_t before = state.Output.size();
-    std::size_t got = ReadAvailable(state.Out.Read.Fd, state.Output);
-    state.Gather = state.CanGather && got > 0 && got < static_cast<std::size_t>(OutputPipeSize / 2);
-    if (got == 0) {
-        return false;
+    std::size_t got = ReadAvailable(state.Out.Read.Fd, state.Output, PieceBytes);
+    if (got > 0) {
+        CallHandler(state.OnOutput, std::string_view(state.Output).substr(before, got), state,
+                    false);
     }
-    CallHandler(state.OnOutput, std::string_view(state.Output).substr(before, got), state, false);
-    return true;
+    return got;
+}
+
+// Reads what waits in standard output now, piece by piece; false at end of file.
+bool ReadOutput(TRunState& state) {
+    const std::size_t waiting = static_cast<std::size_t>(Available(state.Out.Read.Fd));
+    std::size_t total = 0;
+    std::size_t got = 0;
+    do {
+        got = ReadOutputPiece(state);
+        total += got;
+    } while (got > 0 && total < waiting && !state.Abort);
+    state.Gather =
+        state.CanGather && total > 0 && total < static_cast<std::size_t>(OutputPipeSize / 2);
+    return total > 0;
 }
 
 // Reads one piece of standard error for the prompt handler; false at end of file.

@@ -39,6 +39,7 @@ std::shared_ptr<TCancelToken> InterruptToken() {
 void SetUpBackEnd(TSVNVersionControl& vc, TPlainCallback& callback, const TOptions& options,
                   const std::string& dir, TConsoleSink console) {
     vc.ShareCancelToken(InterruptToken());
+    callback.ConsoleShown = static_cast<bool>(console);
     callback.OnLog = [console = std::move(console)](TPlainCallback*, const std::string& text,
                                                     bool toConsole) {
         if (!toConsole) {

@@ -43,13 +43,12 @@ inline bool WordNeedsJsonEscape(std::uint64_t word) {
            hasZeroByte(word ^ ('\\' * ones));
 }
 
-// Appends `text` (UTF-8) to `out` as a JSON string literal, quotes included.
-// A byte that is not part of valid UTF-8 (a binary property value) becomes
-// U+FFFD, written "\\ufffd", so the output is always valid JSON. Runs of plain
-// characters are found eight at a time and appended whole: this runs for every
-// path of a scan's output.
-inline void AppendJsonString(std::string& out, std::string_view text) {
-    out += '"';
+// Appends `text` (UTF-8) to `out` as the inside of a JSON string literal,
+// without its quotes. A byte that is not part of valid UTF-8 (a binary property
+// value) becomes U+FFFD, written "\\ufffd", so the output is always valid JSON.
+// Runs of plain characters are found eight at a time and appended whole: this
+// runs for every path of a scan's output.
+inline void AppendJsonText(std::string& out, std::string_view text) {
     std::size_t plain = 0;  // where the run of characters that need no escape began
     std::size_t i = 0;
     while (i < text.size()) {
@@ -101,6 +100,12 @@ inline void AppendJsonString(std::string& out, std::string_view text) {
         }
     }
     out.append(text.substr(plain));
+}
+
+// Appends `text` (UTF-8) to `out` as a JSON string literal, quotes included.
+inline void AppendJsonString(std::string& out, std::string_view text) {
+    out += '"';
+    AppendJsonText(out, text);
     out += '"';
 }
 

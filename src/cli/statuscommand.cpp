@@ -1,8 +1,11 @@
 // brimlow-cli status: every item of the working copy with svn's facts about it.
 #include <array>
+#include <charconv>
+#include <cstdint>
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "cli/cli.h"
 #include "cli/json.h"
@@ -33,26 +36,81 @@ void AppendLock(std::string& out, const TItemFacts& facts) {
     out.append(",\"here\":").append(JsonBool(here)).append("}");
 }
 
-// What svn says of the item; the texts only when the item has them.
-void AppendFacts(std::string& out, const TItemFacts& facts) {
-    AppendMember(out, "item", ItemStatusWord(facts.Item));
-    AppendMember(out, "props", ItemStatusWord(facts.Props));
-    AppendMember(out, "reposItem", ItemStatusWord(facts.ReposItem));
-    AppendMember(out, "reposProps", ItemStatusWord(facts.ReposProps));
-    out.append(",\"copied\":").append(JsonBool(facts.Copied));
-    out.append(",\"switched\":").append(JsonBool(facts.Switched));
-    out.append(",\"treeConflict\":").append(JsonBool(facts.TreeConflicted));
-    out.append(",\"revision\":").append(std::to_string(facts.Revision));
-    out.append(",\"commitRevision\":").append(std::to_string(facts.CommitRevision));
-    AppendMember(out, "commitAuthor", facts.CommitAuthor);
-    for (auto [name, text] :
-         {std::pair{"movedFrom", &facts.MovedFrom()}, std::pair{"movedTo", &facts.MovedTo()},
-          std::pair{"changelist", &facts.ChangeList()}}) {
-        if (!text->empty()) {
-            AppendMember(out, name, *text);
-        }
+// Texts a scan's records share, escaped once: the members that follow from
+// the state, those that follow from svn's status words and flags (a scan's
+// items share a handful of combinations), and the root of the full paths.
+struct TSharedJson {
+    std::array<std::string, FileStateCount> States;
+    std::unordered_map<std::uint32_t, std::string> Words;
+    const std::string* Root = nullptr;
+    std::string RootText;
+};
+
+const std::string& StateMembers(TSharedJson& shared, TFileState state) {
+    std::string& members = shared.States[static_cast<std::size_t>(state)];
+    if (members.empty()) {
+        members = ",\"state\":" + JsonString(FileStateName(state)) +
+                  ",\"stateText\":" + JsonString(FileStateText(state));
     }
-    AppendLock(out, facts);
+    return members;
+}
+
+const std::string& WordMembers(TSharedJson& shared, const TItemFacts& facts) {
+    auto byte = [](auto value) { return static_cast<std::uint32_t>(value); };
+    const std::uint32_t key = byte(facts.Item) | byte(facts.Props) << 4 |
+                              byte(facts.ReposItem) << 8 | byte(facts.ReposProps) << 12 |
+                              byte(facts.Copied) << 16 | byte(facts.Switched) << 17 |
+                              byte(facts.TreeConflicted) << 18;
+    std::string& members = shared.Words[key];
+    if (members.empty()) {
+        AppendMember(members, "item", ItemStatusWord(facts.Item));
+        AppendMember(members, "props", ItemStatusWord(facts.Props));
+        AppendMember(members, "reposItem", ItemStatusWord(facts.ReposItem));
+        AppendMember(members, "reposProps", ItemStatusWord(facts.ReposProps));
+        members.append(",\"copied\":").append(JsonBool(facts.Copied));
+        members.append(",\"switched\":").append(JsonBool(facts.Switched));
+        members.append(",\"treeConflict\":").append(JsonBool(facts.TreeConflicted));
+    }
+    return members;
+}
+
+void AppendNumber(std::string& out, std::string_view name, std::int32_t number) {
+    char digits[16];
+    auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    out.append(",\"").append(name).append("\":").append(digits, end);
+}
+
+// What svn says of the item; the texts only when the item has them.
+void AppendFacts(std::string& out, TSharedJson& shared, const TItemFacts& facts) {
+    out.append(WordMembers(shared, facts));
+    AppendNumber(out, "revision", facts.Revision);
+    AppendNumber(out, "commitRevision", facts.CommitRevision);
+    AppendMember(out, "commitAuthor", facts.CommitAuthor);
+    if (facts.Rare) {
+        for (auto [name, text] :
+             {std::pair{"movedFrom", &facts.MovedFrom()}, std::pair{"movedTo", &facts.MovedTo()},
+              std::pair{"changelist", &facts.ChangeList()}}) {
+            if (!text->empty()) {
+                AppendMember(out, name, *text);
+            }
+        }
+        AppendLock(out, facts);
+    }
+}
+
+// The item's path on disk as a member, written from its two parts.
+void AppendFullPath(std::string& out, TSharedJson& shared, const TFileStatus& item) {
+    out.append(",\"fullPath\":\"");
+    if (item.Root) {
+        if (shared.Root != item.Root.get()) {
+            shared.Root = item.Root.get();
+            shared.RootText.clear();
+            AppendJsonText(shared.RootText, *item.Root);
+        }
+        out.append(shared.RootText);
+        AppendJsonText(out, item.Path);
+    }
+    out += '"';
 }
 
 void PrintStatus(const TFileStatusList& list, bool json) {
@@ -63,23 +121,16 @@ void PrintStatus(const TFileStatusList& list, bool json) {
         return;
     }
     // Built in blocks without a string per field: a scan may hold 100,000 records.
-    // What follows the paths depends only on the state, so it is written once.
-    std::array<std::string, FileStateCount> stateFields;
-    for (int state = 0; state < FileStateCount; ++state) {
-        auto value = static_cast<TFileState>(state);
-        stateFields[state] = ",\"state\":" + JsonString(FileStateName(value)) +
-                             ",\"stateText\":" + JsonString(FileStateText(value));
-    }
+    TSharedJson shared;
     std::string out = "[";
     const char* separator = "\n";
     for (const auto& item : list) {
         out.append(separator).append("{\"path\":");
         AppendJsonString(out, item->Path);
-        out.append(",\"fullPath\":");
-        AppendJsonString(out, item->FullPath);
+        AppendFullPath(out, shared, *item);
         out.append(",\"isDirectory\":").append(JsonBool(item->IsDirectory));
-        out.append(stateFields[static_cast<int>(item->State)]);
-        AppendFacts(out, item->Facts);
+        out.append(StateMembers(shared, item->State));
+        AppendFacts(out, shared, item->Facts);
         out.append("}");
         separator = ",\n";
         WriteBlock(out, std::cout);

@@ -1,5 +1,7 @@
 #include "core/filestatus.h"
 
+#include "base/pathtext.h"
+#include "core/blockpool.h"
 #include "core/markedtext.h"
 
 namespace brimlow {
@@ -49,6 +51,61 @@ std::string_view FileStateName(TFileState state) {
 
 std::string_view FileActionName(TFileAction action) {
     return ActionNames.at(static_cast<std::size_t>(action));
+}
+
+namespace {
+
+// Records outlive every static object (a list may be dropped at exit), so the
+// pool is never destroyed.
+TBlockPool& RecordPool() {
+    static auto* pool = new TBlockPool(sizeof(TFileStatus));
+    return *pool;
+}
+
+// Under AddressSanitizer every record comes from the system's allocator, so
+// that a record used after it was dropped is caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool Pooled = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool Pooled = false;
+#else
+constexpr bool Pooled = true;
+#endif
+#else
+constexpr bool Pooled = true;
+#endif
+
+}  // namespace
+
+TRootPath MakeRootPath(std::string_view folder) {
+    std::string root(folder);
+    if (!EndsInSeparator(root)) {
+        root += PathSeparator;
+    }
+    return std::make_shared<const std::string>(std::move(root));
+}
+
+std::string TFileStatus::FullPath() const {
+    if (!Root) {
+        return {};
+    }
+    std::string full;
+    full.reserve(Root->size() + Path.size());
+    return full.append(*Root).append(Path);
+}
+
+// A class derived from TFileStatus, of another size, takes the usual way.
+void* TFileStatus::operator new(std::size_t size) {
+    return Pooled && size == sizeof(TFileStatus) ? RecordPool().Allocate() : ::operator new(size);
+}
+
+void TFileStatus::operator delete(void* record, std::size_t size) noexcept {
+    if (Pooled && size == sizeof(TFileStatus)) {
+        RecordPool().Free(record);
+    } else {
+        ::operator delete(record, size);
+    }
 }
 
 TFileAction EffectiveAction(TFileState /*state*/, TFileAction requested) {

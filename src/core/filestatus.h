@@ -50,16 +50,30 @@ std::string_view FileActionText(TFileAction action);
 std::string_view FileStateName(TFileState state);
 std::string_view FileActionName(TFileAction action);
 
+// The folder the paths of records are relative to, ending in a separator;
+// one text shared by the records of a scan.
+using TRootPath = std::shared_ptr<const std::string>;
+// `folder` as a TRootPath: a separator is added when it does not end in one.
+TRootPath MakeRootPath(std::string_view folder);
+
 // One working-copy item. Texts are UTF-8. State is the word the lists show,
 // derived from Facts; what a batch does with the item is decided from Facts.
+// Records live in a pool of their own: a scan makes them by the hundred
+// thousand, and its memory is then fetched from the system in large pieces.
 class TFileStatus {
 public:
-    std::string Path;      // relative to the working-copy root, "." for the root
-    std::string FullPath;  // root + one separator + Path
+    std::string Path;  // relative to Root, "." for the root itself
+    TRootPath Root;    // the working-copy root; none for a record not made by a scan
     bool IsDirectory = false;
     TFileState State = TFileState::fsNoChanges;
     TFileAction Action = TFileAction::faNone;
     TItemFacts Facts;
+
+    // Root followed by Path: the item on disk; "" without a Root.
+    std::string FullPath() const;
+
+    static void* operator new(std::size_t size);
+    static void operator delete(void* record, std::size_t size) noexcept;
 };
 
 // A list that owns its records; producers only append.

@@ -35,6 +35,9 @@ public:
     // A piece of text shown exactly as received; ToConsole selects the console
     // (command echoes and svn's output) over the operation log.
     virtual void Log(const std::string& text, bool toConsole) = 0;
+    // Whether console text reaches anyone: a back end need not prepare what
+    // nobody sees (svn's output may run to many megabytes).
+    virtual bool ShowsConsole() const { return true; }
     virtual void AskText(const std::string& prompt, std::string& answer, bool& ok) = 0;
     // True when an answer was given; the answer travels in `result`.
     virtual bool AskDialog(const TDialogDescription& description,
@@ -53,8 +56,10 @@ public:
                        TDialogResult&)>
         OnAskDialog;
     std::function<void(TPlainCallback*, const std::string&, float)> OnProgress;
+    bool ConsoleShown = true;  // whether OnLog shows console text
 
     void Log(const std::string& text, bool toConsole) override;
+    bool ShowsConsole() const override { return ConsoleShown; }
     void AskText(const std::string& prompt, std::string& answer, bool& ok) override;
     bool AskDialog(const TDialogDescription& description, const std::vector<std::string>& buttons,
                    TDialogResult& result) override;

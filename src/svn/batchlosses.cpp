@@ -29,8 +29,8 @@ bool Plans(const TOperationPlan& plan, std::string_view operation) {
 // The user's side of a conflict svn recorded is kept while the file still holds
 // svn's markers: the user's own version from before the update is committed.
 bool OwnVersionCommitted(const TFileStatus& item, const TOperationPlan& plan) {
-    return !item.FullPath.empty() && Plans(plan, SvnOp::ResolveKeep) &&
-           KeepMineResolve(item.FullPath) == SvnOp::ResolveMine;
+    return item.Root && Plans(plan, SvnOp::ResolveKeep) &&
+           KeepMineResolve(item.FullPath()) == SvnOp::ResolveMine;
 }
 
 }  // namespace

@@ -1,15 +1,9 @@
 #include "svn/statusclassifier.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <charconv>
 
-#include "base/ownedfd.h"
 #include "base/pathtext.h"
 #include "svn/wcpath.h"
 
@@ -139,33 +133,13 @@ std::shared_ptr<TRareFacts> RareFactsOf(const TStatusWords& words) {
     return rare;
 }
 
-// The names of the folders inside `folder` (symbolic links followed), or none
-// when `folder` cannot be listed. Reads the listing into `buffer`, kept from
-// folder to folder, and uses d_type to save a stat per name.
-std::optional<TTextSet> ListFolders(const std::string& folder, std::vector<char>& buffer) {
-    TOwnedFd listing(
-        ::open(folder.empty() ? "/" : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (listing.Fd < 0) {
-        return std::nullopt;
-    }
-    const int fd = listing.Fd;
-    TTextSet names;
-    ssize_t got;
-    while ((got = ::getdents64(fd, buffer.data(), buffer.size())) > 0) {
-        for (ssize_t at = 0; at < got;) {
-            const auto* item = reinterpret_cast<const dirent64*>(buffer.data() + at);
-            bool isDir = item->d_type == DT_DIR;
-            if (item->d_type == DT_LNK || item->d_type == DT_UNKNOWN) {
-                struct stat info {};
-                isDir = ::fstatat(fd, item->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
-            }
-            if (isDir) {
-                names.emplace(item->d_name);
-            }
-            at += item->d_reclen;
-        }
-    }
-    return names;
+// Whether the item may be a symbolic link on disk. svn vouches for a versioned
+// item it found on disk as it recorded it ("normal" or "modified": a link in
+// place of a file or folder is "obstructed") that has no properties (a link svn
+// keeps has svn:special).
+bool MayBeLink(const TItemFacts& facts) {
+    bool asRecorded = facts.Item == I::isNormal || facts.Item == I::isModified;
+    return !asRecorded || facts.Props != I::isNone;
 }
 
 }  // namespace
@@ -260,32 +234,8 @@ TFileState ClassifyFacts(const TItemFacts& facts, bool isFolder) {
     return MixedChanges(state, facts);
 }
 
-const std::optional<TTextSet>& TFolderCache::Listing(std::string_view folder) {
-    if (LastListing != nullptr && folder == LastFolder) {
-        return *LastListing;
-    }
-    auto found = Listings.find(folder);
-    if (found == Listings.end()) {
-        found = Listings.emplace(folder, ListFolders(std::string(folder), Buffer)).first;
-    }
-    LastFolder = folder;
-    LastListing = &found->second;
-    return found->second;
-}
-
-bool TFolderCache::FolderExists(std::string_view folder) {
-    return Listing(folder).has_value();
-}
-
-bool TFolderCache::IsSubFolder(std::string_view folder, std::string_view name) {
-    const std::optional<TTextSet>& listing = Listing(folder);
-    return listing && !listing->empty() && listing->find(name) != listing->end();
-}
-
 TStatusReader::TStatusReader(const std::string& projectPath, TFileStatusList& list)
-    : Root(EndsInSeparator(projectPath) ? projectPath : projectPath + "/"),
-      List(list),
-      FirstNew(list.size()) {}
+    : Root(MakeRootPath(projectPath)), List(list), FirstNew(list.size()) {}
 
 void TStatusReader::Add(std::string_view path, const TStatusWords& words) {
     Locked = Locked || words.WcLocked == "true";
@@ -293,20 +243,18 @@ void TStatusReader::Add(std::string_view path, const TStatusWords& words) {
         RefusedPaths.emplace_back(path);
         return;
     }
-    std::string fullPath;
-    fullPath.reserve(Root.size() + path.size());
-    fullPath.append(Root).append(path);
+    std::string_view fullPath = EntryPath.assign(*Root).append(path);
     std::string_view folder = ParentPath(fullPath);
-    std::string_view name = std::string_view(fullPath).substr(folder.size() + 1);
     if (!Folders.FolderExists(folder)) {
         // Its folder is gone, so is the item; a record of that folder is still a folder.
         GoneParents.emplace(ParentPath(path));
         return;
     }
-    bool isFolder = Folders.IsSubFolder(folder, name);
     auto record = std::make_unique<TFileStatus>();
     record->Facts = FactsOf(words);
     TItemFacts& facts = record->Facts;
+    bool isFolder =
+        Folders.IsSubFolder(folder, fullPath.substr(folder.size() + 1), MayBeLink(facts));
     facts.ReposAsked = ReposAsked;
     facts.Kind = isFolder                                                   ? TNodeKind::nkDir
                  : facts.Item == I::isMissing || facts.Item == I::isDeleted ? TNodeKind::nkUnknown
@@ -316,7 +264,7 @@ void TStatusReader::Add(std::string_view path, const TStatusWords& words) {
     }
     record->State = ClassifyFacts(facts, isFolder);
     record->Path = path;
-    record->FullPath = std::move(fullPath);
+    record->Root = Root;
     record->IsDirectory = isFolder;
     if (IsSvnConflict(words)) {
         Conflicts.emplace_back(path);

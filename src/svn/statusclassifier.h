@@ -1,6 +1,5 @@
-// The decision table that gives a status entry its state, the folder cache the
-// scan uses to ask the disk about folders, and the reader that turns status
-// entries into records.
+// The decision table that gives a status entry its state, and the reader that
+// turns status entries into records.
 #pragma once
 
 #include <functional>
@@ -12,6 +11,8 @@
 #include <vector>
 
 #include "core/filestatus.h"
+#include "svn/foldercache.h"
+#include "svn/textset.h"
 
 namespace brimlow {
 
@@ -73,38 +74,6 @@ TFileState ClassifyStatus(const TStatusWords& words, bool isFolder);
 // The same decision from the facts of an item.
 TFileState ClassifyFacts(const TItemFacts& facts, bool isFolder);
 
-// Hashes texts so that sets and maps of strings can be searched with views.
-struct TTextHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const {
-        return std::hash<std::string_view>()(text);
-    }
-};
-using TTextSet = std::unordered_set<std::string, TTextHash, std::equal_to<>>;
-
-// Answers "is this an existing folder?" for the items of one scan with one
-// directory listing per folder instead of one stat per item.
-class TFolderCache {
-public:
-    TFolderCache() = default;
-    TFolderCache(const TFolderCache&) = delete;  // LastListing points into Listings
-    TFolderCache& operator=(const TFolderCache&) = delete;
-
-    // Whether `folder` (no trailing separator) exists as a folder.
-    bool FolderExists(std::string_view folder);
-    // Whether `name` inside `folder` exists as a folder (symbolic links followed).
-    bool IsSubFolder(std::string_view folder, std::string_view name);
-
-private:
-    // The names of the folders inside a folder; none when it is not one.
-    const std::optional<TTextSet>& Listing(std::string_view folder);
-    std::unordered_map<std::string, std::optional<TTextSet>, TTextHash, std::equal_to<>> Listings;
-    // The last folder asked about: a status document lists a folder's items together.
-    std::string LastFolder;
-    const std::optional<TTextSet>* LastListing = nullptr;
-    std::vector<char> Buffer = std::vector<char>(64 * 1024);  // for directory listings
-};
-
 // Turns the entries of one status document into records appended to a list:
 // the state from the decision table, entries whose folder is gone dropped, and
 // folders marked. An entry whose path does not lead into the working copy
@@ -137,7 +106,7 @@ public:
     void MarkAddedAncestors();
 
 private:
-    std::string Root;
+    TRootPath Root;
     TFileStatusList& List;
     std::size_t FirstNew;
     TFolderCache Folders;
@@ -149,6 +118,7 @@ private:
     bool Locked = false;
     bool ReposAsked = false;
     std::vector<std::string> RefusedPaths;
+    std::string EntryPath;  // the entry's path on disk, kept from entry to entry
 };
 
 }  // namespace brimlow

@@ -2,27 +2,24 @@
 
 #include <pugixml.hpp>
 
+#include <array>
+
 namespace brimlow {
 
 namespace {
 
-// Reads a "lock" child of `status`; false when there is none.
-bool ReadLock(const pugi::xml_node& status, TLockWords& lock) {
-    pugi::xml_node node = status.child("lock");
-    if (node.type() != pugi::node_element) {
-        return false;
-    }
+// Reads a "lock" element.
+void ReadLock(const pugi::xml_node& node, TLockWords& lock) {
     lock.Token = node.child_value("token");
     lock.Owner = node.child_value("owner");
     lock.Comment = node.child_value("comment");
     lock.Created = node.child_value("created");
-    return true;
 }
 
 // The attributes of "wc-status" in one walk: svn writes them in no fixed order.
 // The walk runs from the last attribute back, so a repeated attribute counts as
 // its first occurrence, as in a lookup by name.
-void ReadWorkingStatus(const pugi::xml_node& wc, TStatusWords& words) {
+void ReadWorkingAttributes(const pugi::xml_node& wc, TStatusWords& words) {
     for (pugi::xml_attribute attribute = wc.last_attribute(); attribute;
          attribute = attribute.previous_attribute()) {
         std::string_view name = attribute.name();
@@ -47,23 +44,63 @@ void ReadWorkingStatus(const pugi::xml_node& wc, TStatusWords& words) {
             words.MovedTo = value;
         }
     }
-    if (pugi::xml_node commit = wc.child("commit"); commit.type() == pugi::node_element) {
-        words.CommitRevision = commit.attribute("revision").value();
-        words.CommitAuthor = commit.child_value("author");
+}
+
+// For each name in `names`, the first child of `node` of that name, as
+// node.child(name) finds it: `read` is called with it when it is an element.
+// One walk over the children instead of one per name: this runs for every item
+// of a scan. The names are literals.
+template <std::size_t N, class TRead>
+void ReadFirstChildren(const pugi::xml_node& node, const std::array<std::string_view, N>& names,
+                       TRead read) {
+    std::array<bool, N> seen{};
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        std::string_view name = child.name();
+        for (std::size_t i = 0; i < N; ++i) {
+            if (!seen[i] && name == names[i]) {
+                seen[i] = true;
+                if (child.type() == pugi::node_element) {
+                    read(i, child);
+                }
+                break;
+            }
+        }
     }
-    words.HasHereLock = ReadLock(wc, words.HereLock);
+}
+
+void ReadWorkingStatus(const pugi::xml_node& wc, TStatusWords& words) {
+    ReadWorkingAttributes(wc, words);
+    ReadFirstChildren(wc, std::array<std::string_view, 2>{"commit", "lock"},
+                      [&words](std::size_t which, const pugi::xml_node& child) {
+                          if (which == 0) {
+                              words.CommitRevision = child.attribute("revision").value();
+                              words.CommitAuthor = child.child_value("author");
+                          } else {
+                              words.HasHereLock = true;
+                              ReadLock(child, words.HereLock);
+                          }
+                      });
+}
+
+void ReadRepositoryStatus(const pugi::xml_node& repos, TStatusWords& words) {
+    words.ReposItem = repos.attribute("item").value();
+    words.ReposProps = repos.attribute("props").value();
+    if (pugi::xml_node lock = repos.child("lock"); lock.type() == pugi::node_element) {
+        words.HasReposLock = true;
+        ReadLock(lock, words.ReposLock);
+    }
 }
 
 TStatusWords WordsOf(const pugi::xml_node& entry, const pugi::xml_node& list) {
     TStatusWords words;
-    if (pugi::xml_node wc = entry.child("wc-status"); wc.type() == pugi::node_element) {
-        ReadWorkingStatus(wc, words);
-    }
-    if (pugi::xml_node repos = entry.child("repos-status"); repos.type() == pugi::node_element) {
-        words.ReposItem = repos.attribute("item").value();
-        words.ReposProps = repos.attribute("props").value();
-        words.HasReposLock = ReadLock(repos, words.ReposLock);
-    }
+    ReadFirstChildren(entry, std::array<std::string_view, 2>{"wc-status", "repos-status"},
+                      [&words](std::size_t which, const pugi::xml_node& child) {
+                          if (which == 0) {
+                              ReadWorkingStatus(child, words);
+                          } else {
+                              ReadRepositoryStatus(child, words);
+                          }
+                      });
     if (std::string_view(list.name()) == "changelist") {
         words.ChangeList = list.attribute("name").value();
     }

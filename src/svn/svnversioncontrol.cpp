@@ -101,7 +101,9 @@ void TSVNVersionControl::OutputReceived(std::string_view text, bool& /*abort*/, 
         lines = CountLineBreaks(text);
         LineCount += lines;
     }
-    Callback->Log(EchoStream.Feed(text), true);
+    if (Callback->ShowsConsole()) {
+        Callback->Log(EchoStream.Feed(text), true);
+    }
     if (lines > 0) {
         Callback->Progress(std::string(),
                            static_cast<float>(LineCount) / static_cast<float>(TotalWeight));

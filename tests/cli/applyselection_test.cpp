@@ -20,7 +20,7 @@ TFileStatusList Scan(const std::vector<TItem>& items) {
     for (const TItem& item : items) {
         auto record = std::make_unique<TFileStatus>();
         record->Path = item.Path;
-        record->FullPath = std::string("/wc/") + item.Path;
+        record->Root = MakeRootPath("/wc");
         record->State = item.State;
         list.push_back(std::move(record));
     }

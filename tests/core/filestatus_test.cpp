@@ -87,7 +87,8 @@ TEST(FileStatusTest, FreshRecordsAreEmptyAndAskForNoAction) {
     EXPECT_EQ(status.State, TFileState::fsNoChanges);
     EXPECT_FALSE(status.IsDirectory);
     EXPECT_TRUE(status.Path.empty());
-    EXPECT_TRUE(status.FullPath.empty());
+    EXPECT_EQ(status.Root, nullptr);
+    EXPECT_TRUE(status.FullPath().empty());
 
     const TChangeLog log;
     EXPECT_TRUE(log.Revision.empty() && log.Author.empty() && log.Date.empty() &&

@@ -87,10 +87,10 @@ TEST(BatchLosses, EveryStateActionAndKind) {
 }
 
 TEST(BatchLosses, ABatchNamesOnlyItsLosingItemsInOrder) {
-    TFileStatus kept{"kept.txt", "", false, S::fsChangedLocally, A::faUpload};
-    TFileStatus reverted{"reverted.txt", "", false, S::fsChangedLocally, A::faUpdateLocal};
-    TFileStatus overwritten{"theirs.txt", "", false, S::fsChangedRemotely, A::faUpload};
-    TFileStatus fetched{"fetched.txt", "", false, S::fsChangedRemotely, A::faUpdateLocal};
+    TFileStatus kept{"kept.txt", {}, false, S::fsChangedLocally, A::faUpload};
+    TFileStatus reverted{"reverted.txt", {}, false, S::fsChangedLocally, A::faUpdateLocal};
+    TFileStatus overwritten{"theirs.txt", {}, false, S::fsChangedRemotely, A::faUpload};
+    TFileStatus fetched{"fetched.txt", {}, false, S::fsChangedRemotely, A::faUpdateLocal};
     std::vector<TItemLoss> losses = BatchLosses({&kept, &reverted, &overwritten, &fetched});
     ASSERT_EQ(losses.size(), 2u);
     EXPECT_EQ(losses[0].Item, &reverted);
@@ -149,14 +149,15 @@ TEST(BatchLosses, SvnsConflictMarkersInTheFileNameTheUsersOwnVersion) {
     test::TTempDir dir;
     TFileStatus item = WithFacts(S::fsConflict, A::faUpload, false, TItemStatus::isConflicted,
                                  TItemStatus::isNone);
-    item.FullPath = dir.Path() + "/f";
-    test::WriteFile(item.FullPath, "<<<<<<< .mine\nmine\n=======\ntheirs\n>>>>>>> .r2\n");
+    item.Root = MakeRootPath(dir.Path());
+    item.Path = "f";
+    test::WriteFile(item.FullPath(), "<<<<<<< .mine\nmine\n=======\ntheirs\n>>>>>>> .r2\n");
     EXPECT_EQ(WhatWouldBeLost(item), lossOwnVersionCommitted);
     item.Action = A::faRemoveRemote;
     EXPECT_EQ(WhatWouldBeLost(item), lossOwnVersionCommitted);
     // the user merged by hand: that file is committed over the newer version
     item.Action = A::faUpload;
-    test::WriteFile(item.FullPath, "mine and theirs\n");
+    test::WriteFile(item.FullPath(), "mine and theirs\n");
     EXPECT_EQ(WhatWouldBeLost(item), lossNewerRepository);
     const auto& kinds = LossKinds();
     auto own = std::find_if(kinds.begin(), kinds.end(), [](const TLossKind& kind) {

@@ -2,10 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
-#include "support/svnsandbox.h"
-
 namespace brimlow {
 namespace {
 
@@ -162,24 +158,6 @@ TEST(ClassifyStatusTest, FactsKeepEveryWordOfTheEntry) {
         auto status = static_cast<TItemStatus>(i);
         EXPECT_EQ(ItemStatusOf(ItemStatusWord(status)), status) << ItemStatusWord(status);
     }
-}
-
-TEST(ClassifyStatusTest, FolderCacheAnswersFromOneListingPerFolder) {
-    test::TTempDir dir;
-    std::filesystem::create_directories(dir.Path() + "/sub/deeper");
-    test::WriteFile(dir.Path() + "/file.txt", "x");
-    std::filesystem::create_directory_symlink(dir.Path() + "/sub", dir.Path() + "/link");
-
-    TFolderCache cache;
-    EXPECT_TRUE(cache.FolderExists(dir.Path()));
-    EXPECT_TRUE(cache.IsSubFolder(dir.Path(), "sub"));
-    EXPECT_TRUE(cache.IsSubFolder(dir.Path(), "link"));
-    EXPECT_TRUE(cache.IsSubFolder(dir.Path(), "."));
-    EXPECT_FALSE(cache.IsSubFolder(dir.Path(), "file.txt"));
-    EXPECT_FALSE(cache.IsSubFolder(dir.Path(), "absent"));
-    EXPECT_FALSE(cache.FolderExists(dir.Path() + "/absent"));
-    EXPECT_FALSE(cache.IsSubFolder(dir.Path() + "/absent", "x"));
-    EXPECT_FALSE(cache.FolderExists(dir.Path() + "/file.txt"));
 }
 
 }  // namespace

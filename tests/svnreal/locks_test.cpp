@@ -148,7 +148,7 @@ protected:
         batch.Vc.KeepLocks = keepLocks;
         TFileStatus record;
         record.Path = "readme.txt";
-        record.FullPath = Box.Local + "/readme.txt";
+        record.Root = MakeRootPath(Box.Local);
         record.State = TFileState::fsChangedLocally;
         record.Action = TFileAction::faUpload;
         batch.Vc.BeginChanges();

@@ -93,7 +93,7 @@ TEST_F(StatusScanTest, EveryStateFromARealWorkingCopy) {
         ASSERT_NE(found, nullptr) << path << " missing\n" << Log;
         EXPECT_EQ(found->State, item.State) << path;
         EXPECT_EQ(found->IsDirectory, item.IsDirectory) << path;
-        EXPECT_EQ(found->FullPath, Box.Local + "/" + path);
+        EXPECT_EQ(found->FullPath(), Box.Local + "/" + path);
         EXPECT_EQ(found->Action, TFileAction::faNone);
     }
     for (const char* dropped : test::DroppedPaths) {
@@ -122,9 +122,49 @@ TEST_F(StatusScanTest, AppendsToTheListAndAcceptsATrailingSeparator) {
     List.push_back(std::make_unique<TFileStatus>());
     ASSERT_TRUE(Scan(Box.Local + "/"));
     ASSERT_EQ(List.size(), 3u);
-    EXPECT_EQ(Find("readme.txt")->FullPath, Box.Local + "/readme.txt");
-    EXPECT_EQ(Find(".")->FullPath, Box.Local + "/.");
+    EXPECT_EQ(Find("readme.txt")->FullPath(), Box.Local + "/readme.txt");
+    EXPECT_EQ(Find(".")->FullPath(), Box.Local + "/.");
     EXPECT_TRUE(Find(".")->IsDirectory);
+}
+
+// A folder that holds no folders is not listed: its items are files unless
+// what svn says of them leaves room for a symbolic link. Each link to a folder
+// svn can report there is still a folder.
+TEST_F(StatusScanTest, LinksToFoldersInAFolderWithoutFoldersAreFolders) {
+    namespace fs = std::filesystem;
+    fs::create_directories(Box.Local + "/target");
+    fs::create_directories(Box.Local + "/leaf");
+    for (const char* file : {"plain.txt", "replaced.txt", "withprops.txt"}) {
+        Box.Write(Box.Local, std::string("leaf/") + file, "text\n");
+    }
+    fs::create_directory_symlink("../target", Box.Local + "/leaf/versioned");
+    Box.CommitAll(Box.Local, "a folder with files and a link");
+    Box.Svn(Box.Local, {"propset", "-q", "p", "v", "leaf/withprops.txt"});
+    fs::remove(Box.Local + "/leaf/replaced.txt");
+    fs::create_directory_symlink("../target", Box.Local + "/leaf/replaced.txt");
+    fs::create_directory_symlink("../target", Box.Local + "/leaf/added");
+    Box.Svn(Box.Local, {"add", "-q", "leaf/added"});
+    fs::create_directory_symlink("../target", Box.Local + "/leaf/unversioned");
+    Box.Write(Box.Local, "leaf/plain.txt", "edited\n");
+
+    ASSERT_TRUE(Scan(Box.Local)) << Log;
+    for (const char* path : {"leaf/versioned", "leaf/replaced.txt", "leaf/added",
+                             "leaf/unversioned", "leaf", "target"}) {
+        ASSERT_NE(Find(path), nullptr) << path;
+        EXPECT_TRUE(Find(path)->IsDirectory) << path;
+    }
+    for (const char* path : {"leaf/plain.txt", "leaf/withprops.txt"}) {
+        ASSERT_NE(Find(path), nullptr) << path;
+        EXPECT_FALSE(Find(path)->IsDirectory) << path;
+    }
+}
+
+// Where no console shows svn's output, the document is not turned into console text.
+TEST_F(StatusScanTest, NoConsoleTextWhereNoConsoleShowsIt) {
+    Callback.ConsoleShown = false;
+    ASSERT_TRUE(Scan(Box.Local)) << Log;
+    EXPECT_THAT(Console, Not(HasSubstr("<?xml")));
+    EXPECT_EQ(List.size(), 2u);
 }
 
 TEST_F(StatusScanTest, NonAsciiNamesWorkUnderAPlainCLocale) {
