@@ -9,8 +9,12 @@
 
 #include "core/showntext.h"
 #include "desktop/desktopsupport.h"
-#include "ui/dialogs/linedialogs.h"
+#include "ui/dialogs/branchtagdialog.h"
+#include "ui/dialogs/historylinedialog.h"
+#include "ui/dialogs/linepicker.h"
+#include "ui/dialogs/mergedialog.h"
 #include "ui/dialogs/repositorybrowser.h"
+#include "ui/dialogs/switchdialog.h"
 #include "ui/mainform.h"
 #include "ui/shownqname.h"
 

@@ -24,10 +24,13 @@
 #include "support/guitest.h"
 #include "svn/svnaccess.h"
 #include "ui/changelistmodel.h"
+#include "ui/dialogs/branchtagdialog.h"
 #include "ui/dialogs/certificatedialog.h"
-#include "ui/dialogs/linedialogs.h"
+#include "ui/dialogs/linepicker.h"
+#include "ui/dialogs/mergedialog.h"
 #include "ui/dialogs/repositorybrowser.h"
 #include "ui/dialogs/signindialog.h"
+#include "ui/dialogs/switchdialog.h"
 
 namespace brimlow {
 namespace {
