@@ -371,7 +371,7 @@ TProcessResult RunProcess(const TProcessRun& run) {
     TPipe in, out, err;
     bool canGather = ::fcntl(out.Read.Fd, F_SETPIPE_SZ, OutputPipeSize) >= OutputPipeSize;
     TChild child(
-        Spawn(run.Program.empty() ? "svn" : run.Program, run.Args, run.WorkDir, in, out, err));
+        Spawn(run.Program, run.Args, run.WorkDir, in, out, err));
     in.Read.Close();
     out.Write.Close();
     err.Write.Close();

@@ -63,7 +63,7 @@ void SetProcessDebugSink(TProcessDebugSink sink);
 struct TProcessRun {
     std::string WorkDir;                    // the child's working folder; "" for the current one
     std::vector<std::string> Args;          // each one argument after the program's name
-    std::string Program;                    // looked up in PATH; "svn" when empty
+    std::string Program;                    // a name looked up in PATH, or a path
     TProcessTextEvent OnOutput;             // standard output, piece by piece; may be empty
     TProcessTextEvent OnPrompt;             // standard error, piece by piece; may answer
     const TCancelToken* Cancel = nullptr;   // stops the run once cancelled; none when null

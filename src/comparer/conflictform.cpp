@@ -338,7 +338,7 @@ void TConflictForm::Say(const QString& text) {
 std::unique_ptr<TSVNVersionControl> TConflictForm::Svn() const {
     auto vc = std::make_unique<TSVNVersionControl>();
     vc->SetProjectPath(ProjectFolder.toStdString());
-    vc->SvnExe = SvnProgram.empty() ? "svn" : SvnProgram;
+    vc->SvnExe = SvnProgram;
     return vc;
 }
 

@@ -18,6 +18,7 @@
 #include "svn/svnargs.h"
 #include "svn/svnlocks.h"
 #include "svn/svnoperations.h"
+#include "svn/svnprogram.h"
 
 namespace brimlow {
 
@@ -146,7 +147,7 @@ public:
     // MaxErrorOutput bytes.
     std::string ErrorOutput;
     static constexpr std::size_t MaxErrorOutput = 64 * 1024;
-    std::string SvnExe = "svn";
+    std::string SvnExe{DefaultSvnProgram};  // run as SvnProgramToRun(SvnExe)
     int ExitStatus = 0;  // of the last svn command
     std::string CredentialReply;
     bool AcceptUnverifiedCertificates = false;

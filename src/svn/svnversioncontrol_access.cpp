@@ -5,6 +5,7 @@
 
 #include "core/markedtext.h"
 #include "svn/svnaccesssession.h"
+#include "svn/svnprogram.h"
 #include "svn/svnversioncontrol.h"
 
 namespace brimlow {
@@ -91,7 +92,7 @@ std::string TSVNVersionControl::RunWithInput(const TSvnArgs& args,
     ExitStatus = 0;
     TProcessResult result = RunProcess({.WorkDir = ProjectPath,
                                         .Args = args.Argv(),
-                                        .Program = SvnExe,
+                                        .Program = SvnProgramToRun(SvnExe),
                                         .OnOutput = onOutput,
                                         .OnPrompt = onPrompt,
                                         .Cancel = CancelToken.get(),
