@@ -141,9 +141,9 @@ TConflictForm::TConflictForm(const QString& path, const QString& projectFolder,
          {QKeySequence(QKeySequence::Close), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
         connect(new QShortcut(keys, this), &QShortcut::activated, this, &QWidget::close);
     }
-    if (!Conflict.Error.empty()) {
+    if (!Conflict.Reason.empty()) {
         Say(Tr("The conflict of %1 cannot be read:\n%2")
-                .arg(path, QString::fromStdString(Conflict.Error)));
+                .arg(path, QString::fromStdString(Conflict.Reason)));
     } else if (!Conflict.Record.Any()) {
         Say(Tr("svn holds no conflict on %1.").arg(path));
     } else if (Conflict.Text) {

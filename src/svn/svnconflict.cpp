@@ -236,7 +236,7 @@ TItemConflict ReadItemConflict(TSVNVersionControl& vc, const std::string& path) 
         std::string output;
         vc.RunSvn(TSvnArgs("info --xml --depth empty").Path(path), false, output);
         if (vc.ExitStatus != 0) {
-            item.Error = StripTrailingLineBreaks(vc.ErrorOutput);
+            item.Reason = StripTrailingLineBreaks(vc.ErrorOutput);
             return item;
         }
         item.Record = ReadConflictRecord(output);
@@ -253,7 +253,7 @@ TItemConflict ReadItemConflict(TSVNVersionControl& vc, const std::string& path) 
                                      SourceProperties(vc, record.Right));
         }
     } catch (const std::exception& error) {
-        item.Error = error.what();
+        item.Reason = error.what();
     }
     return item;
 }

@@ -142,8 +142,8 @@ void TMergeDialog::ShowPreview(const TMergePreview& preview) {
     if (!preview.Result.Ok()) {
         // The merge may still be tried: svn then says again why not, with
         // Update Project at hand.
-        memoPreview->setPlainText(Tr(preview.Result.Message) + "\n" +
-                                  QString::fromStdString(ShownText(preview.Result.SvnReason)));
+        memoPreview->setPlainText(Tr(preview.Result.Reason) + "\n" +
+                                  QString::fromStdString(ShownText(preview.Result.SvnErrors)));
         btnMerge->setEnabled(rbAllRevisions->isChecked() || !Revisions().empty());
         return;
     }
