@@ -5,7 +5,7 @@
 #include "app/settingslocation.h"
 #include "app/translation.h"
 #include "base/pocatalog.h"
-#include "core/markedtext.h"
+#include "base/markedtext.h"
 
 namespace brimlow {
 

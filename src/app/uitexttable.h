@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "base/pocatalog.h"
-#include "core/markedtext.h"
+#include "base/markedtext.h"
 
 namespace brimlow {
 

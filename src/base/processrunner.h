@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/markedtext.h"
 #include "base/ownedfd.h"
 
 namespace brimlow {
@@ -23,7 +24,7 @@ public:
 // Raised when a run was cancelled through its TCancelToken.
 class EProcessCancelled : public std::runtime_error {
 public:
-    EProcessCancelled() : std::runtime_error("the operation was cancelled") {}
+    EProcessCancelled() : std::runtime_error(TrNoop("the operation was cancelled")) {}
 };
 
 // Lets another thread, or a signal handler, stop a running child: the runner

@@ -12,7 +12,7 @@
 #include "base/linebreaks.h"
 #include "base/texttranslator.h"
 #include "core/hugepages.h"
-#include "core/markedtext.h"
+#include "base/markedtext.h"
 #include "svn/fileversion.h"
 
 namespace fs = std::filesystem;
@@ -65,13 +65,13 @@ TWorkingFile OpenWorkingFile(const std::string& fileName) {
         return file;
     }
     if (fs::is_directory(fileName, error)) {
-        file.Reason = "it is a folder";
+        file.Reason = TrNoop("it is a folder");
         return file;
     }
     errno = 0;
     std::ifstream in(fileName, std::ios::binary);
     if (!in) {
-        file.Reason = errno != 0 ? std::strerror(errno) : "it cannot be opened";
+        file.Reason = errno != 0 ? std::strerror(errno) : TrNoop("it cannot be opened");
         return file;
     }
     file.Size = fs::file_size(fileName, error);
@@ -89,7 +89,7 @@ TWorkingFile OpenWorkingFile(const std::string& fileName) {
         file.Size = file.Content.size();
     }
     if (!read) {
-        file.Reason = "read error";
+        file.Reason = TrNoop("read error");
     }
     return file;
 }
@@ -279,7 +279,7 @@ TComparison CompareSides(const std::string& path, const TVersionSide& left,
     for (const TVersionSide* side : {&left, &right}) {
         if (!side->Read && !side->Absent) {
             return {Said(TrNoop("The %1 of %2 cannot be read:\n%3"),
-                         {side->Caption, path, StripTrailingLineBreaks(side->Reason)}),
+                         {side->Caption, path, TranslateText(StripTrailingLineBreaks(side->Reason))}),
                     {},
                     {},
                     {},
@@ -382,7 +382,7 @@ TComparison CompareWithBase(const std::string& projectFolder, const std::string&
                             const std::string& svnProgram, const TCancel& cancel) {
     TWorkingFile working = OpenWorkingFile(projectFolder + "/" + path);
     if (!working.Reason.empty()) {
-        return {Said(TrNoop("The working file %1 cannot be read: %2"), {path, working.Reason}),
+        return {Said(TrNoop("The working file %1 cannot be read: %2"), {path, TranslateText(working.Reason)}),
                 {},
                 {},
                 {}};
@@ -396,7 +396,7 @@ TComparison CompareWithBase(const std::string& projectFolder, const std::string&
             return WithBase(content);
         case TBaseResult::brFailed:
             return {Said(TrNoop("svn could not read the base version of %1:\n%2"),
-                         {path, StripTrailingLineBreaks(base.Reason)}),
+                         {path, TranslateText(StripTrailingLineBreaks(base.Reason))}),
                     {},
                     {},
                     {}};

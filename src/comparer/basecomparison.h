@@ -9,7 +9,7 @@
 
 #include "comparer/linediff.h"
 #include "core/comparisonrequest.h"
-#include "core/markedtext.h"
+#include "base/markedtext.h"
 
 namespace brimlow {
 

@@ -143,7 +143,7 @@ TConflictForm::TConflictForm(const QString& path, const QString& projectFolder,
     }
     if (!Conflict.Reason.empty()) {
         Say(Tr("The conflict of %1 cannot be read:\n%2")
-                .arg(path, QString::fromStdString(Conflict.Reason)));
+                .arg(path, Tr(Conflict.Reason)));
     } else if (!Conflict.Record.Any()) {
         Say(Tr("svn holds no conflict on %1.").arg(path));
     } else if (Conflict.Text) {

@@ -1,6 +1,6 @@
 #include "core/filestatus.h"
 
-#include "core/markedtext.h"
+#include "base/markedtext.h"
 
 namespace brimlow {
 

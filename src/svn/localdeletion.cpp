@@ -14,7 +14,7 @@
 
 #include "base/ownedfd.h"
 #include "base/pathtext.h"
-#include "core/markedtext.h"
+#include "base/markedtext.h"
 #include "svn/trash.h"
 
 namespace brimlow {

@@ -8,7 +8,7 @@
 #include <unordered_map>
 
 #include "base/linebreaks.h"
-#include "core/markedtext.h"
+#include "base/markedtext.h"
 #include "svn/svnversioncontrol.h"
 
 namespace brimlow {

@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "base/linebreaks.h"
-#include "core/markedtext.h"
+#include "base/markedtext.h"
 #include "svn/conflictmarkers.h"
 #include "svn/svndocuments.h"
 #include "svn/svnversioncontrol.h"
@@ -98,7 +98,8 @@ constexpr TWords ReasonTexts[] = {
 std::string ReadFileText(const std::string& fileName) {
     std::ifstream in(fileName, std::ios::binary);
     if (!in) {
-        throw std::runtime_error("svn's copy " + fileName + " of the conflict cannot be read");
+        throw std::runtime_error(
+            FillText(TrNoop("svn's copy %1 of the conflict cannot be read"), {fileName}));
     }
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -154,7 +155,7 @@ TConflictRecord ReadConflictRecord(std::string_view infoDocument) {
     pugi::xml_document document;
     if (!document.load_buffer(infoDocument.data(), infoDocument.size()) ||
         !document.child("info")) {
-        throw ESvnXmlError("the info document cannot be read");
+        throw ESvnXmlError(TrNoop("the info document cannot be read"));
     }
     TConflictRecord record;
     pugi::xml_node entry = document.child("info").child("entry");

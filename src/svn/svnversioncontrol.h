@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/processrunner.h"
-#include "core/markedtext.h"
+#include "base/markedtext.h"
 #include "core/showntext.h"
 #include "core/versioncontrol.h"
 #include "svn/blameresult.h"

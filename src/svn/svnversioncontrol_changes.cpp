@@ -6,7 +6,7 @@
 
 #include "base/texttranslator.h"
 #include "core/itemlock.h"
-#include "core/markedtext.h"
+#include "base/markedtext.h"
 #include "core/showntext.h"
 #include "svn/localdeletion.h"
 #include "svn/svnversioncontrol.h"

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "base/processrunner.h"
-#include "core/markedtext.h"
+#include "base/markedtext.h"
 #include "svn/elementstream.h"
 #include "svn/svndocuments.h"
 #include "svn/svnversioncontrol.h"

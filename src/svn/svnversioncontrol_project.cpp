@@ -7,7 +7,7 @@
 #include "base/linebreaks.h"
 #include "base/processrunner.h"
 #include "base/texttranslator.h"
-#include "core/markedtext.h"
+#include "base/markedtext.h"
 #include "svn/svnversioncontrol.h"
 
 namespace fs = std::filesystem;

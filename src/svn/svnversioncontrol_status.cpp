@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "base/processrunner.h"
-#include "core/markedtext.h"
+#include "base/markedtext.h"
 #include "core/showntext.h"
 #include "svn/statusclassifier.h"
 #include "svn/statusstream.h"

@@ -117,7 +117,7 @@ TEST(SvnClientVersionTest, NoVersionComesWithItsReason) {
     };
     const TCase cases[] = {
         {dir.Path() + "/no-such-svn", "no-such-svn"},
-        {"false", "exit status 1 and printed no version"},
+        {"false", "printed no version and ended with exit status 1"},
         {test::WriteScript(dir.Path(), "complaining", "echo 'svn: E205000: no' >&2; exit 1\n"),
          "svn: E205000: no"},
     };

@@ -8,6 +8,7 @@
 
 #include "desktop/desktopsupport.h"
 #include "desktop/named.h"
+#include "svn/svnaccess.h"
 
 namespace brimlow {
 
@@ -22,12 +23,19 @@ TCertificateDialog::TCertificateDialog(QWidget* parent) : QDialog(parent) {
     // The box orders the buttons by their roles as the desktop does; Reject stays
     // the default, so Enter trusts nothing.
     auto* buttons = new QDialogButtonBox(this);
-    btnReject = Named(buttons->addButton(Tr("Reject"), QDialogButtonBox::RejectRole), "btnReject");
-    btnAcceptOnce =
-        Named(buttons->addButton(Tr("Accept once"), QDialogButtonBox::AcceptRole), "btnAcceptOnce");
-    btnAcceptPermanently =
-        Named(buttons->addButton(Tr("Accept permanently"), QDialogButtonBox::AcceptRole),
-              "btnAcceptPermanently");
+    const std::vector<std::string> captions = CertificateButtons();
+    auto caption = [&captions](TCertificateChoice choice) {
+        return Tr(captions[static_cast<std::size_t>(choice)]);
+    };
+    btnReject = Named(buttons->addButton(caption(TCertificateChoice::Reject),
+                                         QDialogButtonBox::RejectRole),
+                      "btnReject");
+    btnAcceptOnce = Named(buttons->addButton(caption(TCertificateChoice::AcceptOnce),
+                                             QDialogButtonBox::AcceptRole),
+                          "btnAcceptOnce");
+    btnAcceptPermanently = Named(buttons->addButton(caption(TCertificateChoice::AcceptPermanently),
+                                                    QDialogButtonBox::AcceptRole),
+                                 "btnAcceptPermanently");
     btnAcceptOnce->setAutoDefault(false);
     btnAcceptPermanently->setAutoDefault(false);
     btnReject->setDefault(true);
@@ -36,9 +44,13 @@ TCertificateDialog::TCertificateDialog(QWidget* parent) : QDialog(parent) {
     layout->addWidget(lblServer);
     layout->addWidget(memoDetails, 1);
     layout->addWidget(buttons);
-    connect(btnReject, &QPushButton::clicked, this, [this] { done(0); });
-    connect(btnAcceptOnce, &QPushButton::clicked, this, [this] { done(1); });
-    connect(btnAcceptPermanently, &QPushButton::clicked, this, [this] { done(2); });
+    for (auto [button, choice] : {std::pair{btnReject, TCertificateChoice::Reject},
+                                  std::pair{btnAcceptOnce, TCertificateChoice::AcceptOnce},
+                                  std::pair{btnAcceptPermanently,
+                                            TCertificateChoice::AcceptPermanently}}) {
+        connect(button, &QPushButton::clicked, this,
+                [this, choice] { done(static_cast<int>(choice)); });
+    }
     resize(560, 320);
 }
 
