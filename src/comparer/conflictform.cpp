@@ -310,7 +310,7 @@ bool TConflictForm::SaveResult() {
     try {
         WriteFileAtomically(fileName, result, mode);
     } catch (const EFileError& error) {
-        QMessageBox::critical(this, Tr("Not saved"), QString::fromStdString(error.what()));
+        QMessageBox::critical(this, Tr("Not saved"), Tr(error.what()));
         return false;
     }
     Unsaved = false;
