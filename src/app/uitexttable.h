@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "base/pocatalog.h"
 #include "base/markedtext.h"
+#include "base/pocatalog.h"
 
 namespace brimlow {
 

@@ -41,7 +41,8 @@ struct TPipe {
     TPipe() {
         int fds[2];
         if (::pipe2(fds, O_CLOEXEC) != 0) {
-            throw EProcessError(FillText(TrNoop("Cannot create a pipe: %1"), {std::strerror(errno)}));
+            throw EProcessError(
+                FillText(TrNoop("Cannot create a pipe: %1"), {std::strerror(errno)}));
         }
         Read = TOwnedFd(fds[0]);
         Write = TOwnedFd(fds[1]);
@@ -148,7 +149,8 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& args,
     int rc = ::posix_spawnp(&pid, program.c_str(), &setup.Actions, &setup.Attributes, argv.data(),
                             envp.data());
     if (rc != 0) {
-        throw EProcessError(FillText(TrNoop("Cannot run \"%1\": %2"), {program, std::strerror(rc)}));
+        throw EProcessError(
+            FillText(TrNoop("Cannot run \"%1\": %2"), {program, std::strerror(rc)}));
     }
     return pid;
 }
@@ -371,8 +373,7 @@ TProcessResult RunProcess(const TProcessRun& run) {
     }
     TPipe in, out, err;
     bool canGather = ::fcntl(out.Read.Fd, F_SETPIPE_SZ, OutputPipeSize) >= OutputPipeSize;
-    TChild child(
-        Spawn(run.Program, run.Args, run.WorkDir, in, out, err));
+    TChild child(Spawn(run.Program, run.Args, run.WorkDir, in, out, err));
     in.Read.Close();
     out.Write.Close();
     err.Write.Close();

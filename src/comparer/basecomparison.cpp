@@ -10,9 +10,9 @@
 #include <utility>
 
 #include "base/linebreaks.h"
+#include "base/markedtext.h"
 #include "base/texttranslator.h"
 #include "core/hugepages.h"
-#include "base/markedtext.h"
 #include "svn/fileversion.h"
 
 namespace fs = std::filesystem;
@@ -278,13 +278,14 @@ TComparison CompareSides(const std::string& path, const TVersionSide& left,
                          const TVersionSide& right, const TAbsentTexts& absent) {
     for (const TVersionSide* side : {&left, &right}) {
         if (!side->Read && !side->Absent) {
-            return {Said(TrNoop("The %1 of %2 cannot be read:\n%3"),
-                         {side->Caption, path, TranslateText(StripTrailingLineBreaks(side->Reason))}),
-                    {},
-                    {},
-                    {},
-                    left.Caption,
-                    right.Caption};
+            return {
+                Said(TrNoop("The %1 of %2 cannot be read:\n%3"),
+                     {side->Caption, path, TranslateText(StripTrailingLineBreaks(side->Reason))}),
+                {},
+                {},
+                {},
+                left.Caption,
+                right.Caption};
         }
     }
     if (left.Absent && right.Absent) {
@@ -382,7 +383,8 @@ TComparison CompareWithBase(const std::string& projectFolder, const std::string&
                             const std::string& svnProgram, const TCancel& cancel) {
     TWorkingFile working = OpenWorkingFile(projectFolder + "/" + path);
     if (!working.Reason.empty()) {
-        return {Said(TrNoop("The working file %1 cannot be read: %2"), {path, TranslateText(working.Reason)}),
+        return {Said(TrNoop("The working file %1 cannot be read: %2"),
+                     {path, TranslateText(working.Reason)}),
                 {},
                 {},
                 {}};

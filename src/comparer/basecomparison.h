@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "base/markedtext.h"
 #include "comparer/linediff.h"
 #include "core/comparisonrequest.h"
-#include "base/markedtext.h"
 
 namespace brimlow {
 

@@ -142,8 +142,7 @@ TConflictForm::TConflictForm(const QString& path, const QString& projectFolder,
         connect(new QShortcut(keys, this), &QShortcut::activated, this, &QWidget::close);
     }
     if (!Conflict.Reason.empty()) {
-        Say(Tr("The conflict of %1 cannot be read:\n%2")
-                .arg(path, Tr(Conflict.Reason)));
+        Say(Tr("The conflict of %1 cannot be read:\n%2").arg(path, Tr(Conflict.Reason)));
     } else if (!Conflict.Record.Any()) {
         Say(Tr("svn holds no conflict on %1.").arg(path));
     } else if (Conflict.Text) {

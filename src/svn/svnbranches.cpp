@@ -213,10 +213,10 @@ std::optional<std::string> TSvnBranches::ResolveLine(const std::string& word,
     failure.Outcome = TLineWorkOutcome::Refused;
     failure.SvnErrors.clear();  // what svn said of the last candidate only
     failure.Reason = candidates.empty()
-                          ? TrNoop(
-                                "This copy is not on trunk, a branch or a tag: name the line "
-                                "as ^/path or as a URL.")
-                          : FillText(TrNoop("There is no line %1 in the repository."), {word});
+                         ? TrNoop(
+                               "This copy is not on trunk, a branch or a tag: name the line "
+                               "as ^/path or as a URL.")
+                         : FillText(TrNoop("There is no line %1 in the repository."), {word});
     return std::nullopt;
 }
 
@@ -302,12 +302,12 @@ TLineWorkResult TSvnBranches::MakeCopy(TLineKind kind, const std::string& name,
     if (name.empty() || (here.Kind == TLineKind::Other && !explicitPath)) {
         return {.Outcome = TLineWorkOutcome::Refused,
                 .Reason = TrNoop("This copy is not on trunk, a branch or a tag: name the new "
-                                  "line as ^/path or as a URL.")};
+                                 "line as ^/path or as a URL.")};
     }
     if (source == TCopySource::WorkingCopy && !here.SubPath.empty()) {
         return {.Outcome = TLineWorkOutcome::Refused,
                 .Reason = TrNoop("This copy holds only a folder of its line: a new line is "
-                                  "copied from the repository, without local changes.")};
+                                 "copied from the repository, without local changes.")};
     }
     std::string target = explicitPath ? LineCandidates(name, place->Root, here).front()
                                       : LineUrl(place->Root, here, kind, name, false);

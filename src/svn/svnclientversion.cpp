@@ -22,10 +22,10 @@ TSvnClientVersion QuerySvnClientVersion(const std::string& svnProgram, const TCa
     }
     client.Reason = std::string(TrimBlanks(run.Errors));
     if (client.Reason.empty()) {
-        client.Reason = FillText(version.empty()
-                                     ? TrNoop("it printed no version and ended with exit status %1")
+        client.Reason =
+            FillText(version.empty() ? TrNoop("it printed no version and ended with exit status %1")
                                      : TrNoop("it ended with exit status %1"),
-                                 {std::to_string(run.ExitStatus)});
+                     {std::to_string(run.ExitStatus)});
     }
     return client;
 }

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "base/processrunner.h"
 #include "base/markedtext.h"
+#include "base/processrunner.h"
 #include "core/showntext.h"
 #include "core/versioncontrol.h"
 #include "svn/blameresult.h"
@@ -148,7 +148,7 @@ public:
     std::string ErrorOutput;
     static constexpr std::size_t MaxErrorOutput = 64 * 1024;
     std::string SvnExe{DefaultSvnProgram};  // run as SvnProgramToRun(SvnExe)
-    int ExitStatus = 0;  // of the last svn command
+    int ExitStatus = 0;                     // of the last svn command
     std::string CredentialReply;
     bool AcceptUnverifiedCertificates = false;
     std::string TrustServerCertFailures;

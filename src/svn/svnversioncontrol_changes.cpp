@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <optional>
 
+#include "base/markedtext.h"
 #include "base/texttranslator.h"
 #include "core/itemlock.h"
-#include "base/markedtext.h"
 #include "core/showntext.h"
 #include "svn/localdeletion.h"
 #include "svn/svnversioncontrol.h"

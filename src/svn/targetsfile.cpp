@@ -52,8 +52,8 @@ void TTargetsFile::AddPaths(TSvnArgs& args, const std::vector<std::string>& path
     std::string name = (std::filesystem::temp_directory_path() / "brimlow-targets-XXXXXX").string();
     TOwnedFd file(::mkostemp(name.data(), O_CLOEXEC));
     if (file.Fd < 0) {
-        throw std::runtime_error(
-            FillText(TrNoop("cannot make a list of files in %1: %2"), {name, std::strerror(errno)}));
+        throw std::runtime_error(FillText(TrNoop("cannot make a list of files in %1: %2"),
+                                          {name, std::strerror(errno)}));
     }
     FileName = name;
     bool written = WriteAll(file.Fd, lines);

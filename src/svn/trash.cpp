@@ -13,9 +13,9 @@
 
 #include "base/atomicfile.h"
 #include "base/environment.h"
+#include "base/markedtext.h"
 #include "base/ownedfd.h"
 #include "base/pathtext.h"
-#include "base/markedtext.h"
 #include "svn/trashcopy.h"
 
 namespace brimlow {

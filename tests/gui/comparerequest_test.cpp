@@ -74,8 +74,7 @@ TEST_F(CompareRequestTest, AnIncomingRowShowsTheColleaguesLinesBeforeTheUpdate) 
 
 TEST_F(CompareRequestTest, AddedAndRemovedInTheRepositorySayWhatTheUpdateDoes) {
     TComparison added = Compare("new file.txt", {K::ckIncoming, 0});
-    EXPECT_EQ(added.Note,
-              "new file.txt was added in the repository: an update brings every line.");
+    EXPECT_EQ(added.Note, "new file.txt was added in the repository: an update brings every line.");
     EXPECT_EQ(Lines(added.Working), std::vector<std::string>{"brand new"});
     TComparison removed = Compare("old.txt", {K::ckIncoming, 0});
     EXPECT_EQ(removed.Note, "old.txt was removed in the repository: an update removes it here.");
@@ -102,8 +101,7 @@ TEST_F(CompareRequestTest, ARevisionComparesTheFileWithTheRevisionBefore) {
     EXPECT_EQ(Lines(changed.Working), (std::vector<std::string>{"one", "two from the colleague"}));
     EXPECT_EQ(Compare("/new file.txt", {K::ckRevision, 3}).Note,
               "/new file.txt was added in revision 3.");
-    EXPECT_EQ(Compare("/old.txt", {K::ckRevision, 3}).Note,
-              "/old.txt was removed in revision 3.");
+    EXPECT_EQ(Compare("/old.txt", {K::ckRevision, 3}).Note, "/old.txt was removed in revision 3.");
     EXPECT_EQ(Lines(Compare("/readme.txt", {K::ckRevision, 1}).Working),
               std::vector<std::string>{"read me"});
 }

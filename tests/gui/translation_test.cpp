@@ -195,7 +195,8 @@ TEST_F(GermanWindowTest, ReasonsFromBelowTheWindowAreGerman) {
         const char* Shown;  // the start of the status bar's text
     };
     const TCase cases[] = {
-        {cannotStart, "Eigenschaft ändern fehlgeschlagen: \"/no/such/svn\" kann nicht gestartet werden: "},
+        {cannotStart,
+         "Eigenschaft ändern fehlgeschlagen: \"/no/such/svn\" kann nicht gestartet werden: "},
         {TrNoop("the operation stopped"),
          "Eigenschaft ändern fehlgeschlagen: der Vorgang wurde unterbrochen"},
         {FillText(TrNoop("sign-in needed for %1"), {"https://svn.example.org"}),

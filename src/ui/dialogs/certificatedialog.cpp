@@ -27,12 +27,12 @@ TCertificateDialog::TCertificateDialog(QWidget* parent) : QDialog(parent) {
     auto caption = [&captions](TCertificateChoice choice) {
         return Tr(captions[static_cast<std::size_t>(choice)]);
     };
-    btnReject = Named(buttons->addButton(caption(TCertificateChoice::Reject),
-                                         QDialogButtonBox::RejectRole),
-                      "btnReject");
-    btnAcceptOnce = Named(buttons->addButton(caption(TCertificateChoice::AcceptOnce),
-                                             QDialogButtonBox::AcceptRole),
-                          "btnAcceptOnce");
+    btnReject =
+        Named(buttons->addButton(caption(TCertificateChoice::Reject), QDialogButtonBox::RejectRole),
+              "btnReject");
+    btnAcceptOnce = Named(
+        buttons->addButton(caption(TCertificateChoice::AcceptOnce), QDialogButtonBox::AcceptRole),
+        "btnAcceptOnce");
     btnAcceptPermanently = Named(buttons->addButton(caption(TCertificateChoice::AcceptPermanently),
                                                     QDialogButtonBox::AcceptRole),
                                  "btnAcceptPermanently");
@@ -44,10 +44,10 @@ TCertificateDialog::TCertificateDialog(QWidget* parent) : QDialog(parent) {
     layout->addWidget(lblServer);
     layout->addWidget(memoDetails, 1);
     layout->addWidget(buttons);
-    for (auto [button, choice] : {std::pair{btnReject, TCertificateChoice::Reject},
-                                  std::pair{btnAcceptOnce, TCertificateChoice::AcceptOnce},
-                                  std::pair{btnAcceptPermanently,
-                                            TCertificateChoice::AcceptPermanently}}) {
+    for (auto [button, choice] :
+         {std::pair{btnReject, TCertificateChoice::Reject},
+          std::pair{btnAcceptOnce, TCertificateChoice::AcceptOnce},
+          std::pair{btnAcceptPermanently, TCertificateChoice::AcceptPermanently}}) {
         connect(button, &QPushButton::clicked, this,
                 [this, choice] { done(static_cast<int>(choice)); });
     }
