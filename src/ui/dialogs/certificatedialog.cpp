@@ -12,6 +12,21 @@
 
 namespace brimlow {
 
+namespace {
+
+// Adds the button of `choice`, captioned in the svn layer's words, which ends
+// `dialog` with that choice.
+QPushButton* AddChoice(QDialog* dialog, QDialogButtonBox* buttons, TCertificateChoice choice,
+                       QDialogButtonBox::ButtonRole role, const char* name) {
+    const std::string caption = CertificateButtons()[static_cast<std::size_t>(choice)];
+    QPushButton* button = Named(buttons->addButton(Tr(caption), role), name);
+    QObject::connect(button, &QPushButton::clicked, dialog,
+                     [dialog, choice] { dialog->done(static_cast<int>(choice)); });
+    return button;
+}
+
+}  // namespace
+
 TCertificateDialog::TCertificateDialog(QWidget* parent) : QDialog(parent) {
     Named(this, "CertificateDialog");
     setWindowTitle(Tr("Server certificate"));
@@ -23,19 +38,12 @@ TCertificateDialog::TCertificateDialog(QWidget* parent) : QDialog(parent) {
     // The box orders the buttons by their roles as the desktop does; Reject stays
     // the default, so Enter trusts nothing.
     auto* buttons = new QDialogButtonBox(this);
-    const std::vector<std::string> captions = CertificateButtons();
-    auto caption = [&captions](TCertificateChoice choice) {
-        return Tr(captions[static_cast<std::size_t>(choice)]);
-    };
-    btnReject =
-        Named(buttons->addButton(caption(TCertificateChoice::Reject), QDialogButtonBox::RejectRole),
-              "btnReject");
-    btnAcceptOnce = Named(
-        buttons->addButton(caption(TCertificateChoice::AcceptOnce), QDialogButtonBox::AcceptRole),
-        "btnAcceptOnce");
-    btnAcceptPermanently = Named(buttons->addButton(caption(TCertificateChoice::AcceptPermanently),
-                                                    QDialogButtonBox::AcceptRole),
-                                 "btnAcceptPermanently");
+    btnReject = AddChoice(this, buttons, TCertificateChoice::Reject, QDialogButtonBox::RejectRole,
+                          "btnReject");
+    btnAcceptOnce = AddChoice(this, buttons, TCertificateChoice::AcceptOnce,
+                              QDialogButtonBox::AcceptRole, "btnAcceptOnce");
+    btnAcceptPermanently = AddChoice(this, buttons, TCertificateChoice::AcceptPermanently,
+                                     QDialogButtonBox::AcceptRole, "btnAcceptPermanently");
     btnAcceptOnce->setAutoDefault(false);
     btnAcceptPermanently->setAutoDefault(false);
     btnReject->setDefault(true);
@@ -44,13 +52,6 @@ TCertificateDialog::TCertificateDialog(QWidget* parent) : QDialog(parent) {
     layout->addWidget(lblServer);
     layout->addWidget(memoDetails, 1);
     layout->addWidget(buttons);
-    for (auto [button, choice] :
-         {std::pair{btnReject, TCertificateChoice::Reject},
-          std::pair{btnAcceptOnce, TCertificateChoice::AcceptOnce},
-          std::pair{btnAcceptPermanently, TCertificateChoice::AcceptPermanently}}) {
-        connect(button, &QPushButton::clicked, this,
-                [this, choice] { done(static_cast<int>(choice)); });
-    }
     resize(560, 320);
 }
 
