@@ -421,7 +421,7 @@ TEST_F(FileComparerTest, ASlowReadCanBeCancelledAndAFailedOneSaysSvnsReason) {
         });
     ASSERT_TRUE(failed.has_value());
     EXPECT_EQ(
-        failed->Message,
+        failed->Note,
         "svn could not read the base version of readme.txt:\nsvn: E170013: Unable to connect");
 }
 
