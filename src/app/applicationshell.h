@@ -49,7 +49,8 @@ inline constexpr std::string_view SvnProgramKey = "SvnExe";
 
 // The svn program chosen in the preferences (SvnProgramSection, SvnProgramKey);
 // `defaultProgram` when the store has none. Both programs read it here.
-std::string ReadSvnProgram(const TSettingsIni& settings, std::string_view defaultProgram = "svn");
+std::string ReadSvnProgram(const TSettingsIni& settings,
+                           std::string_view defaultProgram = DefaultSvnProgram);
 // Stores `program` as the svn program chosen in the preferences.
 void WriteSvnProgram(TSettingsIni& settings, std::string_view program);
 

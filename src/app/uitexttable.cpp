@@ -4,8 +4,8 @@
 
 #include "app/settingslocation.h"
 #include "app/translation.h"
+#include "base/markedtext.h"
 #include "base/pocatalog.h"
-#include "core/markedtext.h"
 
 namespace brimlow {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/markedtext.h"
 #include "base/pocatalog.h"
-#include "core/markedtext.h"
 
 namespace brimlow {
 

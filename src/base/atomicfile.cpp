@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/markedtext.h"
 #include "base/ownedfd.h"
 
 namespace brimlow {
@@ -16,7 +17,7 @@ namespace brimlow {
 namespace {
 
 [[noreturn]] void Fail(const std::string& path, int error) {
-    throw EFileError("Cannot write \"" + path + "\": " + std::strerror(error));
+    throw EFileError(FillText(TrNoop("Cannot write \"%1\": %2"), {path, std::strerror(error)}));
 }
 
 // Where the bytes must go: the target of a symbolic link rather than the link, so

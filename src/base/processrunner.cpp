@@ -42,7 +42,8 @@ struct TPipe {
     TPipe() {
         int fds[2];
         if (::pipe2(fds, O_CLOEXEC) != 0) {
-            throw EProcessError(std::string("Cannot create a pipe: ") + std::strerror(errno));
+            throw EProcessError(
+                FillText(TrNoop("Cannot create a pipe: %1"), {std::strerror(errno)}));
         }
         Read = TOwnedFd(fds[0]);
         Write = TOwnedFd(fds[1]);
@@ -129,7 +130,8 @@ public:
 void CheckWorkDir(const std::string& workDir) {
     struct stat info {};
     if (!workDir.empty() && (::stat(workDir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))) {
-        throw EProcessError("Cannot run the program in \"" + workDir + "\": no such folder");
+        throw EProcessError(
+            FillText(TrNoop("Cannot run the program in \"%1\": no such folder"), {workDir}));
     }
 }
 
@@ -148,7 +150,8 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& args,
     int rc = ::posix_spawnp(&pid, program.c_str(), &setup.Actions, &setup.Attributes, argv.data(),
                             envp.data());
     if (rc != 0) {
-        throw EProcessError("Cannot run \"" + program + "\": " + std::strerror(rc));
+        throw EProcessError(
+            FillText(TrNoop("Cannot run \"%1\": %2"), {program, std::strerror(rc)}));
     }
     return pid;
 }
@@ -389,8 +392,7 @@ TProcessResult RunProcess(const TProcessRun& run) {
     }
     TPipe in, out, err;
     bool canGather = ::fcntl(out.Read.Fd, F_SETPIPE_SZ, OutputPipeSize) >= OutputPipeSize;
-    TChild child(
-        Spawn(run.Program.empty() ? "svn" : run.Program, run.Args, run.WorkDir, in, out, err));
+    TChild child(Spawn(run.Program, run.Args, run.WorkDir, in, out, err));
     in.Read.Close();
     out.Write.Close();
     err.Write.Close();

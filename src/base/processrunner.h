@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/markedtext.h"
 #include "base/ownedfd.h"
 
 namespace brimlow {
@@ -23,7 +24,7 @@ public:
 // Raised when a run was cancelled through its TCancelToken.
 class EProcessCancelled : public std::runtime_error {
 public:
-    EProcessCancelled() : std::runtime_error("the operation was cancelled") {}
+    EProcessCancelled() : std::runtime_error(TrNoop("the operation was cancelled")) {}
 };
 
 // Lets another thread, or a signal handler, stop a running child: the runner
@@ -63,7 +64,7 @@ void SetProcessDebugSink(TProcessDebugSink sink);
 struct TProcessRun {
     std::string WorkDir;                    // the child's working folder; "" for the current one
     std::vector<std::string> Args;          // each one argument after the program's name
-    std::string Program;                    // looked up in PATH; "svn" when empty
+    std::string Program;                    // a name looked up in PATH, or a path
     TProcessTextEvent OnOutput;             // standard output, piece by piece; may be empty
     TProcessTextEvent OnPrompt;             // standard error, piece by piece; may answer
     const TCancelToken* Cancel = nullptr;   // stops the run once cancelled; none when null

@@ -16,7 +16,7 @@ inline constexpr int ExitUsage = 2;
 
 struct TOptions {
     std::string Command;
-    std::string SvnExe = "svn";
+    std::string SvnExe{DefaultSvnProgram};
     bool Json = false;
     bool Times = false;  // print this program's CPU time and memory at the end
     std::string Side;    // apply: "remote" or "local"; empty for local

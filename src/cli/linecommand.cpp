@@ -16,15 +16,15 @@ TLineCommand::TLineCommand(const TOptions& options, const std::string& dir, bool
 int ReportLineWork(const TSVNVersionControl& vc, const TLineWorkResult& result,
                    const std::string& done) {
     if (!result.Ok()) {
-        std::cerr << "brimlow-cli: " << result.Message << "\n";
-        if (!result.SvnReason.empty() || result.Outcome == TLineWorkOutcome::Failed) {
-            std::cerr << (result.SvnReason.empty() ? vc.ErrorOutput : result.SvnReason + "\n");
+        std::cerr << "brimlow-cli: " << result.Reason << "\n";
+        if (!result.SvnErrors.empty() || result.Outcome == TLineWorkOutcome::Failed) {
+            std::cerr << (result.SvnErrors.empty() ? vc.ErrorOutput : result.SvnErrors + "\n");
         }
         return ExitFailure;
     }
     std::cerr << "brimlow-cli: " << done << "\n";
-    if (!result.Message.empty()) {
-        std::cerr << "brimlow-cli: " << result.Message << "\n";
+    if (!result.Reason.empty()) {
+        std::cerr << "brimlow-cli: " << result.Reason << "\n";
     }
     return 0;
 }

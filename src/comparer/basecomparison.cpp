@@ -10,9 +10,9 @@
 #include <utility>
 
 #include "base/linebreaks.h"
+#include "base/markedtext.h"
 #include "base/texttranslator.h"
 #include "core/hugepages.h"
-#include "core/markedtext.h"
 #include "svn/fileversion.h"
 
 namespace fs = std::filesystem;
@@ -33,7 +33,7 @@ constexpr std::size_t BinaryProbe = 8000;
 // first bytes, the rest being read as the base version is compared with it.
 struct TWorkingFile {
     bool Exists = false;
-    std::string Error;    // why an existing file could not be read
+    std::string Reason;   // why an existing file could not be read
     std::string Content;  // whole when text, its first BinaryProbe bytes when binary
     bool Binary = false;
     std::uintmax_t Size = 0;
@@ -65,13 +65,13 @@ TWorkingFile OpenWorkingFile(const std::string& fileName) {
         return file;
     }
     if (fs::is_directory(fileName, error)) {
-        file.Error = "it is a folder";
+        file.Reason = TrNoop("it is a folder");
         return file;
     }
     errno = 0;
     std::ifstream in(fileName, std::ios::binary);
     if (!in) {
-        file.Error = errno != 0 ? std::strerror(errno) : "it cannot be opened";
+        file.Reason = errno != 0 ? std::strerror(errno) : TrNoop("it cannot be opened");
         return file;
     }
     file.Size = fs::file_size(fileName, error);
@@ -89,7 +89,7 @@ TWorkingFile OpenWorkingFile(const std::string& fileName) {
         file.Size = file.Content.size();
     }
     if (!read) {
-        file.Error = "read error";
+        file.Reason = TrNoop("read error");
     }
     return file;
 }
@@ -177,7 +177,7 @@ TComparison SideBySide(std::string base, std::string working, std::string messag
                 {}};
     }
     TComparison comparison;
-    comparison.Message = std::move(message);
+    comparison.Note = std::move(message);
     comparison.Base = TText(std::move(base));
     comparison.Working = TText(std::move(working));
     comparison.Aligned = AlignLines(comparison.Base, comparison.Working);
@@ -215,7 +215,7 @@ TComparison WithBase(TBaseContent& base) {
     }
     TComparison comparison = SideBySide(std::move(base.Content), std::move(working.Content), "");
     if (comparison.Aligned.Blocks.empty()) {
-        comparison.Message =
+        comparison.Note =
             Said(TrNoop("No differences: the working file matches its base version."));
     }
     return comparison;
@@ -255,7 +255,7 @@ struct TVersionSide {
     bool Read = false;
     bool Absent = false;
     std::string Content;
-    std::string Error;
+    std::string Reason;  // why it could not be read
 };
 
 TVersionSide FromVersion(std::string caption, const TFileVersion& version) {
@@ -263,8 +263,8 @@ TVersionSide FromVersion(std::string caption, const TFileVersion& version) {
 }
 
 TVersionSide FromWorkingFile(const TWorkingFile& file) {
-    return {Said(TrNoop("Working file")), file.Exists && file.Error.empty(), !file.Exists,
-            file.Content, file.Error};
+    return {Said(TrNoop("Working file")), file.Exists && file.Reason.empty(), !file.Exists,
+            file.Content, file.Reason};
 }
 
 // What the user reads when one side is missing: `whenLeftAbsent` /
@@ -278,13 +278,14 @@ TComparison CompareSides(const std::string& path, const TVersionSide& left,
                          const TVersionSide& right, const TAbsentTexts& absent) {
     for (const TVersionSide* side : {&left, &right}) {
         if (!side->Read && !side->Absent) {
-            return {Said(TrNoop("The %1 of %2 cannot be read:\n%3"),
-                         {side->Caption, path, StripTrailingLineBreaks(side->Error)}),
-                    {},
-                    {},
-                    {},
-                    left.Caption,
-                    right.Caption};
+            return {
+                Said(TrNoop("The %1 of %2 cannot be read:\n%3"),
+                     {side->Caption, path, TranslateText(StripTrailingLineBreaks(side->Reason))}),
+                {},
+                {},
+                {},
+                left.Caption,
+                right.Caption};
         }
     }
     if (left.Absent && right.Absent) {
@@ -309,8 +310,8 @@ TComparison CompareSides(const std::string& path, const TVersionSide& left,
     TComparison comparison =
         SideBySide(left.Content, right.Content,
                    left.Absent ? absent.Left : (right.Absent ? absent.Right : ""));
-    if (comparison.Message.empty() && comparison.Aligned.Blocks.empty()) {
-        comparison.Message = Said(TrNoop("No differences: both versions are the same."));
+    if (comparison.Note.empty() && comparison.Aligned.Blocks.empty()) {
+        comparison.Note = Said(TrNoop("No differences: both versions are the same."));
     }
     comparison.LeftCaption = left.Caption;
     comparison.RightCaption = right.Caption;
@@ -381,8 +382,9 @@ TComparison CompareRequested(const std::string& projectFolder, const std::string
 TComparison CompareWithBase(const std::string& projectFolder, const std::string& path,
                             const std::string& svnProgram, const TCancel& cancel) {
     TWorkingFile working = OpenWorkingFile(projectFolder + "/" + path);
-    if (!working.Error.empty()) {
-        return {Said(TrNoop("The working file %1 cannot be read: %2"), {path, working.Error}),
+    if (!working.Reason.empty()) {
+        return {Said(TrNoop("The working file %1 cannot be read: %2"),
+                     {path, TranslateText(working.Reason)}),
                 {},
                 {},
                 {}};
@@ -396,7 +398,7 @@ TComparison CompareWithBase(const std::string& projectFolder, const std::string&
             return WithBase(content);
         case TBaseResult::brFailed:
             return {Said(TrNoop("svn could not read the base version of %1:\n%2"),
-                         {path, StripTrailingLineBreaks(base.Reason)}),
+                         {path, TranslateText(StripTrailingLineBreaks(base.Reason))}),
                     {},
                     {},
                     {}};

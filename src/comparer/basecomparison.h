@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "base/markedtext.h"
 #include "comparer/linediff.h"
 #include "core/comparisonrequest.h"
-#include "core/markedtext.h"
 
 namespace brimlow {
 
@@ -18,8 +18,10 @@ class TCancelToken;
 using TCancel = std::shared_ptr<TCancelToken>;
 
 struct TComparison {
-    // Shown above the two versions; empty when both are text and differ.
-    std::string Message;
+    // What the user reads above the two versions (no differences, a binary
+    // file, a side missing, or why a side cannot be read); empty when both are
+    // text and differ.
+    std::string Note;
     TText Base;
     TText Working;
     TSideBySide Aligned;  // no rows when there is nothing to show side by side

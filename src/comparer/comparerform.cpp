@@ -75,12 +75,12 @@ TComparerForm::TComparerForm(const QString& path, TComparison comparison, QWidge
 
     auto* central = new QWidget(this);
     setCentralWidget(central);
-    lblMessage = Named(new QLabel(Tr(Comparison.Message), central), "lblMessage");
+    lblMessage = Named(new QLabel(Tr(Comparison.Note), central), "lblMessage");
     lblMessage->setWordWrap(true);
     lblMessage->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lblMessage->setFrameShape(QFrame::StyledPanel);
     lblMessage->setMargin(6);
-    lblMessage->setVisible(!Comparison.Message.empty());
+    lblMessage->setVisible(!Comparison.Note.empty());
     Splitter1 = Named(new QSplitter(Qt::Horizontal, central), "Splitter1");
     BasePane = Named(new TDiffPane(TDiffPane::TSide::sdBase), "BasePane");
     WorkingPane = Named(new TDiffPane(TDiffPane::TSide::sdWorking), "WorkingPane");

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "base/processrunner.h"
+#include "base/texttranslator.h"
 #include "desktop/desktopsupport.h"
 #include "desktop/named.h"
 
@@ -57,8 +58,12 @@ std::optional<TComparison> ReadComparisonWaiting(
         try {
             comparison = read(cancel);
         } catch (const std::exception& error) {
-            comparison = {
-                std::string("The versions could not be read: ") + error.what(), {}, {}, {}};
+            // shown through Tr, which translates the sentence around the reason
+            comparison = {FillText(TrNoop("The versions could not be read: %1"),
+                                   {TranslateText(error.what())}),
+                          {},
+                          {},
+                          {}};
         }
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });

@@ -142,9 +142,9 @@ TConflictForm::TConflictForm(const QString& path, const QString& projectFolder,
          {QKeySequence(QKeySequence::Close), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
         connect(new QShortcut(keys, this), &QShortcut::activated, this, &QWidget::close);
     }
-    if (!Conflict.Error.empty()) {
+    if (!Conflict.Reason.empty()) {
         Say(Tr("The conflict of %1 cannot be read:\n%2")
-                .arg(ShownQName(path.toStdString()), QString::fromStdString(Conflict.Error)));
+                .arg(ShownQName(path.toStdString()), Tr(Conflict.Reason)));
     } else if (!Conflict.Record.Any()) {
         Say(Tr("svn holds no conflict on %1.").arg(ShownQName(path.toStdString())));
     } else if (Conflict.Text) {
@@ -311,7 +311,7 @@ bool TConflictForm::SaveResult() {
     try {
         WriteFileAtomically(fileName, result, mode);
     } catch (const EFileError& error) {
-        QMessageBox::critical(this, Tr("Not saved"), QString::fromStdString(error.what()));
+        QMessageBox::critical(this, Tr("Not saved"), Tr(error.what()));
         return false;
     }
     Unsaved = false;
@@ -339,7 +339,7 @@ void TConflictForm::Say(const QString& text) {
 std::unique_ptr<TSVNVersionControl> TConflictForm::Svn() const {
     auto vc = std::make_unique<TSVNVersionControl>();
     vc->SetProjectPath(ProjectFolder.toStdString());
-    vc->SvnExe = SvnProgram.empty() ? "svn" : SvnProgram;
+    vc->SvnExe = SvnProgram;
     return vc;
 }
 

@@ -60,7 +60,7 @@ constexpr const char* Help =
     "  --help          show this help and exit\n"
     "  --version       show the version and exit\n";
 
-// The svn program chosen in Brimlow's preferences, "svn" without one.
+// The svn program chosen in Brimlow's preferences, DefaultSvnProgram without one.
 std::string ConfiguredSvnProgram() {
     return brimlow::ReadSvnProgram(brimlow::TSettingsIni(brimlow::FindSettingsFileName()));
 }
@@ -97,7 +97,7 @@ int ShowConflict(const QStringList& args) {
     const std::string svn = ConfiguredSvnProgram();
     brimlow::TSVNVersionControl vc;
     vc.SetProjectPath(args[1].toStdString());
-    vc.SvnExe = svn.empty() ? "svn" : svn;
+    vc.SvnExe = svn;
     brimlow::TConflictForm form(args[0], args[1],
                                 brimlow::ReadItemConflict(vc, args[0].toStdString()), svn);
     // beside the main window, as the comparison opens

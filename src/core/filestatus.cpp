@@ -1,8 +1,8 @@
 #include "core/filestatus.h"
 
+#include "base/markedtext.h"
 #include "base/pathtext.h"
 #include "core/blockpool.h"
-#include "core/markedtext.h"
 
 namespace brimlow {
 

@@ -1,5 +1,7 @@
 #include "core/vcexecutethread.h"
 
+#include "base/markedtext.h"
+
 namespace brimlow {
 
 TVCExecuteThread::~TVCExecuteThread() {
@@ -54,7 +56,7 @@ TOperationOutcome TVCExecuteThread::Outcome() {
     std::lock_guard lock(Guard);
     if (Running || !Started) {
         TOperationOutcome unfinished;
-        unfinished.Fail("not finished");
+        unfinished.Fail(TrNoop("not finished"));
         return unfinished;
     }
     return Result;
@@ -69,7 +71,7 @@ void TVCExecuteThread::Execute() {
         // Nothing is added to the logs: they hold only what the back end reported.
         outcome = Finish(false, error.what());
     } catch (...) {
-        outcome = Finish(false, "the operation stopped");
+        outcome = Finish(false, TrNoop("the operation stopped"));
     }
     std::lock_guard lock(Guard);
     Result = std::move(outcome);
@@ -79,7 +81,7 @@ void TVCExecuteThread::Execute() {
 TOperationOutcome TVCExecuteThread::Finish(bool answered, const char* error) {
     TOperationOutcome outcome = VersionControl->Outcome;
     if (!answered && outcome.Done()) {
-        outcome.Fail(error != nullptr ? error : "the operation failed");
+        outcome.Fail(error != nullptr ? error : TrNoop("the operation failed"));
     }
     return outcome;
 }

@@ -7,7 +7,7 @@
 #include <QString>
 #include <string_view>
 
-#include "core/markedtext.h"
+#include "base/markedtext.h"
 
 class QApplication;
 

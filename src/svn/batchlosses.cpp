@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/markedtext.h"
+#include "base/markedtext.h"
 #include "svn/svnoperations.h"
 
 namespace brimlow {

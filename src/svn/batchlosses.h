@@ -35,8 +35,9 @@ TLoss WhatWouldBeLost(const TFileStatus& item);
 // The same for an item of `state` with no other facts known.
 TLoss WhatWouldBeLost(TFileState state, TFileAction action, bool isDirectory);
 
-// One kind of loss with the words the user reads: the heading of its group and
-// a short form for a line per item.
+// One kind of loss with the words the user reads: the heading of its group
+// (marked, translated where shown) and a short form for a line per item, which
+// only brimlow-cli prints and, like all its output, in English.
 struct TLossKind {
     TLoss Loss;
     std::string_view Heading;

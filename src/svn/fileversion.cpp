@@ -48,10 +48,11 @@ TFileVersion ReadFileVersion(const std::string& projectFolder, const std::string
             vc.ShareCancelToken(cancel);
         }
         vc.SetProjectPath(projectFolder);
-        vc.SvnExe = svnProgram.empty() ? "svn" : svnProgram;
+        vc.SvnExe = svnProgram;
         TSvnArgs args;
         if (!VersionCommand(vc, path, which, revision, args)) {
-            version.Reason = "the repository of " + projectFolder + " cannot be read";
+            version.Reason =
+                FillText(TrNoop("the repository of %1 cannot be read"), {projectFolder});
             return version;
         }
         vc.RunSvn(args, false, version.Content);

@@ -25,7 +25,7 @@ struct TFileVersion {
     std::string Reason;   // svn's error output otherwise
 };
 
-// Reads one version with `svnProgram` ("svn" when empty) in `projectFolder`.
+// Reads one version with `svnProgram` (SvnProgramToRun) in `projectFolder`.
 // `revision` is used with vwRevision only. `cancel`, when given, stops the
 // read (a failure). Never throws.
 TFileVersion ReadFileVersion(const std::string& projectFolder, const std::string& path,
@@ -46,7 +46,7 @@ struct TBaseVersion {
 TBaseResult ClassifyCatFailure(std::string_view errorOutput);
 
 // Reads the base version of `path` (relative to `projectFolder`) with
-// `svnProgram` ("svn" when empty), handing its content to `onContent` piece by
+// `svnProgram` (SvnProgramToRun), handing its content to `onContent` piece by
 // piece as svn writes it, so it is never held whole here (what `onContent` got
 // is to be dropped when the result is not brRead). `cancel`, when given, stops
 // the read: then EProcessCancelled is thrown; nothing else is.

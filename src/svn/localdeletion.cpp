@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/markedtext.h"
 #include "base/ownedfd.h"
 #include "base/pathtext.h"
-#include "core/markedtext.h"
 #include "svn/trash.h"
 
 namespace brimlow {

@@ -41,7 +41,8 @@ TLocalDeletion DeleteLocalFile(const std::string& projectPath, const std::string
 bool DeletionGoesToTrash(const std::string& projectPath, const std::string& fileName);
 
 // The words the question before a batch uses for a local deletion: the heading
-// of its group and a short form for a line per item.
+// of its group (marked, translated where shown) and a short form for a line per
+// item, which only brimlow-cli prints and, like all its output, in English.
 struct TDeletionWords {
     std::string_view Heading;
     std::string_view Short;

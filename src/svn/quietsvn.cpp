@@ -1,5 +1,7 @@
 #include "svn/quietsvn.h"
 
+#include "svn/svnprogram.h"
+
 namespace brimlow {
 
 TQuietRun RunSvnQuietly(const std::string& workDir, const TSvnArgs& args,
@@ -12,7 +14,7 @@ TQuietRun RunSvnQuietly(const std::string& workDir, const TSvnArgs& args,
     }
     TProcessResult run = RunProcess({.WorkDir = workDir,
                                      .Args = args.Argv(),
-                                     .Program = svnProgram,
+                                     .Program = SvnProgramToRun(svnProgram),
                                      .OnOutput = reader,
                                      .OnPrompt = [&quiet](std::string_view text, bool&, bool&,
                                                           std::string&) { quiet.Errors += text; },

@@ -18,7 +18,7 @@ struct TQuietRun {
     int ExitStatus = 0;
 };
 
-// One quiet run of `args` with `svnProgram` ("svn" when empty) in `workDir`
+// One quiet run of `args` with `svnProgram` (SvnProgramToRun) in `workDir`
 // ("" for the current folder). With `onOutput` standard output goes to it piece
 // by piece as svn writes it and is not kept. `cancel`, when given, stops the
 // run. Throws EProcessError when svn cannot be started and EProcessCancelled

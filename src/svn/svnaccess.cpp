@@ -105,7 +105,7 @@ TDialogDescription SignInQuestion(const std::string& server, bool refused) {
 }
 
 std::vector<std::string> SignInButtons() {
-    return {"OK", "Cancel"};
+    return {TrNoop("OK"), TrNoop("Cancel")};
 }
 
 TDialogResult SignInAnswer(const std::string& userName, const std::string& password) {
@@ -136,7 +136,7 @@ TDialogDescription CertificateQuestion(const std::string& server, const std::str
 }
 
 std::vector<std::string> CertificateButtons() {
-    return {"Reject", "Accept once", "Accept permanently"};
+    return {TrNoop("Reject"), TrNoop("Accept once"), TrNoop("Accept permanently")};
 }
 
 std::string CertificateDetails(std::string_view prompt) {

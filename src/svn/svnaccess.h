@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/markedtext.h"
+#include "base/markedtext.h"
 #include "core/versioncontrol.h"
 
 namespace brimlow {
@@ -56,6 +56,7 @@ bool ReadSignInAnswer(const TDialogResult& result, std::string& userName, std::s
 // certificate (reasons, host name, validity, issuer, fingerprint).
 enum class TCertificateChoice : std::int32_t { Reject = 0, AcceptOnce = 1, AcceptPermanently = 2 };
 TDialogDescription CertificateQuestion(const std::string& server, const std::string& details);
+// The captions of the choices, in the order of TCertificateChoice (marked English).
 std::vector<std::string> CertificateButtons();
 
 // The part of svn's interactive certificate prompt that describes the

@@ -8,7 +8,7 @@
 #include <unordered_map>
 
 #include "base/linebreaks.h"
-#include "core/markedtext.h"
+#include "base/markedtext.h"
 #include "svn/svnversioncontrol.h"
 
 namespace brimlow {
@@ -132,8 +132,8 @@ std::optional<std::string> RefusalMeaning(std::string_view errorOutput) {
 
 TLineWorkResult TSvnBranches::Run(const TSvnArgs& args, bool showOutput, std::string& output) {
     TLineWorkResult result = Attempt(args, showOutput, output);
-    if (!result.SvnReason.empty()) {
-        Vc.LogLine(result.SvnReason);
+    if (!result.SvnErrors.empty()) {
+        Vc.LogLine(result.SvnErrors);
     }
     return result;
 }
@@ -145,10 +145,10 @@ TLineWorkResult TSvnBranches::Attempt(const TSvnArgs& args, bool showOutput, std
     } catch (const EProcessCancelled&) {
         Vc.LogLine(CancelledMessage);
         result.Outcome = TLineWorkOutcome::Cancelled;
-        result.Message = TrNoop("The operation was cancelled.");
+        result.Reason = TrNoop("The operation was cancelled.");
         return result;
     } catch (const EProcessError& error) {
-        result.Message = error.what();
+        result.Reason = error.what();
         return result;
     }
     if (Vc.ExitStatus == 0 && !IsSvnError(Vc.ErrorOutput)) {
@@ -156,10 +156,10 @@ TLineWorkResult TSvnBranches::Attempt(const TSvnArgs& args, bool showOutput, std
         result.Conflicts = output.find(ConflictSummary) != std::string::npos;
         return result;
     }
-    result.SvnReason = StripTrailingLineBreaks(Vc.ErrorOutput);
-    std::optional<std::string> meaning = RefusalMeaning(result.SvnReason);
+    result.SvnErrors = StripTrailingLineBreaks(Vc.ErrorOutput);
+    std::optional<std::string> meaning = RefusalMeaning(result.SvnErrors);
     result.Outcome = meaning ? TLineWorkOutcome::Refused : TLineWorkOutcome::Failed;
-    result.Message = meaning ? *meaning : TrNoop("svn could not do it.");
+    result.Reason = meaning ? *meaning : TrNoop("svn could not do it.");
     return result;
 }
 
@@ -183,12 +183,12 @@ std::optional<bool> TSvnBranches::Exists(const std::string& url, TLineWorkResult
         return true;
     }
     for (std::string_view code : MissingInRepository) {
-        if (Mentions(failure.SvnReason, code)) {
+        if (Mentions(failure.SvnErrors, code)) {
             return false;
         }
     }
-    if (!failure.SvnReason.empty()) {
-        Vc.LogLine(failure.SvnReason);  // svn could not say: its reason is the operation's
+    if (!failure.SvnErrors.empty()) {
+        Vc.LogLine(failure.SvnErrors);  // svn could not say: its reason is the operation's
     }
     return std::nullopt;
 }
@@ -197,7 +197,7 @@ std::optional<std::string> TSvnBranches::ResolveLine(const std::string& word,
                                                      TLineWorkResult& failure) {
     std::optional<TCopyPlace> place = Locate();
     if (!place) {
-        failure.Message = TrNoop("This folder is not a working copy.");
+        failure.Reason = TrNoop("This folder is not a working copy.");
         return std::nullopt;
     }
     std::vector<std::string> candidates = LineCandidates(word, place->Root, place->Line);
@@ -211,12 +211,12 @@ std::optional<std::string> TSvnBranches::ResolveLine(const std::string& word,
         }
     }
     failure.Outcome = TLineWorkOutcome::Refused;
-    failure.SvnReason.clear();  // what svn said of the last candidate only
-    failure.Message = candidates.empty()
-                          ? TrNoop(
-                                "This copy is not on trunk, a branch or a tag: name the line "
-                                "as ^/path or as a URL.")
-                          : FillText(TrNoop("There is no line %1 in the repository."), {word});
+    failure.SvnErrors.clear();  // what svn said of the last candidate only
+    failure.Reason = candidates.empty()
+                         ? TrNoop(
+                               "This copy is not on trunk, a branch or a tag: name the line "
+                               "as ^/path or as a URL.")
+                         : FillText(TrNoop("There is no line %1 in the repository."), {word});
     return std::nullopt;
 }
 
@@ -231,7 +231,7 @@ TLineWorkResult TSvnBranches::ListFolder(const std::string& url,
         entries = ReadRepositoryList(output);
     } catch (const ESvnXmlError& error) {
         result.Outcome = TLineWorkOutcome::Failed;
-        result.Message = error.what();
+        result.Reason = error.what();
     }
     return result;
 }
@@ -254,7 +254,7 @@ void TSvnBranches::AppendLines(const std::string& folderUrl, TLineKind kind,
 TLineWorkResult TSvnBranches::ListLines(std::vector<TLineEntry>& lines) {
     std::optional<TCopyPlace> place = Locate();
     if (!place) {
-        return {.Message = TrNoop("This folder is not a working copy.")};
+        return {.Reason = TrNoop("This folder is not a working copy.")};
     }
     const TRepositoryLine& here = place->Line;
     if (here.Kind == TLineKind::Other) {
@@ -295,19 +295,19 @@ TLineWorkResult TSvnBranches::MakeCopy(TLineKind kind, const std::string& name,
                                        const std::string& comment, TCopySource source) {
     std::optional<TCopyPlace> place = Locate();
     if (!place) {
-        return {.Message = TrNoop("This folder is not a working copy.")};
+        return {.Reason = TrNoop("This folder is not a working copy.")};
     }
     const TRepositoryLine& here = place->Line;
     bool explicitPath = name.starts_with('^') || name.find("://") != std::string::npos;
     if (name.empty() || (here.Kind == TLineKind::Other && !explicitPath)) {
         return {.Outcome = TLineWorkOutcome::Refused,
-                .Message = TrNoop("This copy is not on trunk, a branch or a tag: name the new "
-                                  "line as ^/path or as a URL.")};
+                .Reason = TrNoop("This copy is not on trunk, a branch or a tag: name the new "
+                                 "line as ^/path or as a URL.")};
     }
     if (source == TCopySource::WorkingCopy && !here.SubPath.empty()) {
         return {.Outcome = TLineWorkOutcome::Refused,
-                .Message = TrNoop("This copy holds only a folder of its line: a new line is "
-                                  "copied from the repository, without local changes.")};
+                .Reason = TrNoop("This copy holds only a folder of its line: a new line is "
+                                 "copied from the repository, without local changes.")};
     }
     std::string target = explicitPath ? LineCandidates(name, place->Root, here).front()
                                       : LineUrl(place->Root, here, kind, name, false);
@@ -316,7 +316,7 @@ TLineWorkResult TSvnBranches::MakeCopy(TLineKind kind, const std::string& name,
     if (!exists || *exists) {
         return exists
                    ? TLineWorkResult{.Outcome = TLineWorkOutcome::Refused,
-                                     .Message = FillText(
+                                     .Reason = FillText(
                                          TrNoop("%1 exists already in the repository."), {target}),
                                      .Url = target}
                    : check;
@@ -360,7 +360,7 @@ TLineWorkResult TSvnBranches::Switch(const std::string& word) {
     result = Run(TSvnArgs("switch --accept postpone").Path(*url).Path(".", false), true, output);
     result.Url = *url;
     if (result.Conflicts) {
-        result.Message = TrNoop("The switch left conflicts for you to settle.");
+        result.Reason = TrNoop("The switch left conflicts for you to settle.");
     }
     return result;
 }
@@ -455,7 +455,7 @@ TLineWorkResult TSvnBranches::Merge(const std::string& source,
     result = Run(MergeArgs("merge --accept postpone", *url, revisions), true, output);
     result.Url = *url;
     if (result.Conflicts) {
-        result.Message = TrNoop("The merge left conflicts for you to settle.");
+        result.Reason = TrNoop("The merge left conflicts for you to settle.");
     }
     return result;
 }

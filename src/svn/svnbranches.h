@@ -58,11 +58,13 @@ enum class TLineWorkOutcome : std::uint8_t { Done, Refused, Failed, Cancelled };
 
 // How a piece of line work ended. Refused: svn declined for a reason the user
 // can act on (a mixed-revision or switched copy, local changes, a line that is
-// not there); Message says what to do, SvnReason holds svn's own lines.
+// not there); Reason says what to do, SvnErrors holds svn's own lines.
 struct TLineWorkResult {
     TLineWorkOutcome Outcome = TLineWorkOutcome::Failed;
-    std::string Message;     // for the user; empty when done without remarks
-    std::string SvnReason;   // svn's error lines, when it printed any
+    // For the user: why the work was refused, failed or cancelled; on done work
+    // a remark (conflicts left to settle), else empty.
+    std::string Reason;
+    std::string SvnErrors;   // svn's error lines, when it printed any
     std::string Url;         // the line the work went to (new branch, switch target, merge source)
     bool Conflicts = false;  // the switch or merge left conflicts to settle
     bool Ok() const { return Outcome == TLineWorkOutcome::Done; }

@@ -1,6 +1,7 @@
 #include "svn/svnclientversion.h"
 
 #include "base/asciitext.h"
+#include "base/markedtext.h"
 #include "svn/quietsvn.h"
 
 namespace brimlow {
@@ -21,8 +22,10 @@ TSvnClientVersion QuerySvnClientVersion(const std::string& svnProgram, const TCa
     }
     client.Reason = std::string(TrimBlanks(run.Errors));
     if (client.Reason.empty()) {
-        client.Reason = "it ended with exit status " + std::to_string(run.ExitStatus) +
-                        (version.empty() ? " and printed no version" : "");
+        client.Reason =
+            FillText(version.empty() ? TrNoop("it printed no version and ended with exit status %1")
+                                     : TrNoop("it ended with exit status %1"),
+                     {std::to_string(run.ExitStatus)});
     }
     return client;
 }

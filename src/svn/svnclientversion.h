@@ -13,7 +13,7 @@ struct TSvnClientVersion {
     std::string Reason;                  // why there is no version, when there is none
 };
 
-// Asks `svnProgram` ("svn" when empty) for its version in the current folder;
+// Asks `svnProgram` (SvnProgramToRun) for its version in the current folder;
 // `cancel`, when given, stops the query. Never throws: a client that cannot be
 // started, fails, prints nothing or is cancelled gives no version, and the
 // reason (svn's error output, the start failure or the cancel) in Reason.

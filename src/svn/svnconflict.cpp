@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "base/linebreaks.h"
-#include "core/markedtext.h"
+#include "base/markedtext.h"
 #include "svn/conflictmarkers.h"
 #include "svn/svndocuments.h"
 #include "svn/svnversioncontrol.h"
@@ -98,7 +98,8 @@ constexpr TWords ReasonTexts[] = {
 std::string ReadFileText(const std::string& fileName) {
     std::ifstream in(fileName, std::ios::binary);
     if (!in) {
-        throw std::runtime_error("svn's copy " + fileName + " of the conflict cannot be read");
+        throw std::runtime_error(
+            FillText(TrNoop("svn's copy %1 of the conflict cannot be read"), {fileName}));
     }
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -154,7 +155,7 @@ TConflictRecord ReadConflictRecord(std::string_view infoDocument) {
     pugi::xml_document document;
     if (!document.load_buffer(infoDocument.data(), infoDocument.size()) ||
         !document.child("info")) {
-        throw ESvnXmlError("the info document cannot be read");
+        throw ESvnXmlError(TrNoop("the info document cannot be read"));
     }
     TConflictRecord record;
     pugi::xml_node entry = document.child("info").child("entry");
@@ -236,7 +237,7 @@ TItemConflict ReadItemConflict(TSVNVersionControl& vc, const std::string& path) 
         std::string output;
         vc.RunSvn(TSvnArgs("info --xml --depth empty").Path(path), false, output);
         if (vc.ExitStatus != 0) {
-            item.Error = StripTrailingLineBreaks(vc.ErrorOutput);
+            item.Reason = StripTrailingLineBreaks(vc.ErrorOutput);
             return item;
         }
         item.Record = ReadConflictRecord(output);
@@ -253,7 +254,7 @@ TItemConflict ReadItemConflict(TSVNVersionControl& vc, const std::string& path) 
                                      SourceProperties(vc, record.Right));
         }
     } catch (const std::exception& error) {
-        item.Error = error.what();
+        item.Reason = error.what();
     }
     return item;
 }

@@ -85,7 +85,7 @@ struct TTextConflict {
 
 // Everything the conflict view shows of one item.
 struct TItemConflict {
-    std::string Error;  // why the conflict could not be read; empty when it was
+    std::string Reason;  // why the conflict could not be read; empty when it was
     TConflictRecord Record;
     std::optional<TTextConflict> Text;
     std::vector<TPropertyConflict> Properties;
@@ -94,7 +94,7 @@ struct TItemConflict {
 // Reads the conflicts of `path` (relative to the project folder): svn's
 // record, the three files of a text conflict and the three values of each
 // conflicted property (the two repository values read at the revisions svn
-// records). Never throws: a failure is in Error.
+// records). Never throws: a failure is in Reason.
 TItemConflict ReadItemConflict(TSVNVersionControl& vc, const std::string& path);
 
 // The properties whose local and incoming changes meet: changed between

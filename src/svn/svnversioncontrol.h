@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/markedtext.h"
 #include "base/processrunner.h"
-#include "core/markedtext.h"
 #include "core/showntext.h"
 #include "core/versioncontrol.h"
 #include "svn/blameresult.h"
@@ -18,6 +18,7 @@
 #include "svn/svnargs.h"
 #include "svn/svnlocks.h"
 #include "svn/svnoperations.h"
+#include "svn/svnprogram.h"
 
 namespace brimlow {
 
@@ -146,8 +147,8 @@ public:
     // MaxErrorOutput bytes.
     std::string ErrorOutput;
     static constexpr std::size_t MaxErrorOutput = 64 * 1024;
-    std::string SvnExe = "svn";
-    int ExitStatus = 0;  // of the last svn command
+    std::string SvnExe{DefaultSvnProgram};  // run as SvnProgramToRun(SvnExe)
+    int ExitStatus = 0;                     // of the last svn command
     std::string CredentialReply;
     bool AcceptUnverifiedCertificates = false;
     std::string TrustServerCertFailures;

@@ -3,8 +3,9 @@
 // has decided. The password reaches svn only through its standard input.
 #include <algorithm>
 
-#include "core/markedtext.h"
+#include "base/markedtext.h"
 #include "svn/svnaccesssession.h"
+#include "svn/svnprogram.h"
 #include "svn/svnversioncontrol.h"
 
 namespace brimlow {
@@ -91,7 +92,7 @@ std::string TSVNVersionControl::RunWithInput(const TSvnArgs& args,
     ExitStatus = 0;
     TProcessResult result = RunProcess({.WorkDir = ProjectPath,
                                         .Args = args.Argv(),
-                                        .Program = SvnExe,
+                                        .Program = SvnProgramToRun(SvnExe),
                                         .OnOutput = onOutput,
                                         .OnPrompt = onPrompt,
                                         .Cancel = CancelToken.get(),
@@ -163,7 +164,7 @@ TSvnCredentials TSVNVersionControl::AskSignIn(const std::string& server, bool re
         throw ESignInCancelled();
     }
     LogLine(FillText(TrNoop("Svn: sign-in needed for %1"), {server}));
-    throw ESignInNeeded("sign-in needed for " + server);
+    throw ESignInNeeded(FillText(TrNoop("sign-in needed for %1"), {server}));
 }
 
 TCertificateChoice TSVNVersionControl::AskCertificate(const TSvnAccessProblem& problem) {
@@ -180,7 +181,8 @@ TCertificateChoice TSVNVersionControl::AskCertificate(const TSvnAccessProblem& p
         result.Button > static_cast<std::int32_t>(TCertificateChoice::AcceptPermanently)) {
         LogLine(
             FillText(TrNoop("Svn: the server certificate of %1 is not trusted"), {problem.Server}));
-        throw ESignInNeeded("the server certificate of " + problem.Server + " is not trusted");
+        throw ESignInNeeded(
+            FillText(TrNoop("the server certificate of %1 is not trusted"), {problem.Server}));
     }
     auto choice = static_cast<TCertificateChoice>(result.Button);
     if (choice == TCertificateChoice::AcceptPermanently) {

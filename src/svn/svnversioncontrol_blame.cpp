@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "core/markedtext.h"
+#include "base/markedtext.h"
 #include "svn/elementstream.h"
 #include "svn/svndocuments.h"
 #include "svn/svnversioncontrol.h"

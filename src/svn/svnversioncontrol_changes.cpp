@@ -6,9 +6,9 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "base/markedtext.h"
 #include "base/texttranslator.h"
 #include "core/itemlock.h"
-#include "core/markedtext.h"
 #include "core/showntext.h"
 #include "svn/localdeletion.h"
 #include "svn/svnversioncontrol.h"

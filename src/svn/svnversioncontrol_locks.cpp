@@ -3,7 +3,7 @@
 #include <string>
 
 #include "base/linebreaks.h"
-#include "core/markedtext.h"
+#include "base/markedtext.h"
 #include "svn/svnlocks.h"
 #include "svn/svnversioncontrol.h"
 #include "svn/targetsfile.h"

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <optional>
 
+#include "base/markedtext.h"
 #include "base/processrunner.h"
-#include "core/markedtext.h"
 #include "svn/elementstream.h"
 #include "svn/svndocuments.h"
 #include "svn/svnversioncontrol.h"

@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "base/linebreaks.h"
+#include "base/markedtext.h"
 #include "base/processrunner.h"
 #include "base/texttranslator.h"
-#include "core/markedtext.h"
 #include "svn/svnversioncontrol.h"
 
 namespace fs = std::filesystem;

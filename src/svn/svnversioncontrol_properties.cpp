@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <map>
 
-#include "core/markedtext.h"
+#include "base/markedtext.h"
 #include "svn/repositoryline.h"
 #include "svn/svndocuments.h"
 #include "svn/svnversioncontrol.h"
@@ -89,7 +89,7 @@ std::string SvnReason(const std::string& errorOutput) {
         }
         start = end + 1;
     }
-    return reason.empty() ? "svn ended without saying why" : reason;
+    return reason.empty() ? TrNoop("svn ended without saying why") : reason;
 }
 
 // The project folder as an absolute path without a trailing separator.
@@ -145,7 +145,7 @@ bool TSVNVersionControl::ReadIgnoreFolders(const std::string& folder,
             folders.push_back({std::move(path), std::move(value)});
         }
     } catch (const ESvnXmlError& error) {
-        reason = std::string("svn's listing could not be read: ") + error.what();
+        reason = FillText(TrNoop("svn's listing could not be read: %1"), {error.what()});
         return false;
     }
     return true;

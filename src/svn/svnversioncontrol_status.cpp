@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <optional>
 
+#include "base/markedtext.h"
 #include "base/processrunner.h"
-#include "core/markedtext.h"
 #include "core/showntext.h"
 #include "svn/statusclassifier.h"
 #include "svn/statusstream.h"

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "base/atomicfile.h"
+#include "base/markedtext.h"
 #include "base/ownedfd.h"
 
 namespace brimlow {
@@ -51,15 +52,15 @@ void TTargetsFile::AddPaths(TSvnArgs& args, const std::vector<std::string>& path
     std::string name = (std::filesystem::temp_directory_path() / "brimlow-targets-XXXXXX").string();
     TOwnedFd file(::mkostemp(name.data(), O_CLOEXEC));
     if (file.Fd < 0) {
-        throw std::runtime_error("cannot make a list of files in " + name + ": " +
-                                 std::strerror(errno));
+        throw std::runtime_error(FillText(TrNoop("cannot make a list of files in %1: %2"),
+                                          {name, std::strerror(errno)}));
     }
     FileName = name;
     bool written = WriteAll(file.Fd, lines);
     int error = errno;
     if (file.Close() != 0 || !written) {
-        throw std::runtime_error("cannot write the list of files " + name + ": " +
-                                 std::strerror(written ? errno : error));
+        throw std::runtime_error(FillText(TrNoop("cannot write the list of files %1: %2"),
+                                          {name, std::strerror(written ? errno : error)}));
     }
     args.Words("--targets").OptionValue(FileName, false);
 }

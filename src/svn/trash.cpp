@@ -13,9 +13,9 @@
 
 #include "base/atomicfile.h"
 #include "base/environment.h"
+#include "base/markedtext.h"
 #include "base/ownedfd.h"
 #include "base/pathtext.h"
-#include "core/markedtext.h"
 #include "svn/trashcopy.h"
 
 namespace brimlow {
@@ -281,7 +281,7 @@ TTrashOutcome MoveToTrash(int folderFd, const std::string& name, const std::stri
     const std::vector<TTrashPlace> places =
         TrashPlaces(folder.st_dev, Parent(originalPath), project);
     if (places.empty()) {
-        return {TTrashResult::trNoTrash, "", "no trash can take it"};
+        return {TTrashResult::trNoTrash, "", TrNoop("no trash can take it")};
     }
     std::string why;
     for (const TTrashPlace& place : places) {

@@ -2,7 +2,7 @@
 
 #include "app/settingsini.h"
 #include "app/translation.h"
-#include "core/markedtext.h"
+#include "base/markedtext.h"
 #include "desktop/desktopsupport.h"
 #include "svn/svnaccess.h"
 #include "ui/dialogs/certificatedialog.h"

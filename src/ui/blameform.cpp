@@ -15,7 +15,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include "core/markedtext.h"
+#include "base/markedtext.h"
 #include "desktop/desktopsupport.h"
 #include "desktop/named.h"
 #include "ui/blamemodel.h"

@@ -5,7 +5,7 @@
 #include <QPalette>
 #include <algorithm>
 
-#include "core/markedtext.h"
+#include "base/markedtext.h"
 #include "desktop/desktopsupport.h"
 #include "ui/historymodel.h"
 

@@ -18,12 +18,12 @@
 
 namespace brimlow {
 
-// Rows being put together for a list: no per-row allocation, the paths of all
-// rows share one buffer.
 // What svn says of an item beyond its state, shown with the state: "moved from
 // X", "moved to Y", a lock, a changelist, a switch; empty when nothing.
 std::string FactsNote(const TItemFacts& facts);
 
+// Rows being put together for a list: no per-row allocation, the paths of all
+// rows share one buffer.
 class TChangeRows {
 public:
     struct TRow {

@@ -94,20 +94,6 @@ QVariant THistoryModel::headerData(int section, Qt::Orientation orientation, int
     return Headers[section];
 }
 
-THistoryFilter::THistoryFilter(THistoryModel* source, QObject* parent)
-    : QSortFilterProxyModel(parent), Source(source) {
-    setSourceModel(source);
-}
-
-void THistoryFilter::SetText(const QString& text) {
-    Text = text;
-    invalidateFilter();
-}
-
-bool THistoryFilter::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
-    return Text.isEmpty() || Source->RowContains(sourceRow, Text);
-}
-
 QString ChangeLogDetails(const TChangeLog& record) {
     return JoinLines(
         TextLines(QString::fromStdString(record.Message + "\r--------\r" + record.Paths)));

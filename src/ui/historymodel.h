@@ -1,8 +1,7 @@
-// The change log as a table of revisions, and a filter over it for the search field.
+// The change log as a table of revisions.
 #pragma once
 
 #include <QAbstractTableModel>
-#include <QSortFilterProxyModel>
 #include <QStringList>
 #include <vector>
 
@@ -38,22 +37,6 @@ private:
     TChangeLogList Records;
     std::vector<QString> SearchTexts;  // each record's fields, one per line
     QStringList Headers;
-};
-
-// Shows the rows of a THistoryModel that contain the search text; every row
-// while the text is empty.
-class THistoryFilter : public QSortFilterProxyModel {
-    Q_OBJECT
-public:
-    explicit THistoryFilter(THistoryModel* source, QObject* parent = nullptr);
-    void SetText(const QString& text);
-
-protected:
-    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
-
-private:
-    THistoryModel* Source;
-    QString Text;
 };
 
 // A log date ("2024-01-02T03:04:05.000000Z", UTC) in the user's local time and

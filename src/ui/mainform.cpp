@@ -519,10 +519,9 @@ void TBrimlowMainForm::UpdateAboutBox() {
         return;
     }
     const std::optional<TSvnClientVersion> client = SvnVersion->Answer();
-    const QString version =
-        !client           ? Tr("not yet known (asking svn)")
-        : client->Version ? QString::fromStdString(*client->Version)
-                          : Tr("not available (%1)").arg(QString::fromStdString(client->Reason));
+    const QString version = !client           ? Tr("not yet known (asking svn)")
+                            : client->Version ? QString::fromStdString(*client->Version)
+                                              : Tr("not available (%1)").arg(Tr(client->Reason));
     AboutBox->setText(Tr("<b>Brimlow</b> %1<br>A desktop front end for Subversion.<br><br>"
                          "svn client: %2 (%3)")
                           .arg(QApplication::applicationVersion(), version.toHtmlEscaped(),

@@ -10,8 +10,12 @@
 #include "core/showntext.h"
 #include "desktop/desktopsupport.h"
 #include "desktop/shownqname.h"
-#include "ui/dialogs/linedialogs.h"
+#include "ui/dialogs/branchtagdialog.h"
+#include "ui/dialogs/historylinedialog.h"
+#include "ui/dialogs/linepicker.h"
+#include "ui/dialogs/mergedialog.h"
 #include "ui/dialogs/repositorybrowser.h"
+#include "ui/dialogs/switchdialog.h"
 #include "ui/mainform.h"
 
 namespace brimlow {
@@ -78,7 +82,7 @@ void TBrimlowMainForm::ReadLinesThen(bool withChanges, TLinesReady then) {
             TSvnBranches branches(vc);
             snapshot->Place = branches.Locate();
             if (!snapshot->Place) {
-                snapshot->Result.Message = TrNoop("This folder is not a working copy.");
+                snapshot->Result.Reason = TrNoop("This folder is not a working copy.");
                 return;
             }
             snapshot->Result = branches.ListLines(snapshot->Lines);
@@ -266,7 +270,7 @@ bool TBrimlowMainForm::LaunchMergePreview(const QString& source,
         [this, preview, target = QPointer<TMergeDialog>(dialog)](const TOperationOutcome&) {
             const bool ok = preview->Result.Ok();
             ShowStatus(ok ? Tr("Merge preview of %1").arg(ShownQName(preview->Result.Url))
-                          : Tr("No merge preview: %1").arg(Tr(preview->Result.Message)),
+                          : Tr("No merge preview: %1").arg(Tr(preview->Result.Reason)),
                        !ok);
             if (target) {
                 target->ShowPreview(*preview);
@@ -338,17 +342,17 @@ bool TBrimlowMainForm::ReportLineWork(const QString& name, const TOperationOutco
         return false;
     }
     if (result.Ok()) {
-        const bool remark = !result.Message.empty();
-        ShowStatus(remark ? doneText + ": " + Tr(result.Message) : doneText, result.Conflicts);
+        const bool remark = !result.Reason.empty();
+        ShowStatus(remark ? doneText + ": " + Tr(result.Reason) : doneText, result.Conflicts);
         return false;
     }
-    const QString text = Tr("%1 failed: %2").arg(name, Tr(result.Message));
+    const QString text = Tr("%1 failed: %2").arg(name, Tr(result.Reason));
     OnWindowLog((text + "\r\n").toStdString());
     ShowStatus(text, true);
     QMessageBox box(QMessageBox::Warning, "Brimlow", text, QMessageBox::Close, this);
-    if (!result.SvnReason.empty()) {
+    if (!result.SvnErrors.empty()) {
         box.setInformativeText(
-            Tr("svn says: %1").arg(QString::fromStdString(ShownText(result.SvnReason))));
+            Tr("svn says: %1").arg(QString::fromStdString(ShownText(result.SvnErrors))));
     }
     QPushButton* update = nullptr;
     if (offerUpdate && result.Outcome == TLineWorkOutcome::Refused) {

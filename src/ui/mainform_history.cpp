@@ -21,7 +21,8 @@
 #include "desktop/desktopsupport.h"
 #include "desktop/named.h"
 #include "desktop/shownqname.h"
-#include "ui/dialogs/linedialogs.h"
+#include "ui/dialogs/mergedialog.h"
+#include "ui/historyfilter.h"
 #include "ui/historymodel.h"
 #include "ui/mainform.h"
 

@@ -15,7 +15,7 @@ namespace brimlow {
 
 class TSvnVersionQuery {
 public:
-    // Starts asking `svnProgram` ("svn" when empty) for its version; once it has
+    // Starts asking `svnProgram` (SvnProgramToRun) for its version; once it has
     // answered, `answered` runs on the thread of `context`, which outlives the
     // query (an answer still queued when `context` goes is dropped with it).
     TSvnVersionQuery(std::string svnProgram, QObject* context, std::function<void()> answered);

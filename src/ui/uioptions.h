@@ -3,13 +3,15 @@
 
 #include <string>
 
+#include "svn/svnprogram.h"
+
 namespace brimlow {
 
 struct TVersionControlUIOptions {
     bool ShowCommitForm = true;
     bool AllowEmptyComments = false;
     std::string DefaultComments;
-    std::string SvnExe = "svn";
+    std::string SvnExe{DefaultSvnProgram};
 };
 
 // Resets every option to its default.

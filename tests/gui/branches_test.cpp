@@ -25,8 +25,12 @@
 #include "base/processrunner.h"
 #include "gui/changelists.h"
 #include "support/layoutrepository.h"
-#include "ui/dialogs/linedialogs.h"
+#include "ui/dialogs/branchtagdialog.h"
+#include "ui/dialogs/historylinedialog.h"
+#include "ui/dialogs/linepicker.h"
+#include "ui/dialogs/mergedialog.h"
 #include "ui/dialogs/repositorybrowser.h"
+#include "ui/dialogs/switchdialog.h"
 #include "ui/repositorymodel.h"
 
 namespace brimlow {

@@ -59,7 +59,7 @@ protected:
 
 TEST_F(CompareRequestTest, AnIncomingRowShowsTheColleaguesLinesBeforeTheUpdate) {
     TComparison comparison = Compare("colleague.txt", {K::ckIncoming, 0});
-    EXPECT_EQ(comparison.Message, "");
+    EXPECT_EQ(comparison.Note, "");
     EXPECT_EQ(comparison.LeftCaption, "Working file");
     EXPECT_EQ(comparison.RightCaption, "Newest version in the repository");
     EXPECT_EQ(Lines(comparison.Base), (std::vector<std::string>{"one", "two"}));
@@ -74,11 +74,10 @@ TEST_F(CompareRequestTest, AnIncomingRowShowsTheColleaguesLinesBeforeTheUpdate) 
 
 TEST_F(CompareRequestTest, AddedAndRemovedInTheRepositorySayWhatTheUpdateDoes) {
     TComparison added = Compare("new file.txt", {K::ckIncoming, 0});
-    EXPECT_EQ(added.Message,
-              "new file.txt was added in the repository: an update brings every line.");
+    EXPECT_EQ(added.Note, "new file.txt was added in the repository: an update brings every line.");
     EXPECT_EQ(Lines(added.Working), std::vector<std::string>{"brand new"});
     TComparison removed = Compare("old.txt", {K::ckIncoming, 0});
-    EXPECT_EQ(removed.Message, "old.txt was removed in the repository: an update removes it here.");
+    EXPECT_EQ(removed.Note, "old.txt was removed in the repository: an update removes it here.");
     EXPECT_EQ(Lines(removed.Base), std::vector<std::string>{"old"});
     EXPECT_TRUE(removed.Working.Count() == 0);
 }
@@ -100,10 +99,9 @@ TEST_F(CompareRequestTest, ARevisionComparesTheFileWithTheRevisionBefore) {
     EXPECT_EQ(changed.RightCaption, "Revision 3");
     EXPECT_EQ(Lines(changed.Base), (std::vector<std::string>{"one", "two"}));
     EXPECT_EQ(Lines(changed.Working), (std::vector<std::string>{"one", "two from the colleague"}));
-    EXPECT_EQ(Compare("/new file.txt", {K::ckRevision, 3}).Message,
+    EXPECT_EQ(Compare("/new file.txt", {K::ckRevision, 3}).Note,
               "/new file.txt was added in revision 3.");
-    EXPECT_EQ(Compare("/old.txt", {K::ckRevision, 3}).Message,
-              "/old.txt was removed in revision 3.");
+    EXPECT_EQ(Compare("/old.txt", {K::ckRevision, 3}).Note, "/old.txt was removed in revision 3.");
     EXPECT_EQ(Lines(Compare("/readme.txt", {K::ckRevision, 1}).Working),
               std::vector<std::string>{"read me"});
 }

@@ -294,7 +294,7 @@ TEST_F(FileComparerTest, BinaryFilesAreComparedByteForByte) {
             Box.Write(Box.Local, c.Path, c.Working);
         }
         TComparison comparison = CompareWithBase(Box.Local, c.Path, "svn");
-        EXPECT_EQ(comparison.Message, c.Message) << c.Path;
+        EXPECT_EQ(comparison.Note, c.Message) << c.Path;
         // a NUL after the first 8,000 bytes does not make a file binary
         EXPECT_EQ(comparison.Aligned.Rows.empty(), !c.Message.empty()) << c.Path;
     }
@@ -348,7 +348,7 @@ TEST_F(FileComparerTest, AwkwardNamesAreComparedWithTheirBase) {
     for (const std::string& name : test::AwkwardNames()) {
         Box.Write(Box.Local, name, "changed\n");
         TComparison comparison = CompareWithBase(Box.Local, name, "svn");
-        EXPECT_EQ(comparison.Message, "") << name;
+        EXPECT_EQ(comparison.Note, "") << name;
         EXPECT_EQ(AllLines(comparison.Base), std::vector<std::string>{"base"}) << name;
         EXPECT_EQ(AllLines(comparison.Working), std::vector<std::string>{"changed"}) << name;
     }
@@ -421,7 +421,7 @@ TEST_F(FileComparerTest, ASlowReadCanBeCancelledAndAFailedOneSaysSvnsReason) {
         });
     ASSERT_TRUE(failed.has_value());
     EXPECT_EQ(
-        failed->Message,
+        failed->Note,
         "svn could not read the base version of readme.txt:\nsvn: E170013: Unable to connect");
 }
 

@@ -21,8 +21,8 @@
 #include "support/guitest.h"
 #include "support/svnservers.h"
 #include "svn/svnaccesssession.h"
+#include "ui/dialogs/branchtagdialog.h"
 #include "ui/dialogs/certificatedialog.h"
-#include "ui/dialogs/linedialogs.h"
 #include "ui/dialogs/signindialog.h"
 #include "ui/passwordvault.h"
 

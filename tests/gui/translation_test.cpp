@@ -19,15 +19,19 @@
 #include "app/settingslocation.h"
 #include "app/translation.h"
 #include "app/uitexttable.h"
+#include "base/processrunner.h"
 #include "desktop/desktopsupport.h"
 #include "desktop/widgettranslator.h"
 #include "support/guitest.h"
 #include "svn/svnaccess.h"
 #include "ui/changelistmodel.h"
+#include "ui/dialogs/branchtagdialog.h"
 #include "ui/dialogs/certificatedialog.h"
-#include "ui/dialogs/linedialogs.h"
+#include "ui/dialogs/linepicker.h"
+#include "ui/dialogs/mergedialog.h"
 #include "ui/dialogs/repositorybrowser.h"
 #include "ui/dialogs/signindialog.h"
+#include "ui/dialogs/switchdialog.h"
 
 namespace brimlow {
 namespace {
@@ -174,6 +178,37 @@ TEST_F(GermanWindowTest, HistoryNoteSignInAndCertificateAreGerman) {
     EXPECT_EQ(certificate.btnReject->text(), "Ablehnen");
     EXPECT_EQ(certificate.btnAcceptPermanently->text(), "Dauerhaft annehmen");
     EXPECT_TRUE(certificate.btnReject->isDefault());
+}
+
+// Reasons made below the window (a program that cannot start, an operation
+// that stopped, a sign-in no one could give) reach the status bar in German,
+// with the parts they name kept as they are.
+TEST_F(GermanWindowTest, ReasonsFromBelowTheWindowAreGerman) {
+    std::string cannotStart;
+    try {
+        RunProcess({.Program = "/no/such/svn"});
+    } catch (const EProcessError& error) {
+        cannotStart = error.what();
+    }
+    struct TCase {
+        std::string Reason;
+        const char* Shown;  // the start of the status bar's text
+    };
+    const TCase cases[] = {
+        {cannotStart,
+         "Eigenschaft ändern fehlgeschlagen: \"/no/such/svn\" kann nicht gestartet werden: "},
+        {TrNoop("the operation stopped"),
+         "Eigenschaft ändern fehlgeschlagen: der Vorgang wurde unterbrochen"},
+        {FillText(TrNoop("sign-in needed for %1"), {"https://svn.example.org"}),
+         "Eigenschaft ändern fehlgeschlagen: Anmeldung bei https://svn.example.org nötig"},
+    };
+    for (const TCase& c : cases) {
+        TOperationOutcome outcome;
+        outcome.Fail(c.Reason);
+        Form.ReportOutcome(Tr("Change property"), outcome, {}, false);
+        EXPECT_TRUE(Form.lblStatus->text().startsWith(QString::fromUtf8(c.Shown)))
+            << Form.lblStatus->text().toStdString();
+    }
 }
 
 TEST(GermanChangeListTest, StatesAndActionsAreGerman) {

@@ -63,7 +63,7 @@ TEST_P(BranchesTest, BranchAndTagLandAsCopiesWithHistory) {
     EXPECT_EQ(LineText(), ExpectedText(layout.LinePath, layout));
     TLineWorkResult branch =
         Branches.MakeCopy(TLineKind::Branch, layout.BranchWord, "the branch", TCopySource::Head);
-    ASSERT_TRUE(branch.Ok()) << branch.Message << branch.SvnReason;
+    ASSERT_TRUE(branch.Ok()) << branch.Reason << branch.SvnErrors;
     EXPECT_EQ(branch.Url, Repo.Root + "/" + layout.BranchPath);
     ASSERT_TRUE(
         Branches.MakeCopy(TLineKind::Tag, layout.TagWord, "", TCopySource::WorkingRevision).Ok());
@@ -81,7 +81,7 @@ TEST_P(BranchesTest, BranchAndTagLandAsCopiesWithHistory) {
     TLineWorkResult again =
         Branches.MakeCopy(TLineKind::Branch, layout.BranchWord, "", TCopySource::Head);
     EXPECT_EQ(again.Outcome, TLineWorkOutcome::Refused);
-    EXPECT_THAT(again.Message, HasSubstr("exists already"));
+    EXPECT_THAT(again.Reason, HasSubstr("exists already"));
 }
 
 TEST_P(BranchesTest, ACopyOfTheWorkingCopyTakesItsLocalChangesAlong) {
@@ -89,7 +89,7 @@ TEST_P(BranchesTest, ACopyOfTheWorkingCopyTakesItsLocalChangesAlong) {
     test::WriteFile(Repo.Wc + "/a.txt", "edited here\n");
     TLineWorkResult branch =
         Branches.MakeCopy(TLineKind::Branch, layout.BranchWord, "", TCopySource::WorkingCopy);
-    ASSERT_TRUE(branch.Ok()) << branch.Message << branch.SvnReason;
+    ASSERT_TRUE(branch.Ok()) << branch.Reason << branch.SvnErrors;
     EXPECT_EQ(Repo.Svn(Repo.Temp(), {"cat", Repo.Root + "/" + layout.BranchPath + "/a.txt"}),
               "edited here\n");
     EXPECT_THAT(Status(), HasSubstr("a.txt")) << "the edit stays local here as well";
@@ -106,7 +106,7 @@ TEST(BranchCopyTest, AFolderBelowItsLineIsNotCopiedWithItsLocalChanges) {
     TLineWorkResult made =
         TSvnBranches(backEnd.Vc).MakeCopy(TLineKind::Branch, "b1", "", TCopySource::WorkingCopy);
     EXPECT_EQ(made.Outcome, TLineWorkOutcome::Refused);
-    EXPECT_THAT(made.Message, HasSubstr("only a folder of its line"));
+    EXPECT_THAT(made.Reason, HasSubstr("only a folder of its line"));
     EXPECT_THAT(repo.Svn(repo.Temp(), {"ls", repo.Root + "/branches"}), ::testing::IsEmpty());
 }
 
@@ -137,13 +137,13 @@ TEST_P(BranchesTest, SwitchThereAndBackCarriesALocalEdit) {
     test::WriteFile(Repo.Wc + "/a.txt", "one\ntwo\nthree\nmine\n");
 
     TLineWorkResult there = Branches.Switch(layout.BranchWord);
-    ASSERT_TRUE(there.Ok()) << there.Message << there.SvnReason;
+    ASSERT_TRUE(there.Ok()) << there.Reason << there.SvnErrors;
     EXPECT_EQ(LineText(), ExpectedText(layout.BranchPath, layout));
     EXPECT_EQ(test::ReadFile(Repo.Wc + "/b.txt"), "from the branch\n");
     EXPECT_EQ(test::ReadFile(Repo.Wc + "/a.txt"), "one\ntwo\nthree\nmine\n");
 
     TLineWorkResult back = Branches.Switch(layout.BackWord);
-    ASSERT_TRUE(back.Ok()) << back.Message << back.SvnReason;
+    ASSERT_TRUE(back.Ok()) << back.Reason << back.SvnErrors;
     EXPECT_EQ(LineText(), ExpectedText(layout.LinePath, layout));
     EXPECT_FALSE(std::filesystem::exists(Repo.Wc + "/b.txt"));
     EXPECT_EQ(test::ReadFile(Repo.Wc + "/a.txt"), "one\ntwo\nthree\nmine\n");
@@ -161,7 +161,7 @@ TEST_P(BranchesTest, BranchCommitsMergedIntoTheLineArriveAsLocalChanges) {
     Repo.Svn(Repo.Wc, {"update", "-q"});
 
     TMergePreview preview = Branches.PreviewMerge(layout.BranchWord, {});
-    ASSERT_TRUE(preview.Result.Ok()) << preview.Result.Message << preview.Result.SvnReason;
+    ASSERT_TRUE(preview.Result.Ok()) << preview.Result.Reason << preview.Result.SvnErrors;
     EXPECT_THAT(Numbers(preview.Eligible), ElementsAre(first, first + 1));
     EXPECT_EQ(preview.Eligible.back().Summary, "four");
     EXPECT_FALSE(preview.Eligible.back().Author.empty());
@@ -171,7 +171,7 @@ TEST_P(BranchesTest, BranchCommitsMergedIntoTheLineArriveAsLocalChanges) {
     EXPECT_EQ(Status(), "") << "a dry run changes nothing";
 
     TLineWorkResult merged = Branches.Merge(layout.BranchWord, {});
-    ASSERT_TRUE(merged.Ok()) << merged.Message << merged.SvnReason;
+    ASSERT_TRUE(merged.Ok()) << merged.Reason << merged.SvnErrors;
     EXPECT_FALSE(merged.Conflicts);
     EXPECT_THAT(Status(), HasSubstr("A  +    b.txt"));
     EXPECT_THAT(Status(), HasSubstr("M       a.txt"));
@@ -189,7 +189,7 @@ TEST_P(BranchesTest, ACherryPickedRevisionArrivesAlone) {
     Repo.Svn(Repo.Wc, {"update", "-q"});
 
     TLineWorkResult picked = Branches.Merge(layout.BranchWord, {first + 1});
-    ASSERT_TRUE(picked.Ok()) << picked.Message << picked.SvnReason;
+    ASSERT_TRUE(picked.Ok()) << picked.Reason << picked.SvnErrors;
     EXPECT_EQ(test::ReadFile(Repo.Wc + "/a.txt"), "one\ntwo\nthree\nfour\n");
     EXPECT_FALSE(std::filesystem::exists(Repo.Wc + "/b.txt"));
     TMergePreview rest = Branches.PreviewMerge(layout.BranchWord, {});
@@ -214,9 +214,9 @@ TEST_F(MergeTroubleTest, AConflictIsShownAsAConflict) {
     Repo.Svn(Repo.Wc, {"update", "-q"});
 
     TLineWorkResult merged = Branches.Merge("b1", {});
-    EXPECT_TRUE(merged.Ok()) << merged.Message << merged.SvnReason;
+    EXPECT_TRUE(merged.Ok()) << merged.Reason << merged.SvnErrors;
     EXPECT_TRUE(merged.Conflicts);
-    EXPECT_THAT(merged.Message, HasSubstr("conflicts"));
+    EXPECT_THAT(merged.Reason, HasSubstr("conflicts"));
     TFileStatusList list;
     ASSERT_TRUE(BackEnd.Vc.GetStatus(list));
     bool conflict = false;
@@ -235,8 +235,8 @@ TEST_F(MergeTroubleTest, AMergeSvnRefusesSaysWhy) {
 
     TLineWorkResult merged = Branches.Merge("b1", {});
     EXPECT_EQ(merged.Outcome, TLineWorkOutcome::Refused);
-    EXPECT_THAT(merged.SvnReason, HasSubstr("mixed-revision"));
-    EXPECT_THAT(merged.Message, HasSubstr("Update the project first"));
+    EXPECT_THAT(merged.SvnErrors, HasSubstr("mixed-revision"));
+    EXPECT_THAT(merged.Reason, HasSubstr("Update the project first"));
     EXPECT_THAT(BackEnd.Log, HasSubstr("E195020"));
     EXPECT_FALSE(std::filesystem::exists(Repo.Wc + "/b.txt"));
 }
@@ -258,7 +258,7 @@ TEST(BranchesSignInTest, ACopyInTheRepositoryAsksForTheSignInOnce) {
     TSvnBranches branches(backEnd.Vc);
     TLineWorkResult made =
         branches.MakeCopy(TLineKind::Branch, "^/b1", "signed in", TCopySource::Head);
-    EXPECT_TRUE(made.Ok()) << made.Message << made.SvnReason << backEnd.Log;
+    EXPECT_TRUE(made.Ok()) << made.Reason << made.SvnErrors << backEnd.Log;
     EXPECT_EQ(asked, 1);
     EXPECT_THAT(server.SignedInSvn(server.Temp(), {"ls", server.RepoUrl}), HasSubstr("b1/"));
     TSvnAccessSession::Instance().Clear();

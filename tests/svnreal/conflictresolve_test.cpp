@@ -35,7 +35,7 @@ public:
 TEST_F(ConflictResolveTest, ReadsTheThreeVersionsOfATextConflict) {
     test::MakeTextConflict(Box, {"three.txt"});
     TItemConflict conflict = ReadItemConflict(BackEnd.Vc, "three.txt");
-    ASSERT_EQ(conflict.Error, "");
+    ASSERT_EQ(conflict.Reason, "");
     ASSERT_TRUE(conflict.Text.has_value());
     EXPECT_EQ(conflict.Text->Base, TThreeBlocks::Base());
     EXPECT_EQ(conflict.Text->Mine, TThreeBlocks::Mine());
@@ -48,7 +48,7 @@ TEST_F(ConflictResolveTest, ReadsTheThreeVersionsOfATextConflict) {
 TEST_F(ConflictResolveTest, ReadsTheThreeValuesOfAPropertyConflict) {
     test::MakePropertyConflict(Box, "prop.txt");
     TItemConflict conflict = ReadItemConflict(BackEnd.Vc, "prop.txt");
-    ASSERT_EQ(conflict.Error, "");
+    ASSERT_EQ(conflict.Reason, "");
     EXPECT_FALSE(conflict.Text.has_value());
     ASSERT_EQ(conflict.Properties.size(), 1u);
     const TPropertyConflict& color = conflict.Properties[0];
@@ -66,7 +66,7 @@ TEST_F(ConflictResolveTest, ReadsTheThreeValuesOfAPropertyConflict) {
 TEST_F(ConflictResolveTest, DescribesAnEditAgainstAnIncomingDelete) {
     test::MakeTreeConflict(Box, "gone.txt");
     TItemConflict conflict = ReadItemConflict(BackEnd.Vc, "gone.txt");
-    ASSERT_EQ(conflict.Error, "");
+    ASSERT_EQ(conflict.Reason, "");
     ASSERT_TRUE(conflict.Record.Tree);
     EXPECT_EQ(DescribeTreeConflict(conflict.Record),
               "The update met a change here that it could not combine with.\n"

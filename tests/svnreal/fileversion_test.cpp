@@ -87,6 +87,19 @@ TEST(BaseVersionTest, AClientThatCannotStartIsAFailureNamingIt) {
     EXPECT_EQ(read.Content, "");
 }
 
+// An empty setting is no program: both ways of reading run the svn in PATH.
+TEST(BaseVersionTest, WithoutAChosenProgramTheReadsRunTheSvnInPath) {
+    TSvnSandbox box;
+    const std::string committed = ReadFile(box.Local + "/readme.txt");
+    TBaseRead base = ReadBase(box.Local, "readme.txt", "");
+    EXPECT_EQ(base.Base.Result, TBaseResult::brRead) << base.Base.Reason;
+    EXPECT_EQ(base.Content, committed);
+    TFileVersion version =
+        ReadFileVersion(box.Local, "readme.txt", TVersionWhich::vwBase, 0, std::string());
+    EXPECT_TRUE(version.Read) << version.Reason;
+    EXPECT_EQ(version.Content, committed);
+}
+
 TEST(SvnClientVersionTest, TheClientTellsItsVersion) {
     for (const std::string& svn : {std::string("svn"), std::string()}) {
         TSvnClientVersion client = QuerySvnClientVersion(svn);
@@ -104,7 +117,7 @@ TEST(SvnClientVersionTest, NoVersionComesWithItsReason) {
     };
     const TCase cases[] = {
         {dir.Path() + "/no-such-svn", "no-such-svn"},
-        {"false", "exit status 1 and printed no version"},
+        {"false", "printed no version and ended with exit status 1"},
         {test::WriteScript(dir.Path(), "complaining", "echo 'svn: E205000: no' >&2; exit 1\n"),
          "svn: E205000: no"},
     };

@@ -8,8 +8,24 @@
 
 #include "desktop/desktopsupport.h"
 #include "desktop/named.h"
+#include "svn/svnaccess.h"
 
 namespace brimlow {
+
+namespace {
+
+// Adds the button of `choice`, captioned in the svn layer's words, which ends
+// `dialog` with that choice.
+QPushButton* AddChoice(QDialog* dialog, QDialogButtonBox* buttons, TCertificateChoice choice,
+                       QDialogButtonBox::ButtonRole role, const char* name) {
+    const std::string caption = CertificateButtons()[static_cast<std::size_t>(choice)];
+    QPushButton* button = Named(buttons->addButton(Tr(caption), role), name);
+    QObject::connect(button, &QPushButton::clicked, dialog,
+                     [dialog, choice] { dialog->done(static_cast<int>(choice)); });
+    return button;
+}
+
+}  // namespace
 
 TCertificateDialog::TCertificateDialog(QWidget* parent) : QDialog(parent) {
     Named(this, "CertificateDialog");
@@ -22,12 +38,12 @@ TCertificateDialog::TCertificateDialog(QWidget* parent) : QDialog(parent) {
     // The box orders the buttons by their roles as the desktop does; Reject stays
     // the default, so Enter trusts nothing.
     auto* buttons = new QDialogButtonBox(this);
-    btnReject = Named(buttons->addButton(Tr("Reject"), QDialogButtonBox::RejectRole), "btnReject");
-    btnAcceptOnce =
-        Named(buttons->addButton(Tr("Accept once"), QDialogButtonBox::AcceptRole), "btnAcceptOnce");
-    btnAcceptPermanently =
-        Named(buttons->addButton(Tr("Accept permanently"), QDialogButtonBox::AcceptRole),
-              "btnAcceptPermanently");
+    btnReject = AddChoice(this, buttons, TCertificateChoice::Reject, QDialogButtonBox::RejectRole,
+                          "btnReject");
+    btnAcceptOnce = AddChoice(this, buttons, TCertificateChoice::AcceptOnce,
+                              QDialogButtonBox::AcceptRole, "btnAcceptOnce");
+    btnAcceptPermanently = AddChoice(this, buttons, TCertificateChoice::AcceptPermanently,
+                                     QDialogButtonBox::AcceptRole, "btnAcceptPermanently");
     btnAcceptOnce->setAutoDefault(false);
     btnAcceptPermanently->setAutoDefault(false);
     btnReject->setDefault(true);
@@ -36,9 +52,6 @@ TCertificateDialog::TCertificateDialog(QWidget* parent) : QDialog(parent) {
     layout->addWidget(lblServer);
     layout->addWidget(memoDetails, 1);
     layout->addWidget(buttons);
-    connect(btnReject, &QPushButton::clicked, this, [this] { done(0); });
-    connect(btnAcceptOnce, &QPushButton::clicked, this, [this] { done(1); });
-    connect(btnAcceptPermanently, &QPushButton::clicked, this, [this] { done(2); });
     resize(560, 320);
 }
 

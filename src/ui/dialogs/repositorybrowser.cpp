@@ -135,8 +135,8 @@ void TRepositoryBrowser::ShowListing(const std::string& url, const TLineWorkResu
     } else {
         Model->ForgetListing(url);
         treeRepository->collapse(Model->IndexOf(url));
-        std::string reason = result.SvnReason.empty() ? "" : "\n" + result.SvnReason;
-        ShowState(Tr(result.Message) + QString::fromStdString(reason),
+        std::string reason = result.SvnErrors.empty() ? "" : "\n" + result.SvnErrors;
+        ShowState(Tr(result.Reason) + QString::fromStdString(reason),
                   result.Outcome != TLineWorkOutcome::Cancelled);
         Waiting.clear();
         Towards.clear();

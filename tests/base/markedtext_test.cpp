@@ -1,4 +1,4 @@
-#include "core/markedtext.h"
+#include "base/markedtext.h"
 
 #include <gtest/gtest.h>
 
