@@ -166,9 +166,10 @@ public:
             MaxHeapGrowth = std::max(MaxHeapGrowth, heapGrowth);
             LastHeapGrowth = heapGrowth;
         }
-        std::printf("%8d %9zu %12.1f %10.1f %8.1f %11.1f %6ld %8ld %8.2f %10d %10d\n", step, records,
-                    Last.Resident / 1024.0, floorGrowth, Last.Heap / 1024.0, heapGrowth, Last.Files,
-                    Last.Threads, secondsPerStep, form.Memo1->document()->characterCount(),
+        std::printf("%8d %9zu %12.1f %10.1f %8.1f %11.1f %6ld %8ld %8.2f %10d %10d\n", step,
+                    records, Last.Resident / 1024.0, floorGrowth, Last.Heap / 1024.0, heapGrowth,
+                    Last.Files, Last.Threads, secondsPerStep,
+                    form.Memo1->document()->characterCount(),
                     form.Memo2->document()->characterCount());
         std::fflush(stdout);
         Span = {};
