@@ -146,7 +146,7 @@ class TSession {
 public:
     // Takes the reading after step `step` of a phase; `first` for the first phase.
     void Take(const TReading& reading, int step, bool first) {
-        Span = Span.Resident == 0 ? reading : Lowest(Span, reading);
+        Span = SpanReadings++ == 0 ? reading : Lowest(Span, reading);
         Last = reading;
         if (first && step <= 10) {
             Base = step == 1 ? reading : Lowest(Base, reading);
@@ -162,7 +162,8 @@ public:
     void Print(int step, std::size_t records, double secondsPerStep, const TBrimlowMainForm& form) {
         const double heapGrowth = BaseTaken ? (Span.Heap - Base.Heap) / 1024.0 : 0.0;
         const double floorGrowth = BaseTaken ? (Span.Resident - Base.Resident) / 1024.0 : 0.0;
-        if (BaseTaken) {
+        // A span of one reading is no floor: it counts for the report, not the summary.
+        if (BaseTaken && SpanReadings > 1) {
             MaxHeapGrowth = std::max(MaxHeapGrowth, heapGrowth);
             LastHeapGrowth = heapGrowth;
         }
@@ -173,6 +174,7 @@ public:
                     form.Memo2->document()->characterCount());
         std::fflush(stdout);
         Span = {};
+        SpanReadings = 0;
     }
     void Summary() const {
         if (!BaseTaken) {
@@ -180,8 +182,9 @@ public:
             return;
         }
         std::printf(
-            "after the first ten steps: heap in use (lowest of each report) grew %.1f MB at the "
-            "last report, %.1f MB at most (from %.1f MB); descriptors %ld-%ld, threads %ld-%ld\n",
+            "after the first ten refreshes: heap in use (lowest of each report span) grew %.1f MB "
+            "at the last report, %.1f MB at most (from %.1f MB); descriptors %ld-%ld, threads "
+            "%ld-%ld\n",
             LastHeapGrowth, MaxHeapGrowth, Base.Heap / 1024.0, Files.first, Files.second,
             Threads.first, Threads.second);
     }
@@ -192,6 +195,7 @@ private:
                 std::min(a.Files, b.Files), std::min(a.Threads, b.Threads)};
     }
     TReading Base, Span, Last;
+    int SpanReadings = 0;
     bool BaseTaken = false;
     double MaxHeapGrowth = 0, LastHeapGrowth = 0;
     std::pair<long, long> Files{LONG_MAX, 0}, Threads{LONG_MAX, 0};
