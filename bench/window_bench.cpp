@@ -7,13 +7,15 @@
 // --records (default 100000,1000000): record counts for the fill, 100 to a
 // folder, every record a change so that all of them reach a list. The fill is
 // timed alone (and split into the change lists and the project tree) and with
-// the first draw of the window, median of --runs (default 5). The first run of
+// the first draw of the window, median of --runs (default 5); the fill's
+// processor time shows its work on a machine busy with other jobs. The first run of
 // each count also reports the window's resident memory with the records, lists
 // and tree against the size of the status document svn would print for the
 // same records (run one count at a time for a clean memory figure).
 // --scan: press Refresh on that working copy and report the longest gap between
 // two ticks of the window's 100 ms timer and of a 10 ms probe timer, from the
-// press until the lists are filled.
+// press until the lists are filled; then the same for a second Refresh, which
+// also replaces the first one's records.
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -39,6 +41,7 @@ namespace {
 using namespace brimlow;
 using bench::Median;
 using bench::Milliseconds;
+using bench::ThreadMilliseconds;
 using S = TFileState;
 
 // "." and a folder record before every 100 files; every state but "no changes" in turn.
@@ -103,7 +106,7 @@ double StatusDocumentSize(const TFileStatusList& records) {
 }
 
 void ReportFill(const QString& settingsFile, int count, int runs) {
-    std::vector<double> fill, lists, tree, draw;
+    std::vector<double> fill, lists, tree, draw, processor;
     for (int run = 0; run < runs; ++run) {
         TSettingsIni settings(settingsFile.toStdString());
         TBrimlowMainForm form(settings);
@@ -112,9 +115,11 @@ void ReportFill(const QString& settingsFile, int count, int runs) {
         const double empty = Resident();
         MakeRecords(form.StatusList, count);
         const double withRecords = Resident();
-        fill.push_back(Milliseconds([&form, &lists, &tree] {
-            lists.push_back(Milliseconds([&form] { form.FillChangeLists(); }));
-            tree.push_back(Milliseconds([&form] { form.BuildProjectTree(); }));
+        processor.push_back(ThreadMilliseconds([&form, &fill, &lists, &tree] {
+            fill.push_back(Milliseconds([&form, &lists, &tree] {
+                lists.push_back(Milliseconds([&form] { form.FillChangeLists(); }));
+                tree.push_back(Milliseconds([&form] { form.BuildProjectTree(); }));
+            }));
         }));
         draw.push_back(Milliseconds([&form] { form.grab(); }));
         if (run == 0) {
@@ -128,20 +133,16 @@ void ReportFill(const QString& settingsFile, int count, int runs) {
         }
     }
     std::printf(
-        "  %9d records: fill %8.1f ms (change lists %.1f, project tree %.1f), first draw %7.1f ms "
-        "(median of %d)\n",
-        count, Median(fill), Median(lists), Median(tree), Median(draw), runs);
+        "  %9d records: fill %8.1f ms (change lists %.1f, project tree %.1f; processor time "
+        "%.1f ms), first draw %7.1f ms (median of %d)\n",
+        count, Median(fill), Median(lists), Median(tree), Median(processor), Median(draw), runs);
 }
 
-// Longest gaps between ticks while a refresh of `workingCopy` runs to its end.
-void ReportScan(const QString& settingsFile, const QString& workingCopy) {
-    TSettingsIni settings(settingsFile.toStdString());
-    TBrimlowMainForm form(settings);
-    form.show();
-    form.editProjectPath->setCurrentText(workingCopy);
+// Longest gaps between ticks while a refresh of `form`'s working copy runs to its end.
+void ReportRefresh(TBrimlowMainForm& form, const char* which) {
     QElapsedTimer clock;
     qint64 lastWindowTick = -1, lastProbeTick = 0, windowGap = 0, probeGap = 0;
-    QObject::connect(form.Timer1, &QTimer::timeout, [&] {
+    const QMetaObject::Connection ticks = QObject::connect(form.Timer1, &QTimer::timeout, [&] {
         if (lastWindowTick >= 0) {
             windowGap = std::max(windowGap, clock.elapsed() - lastWindowTick);
         }
@@ -161,11 +162,24 @@ void ReportScan(const QString& settingsFile, const QString& workingCopy) {
     probe.start();
     form.RefreshProject();
     loop.exec();
-    std::printf("  scan of %s: %zu records in %.1f s; console %lld characters\n",
-                qPrintable(workingCopy), form.StatusList.size(), clock.elapsed() / 1000.0,
+    QObject::disconnect(ticks);
+    std::printf("  %s of %s: %zu records in %.1f s; console %lld characters\n", which,
+                qPrintable(form.editProjectPath->currentText()), form.StatusList.size(),
+                clock.elapsed() / 1000.0,
                 static_cast<long long>(form.Memo2->document()->characterCount()));
     std::printf("  longest gap between ticks: window's 100 ms timer %lld ms, 10 ms probe %lld ms\n",
                 static_cast<long long>(windowGap), static_cast<long long>(probeGap));
+}
+
+// A refresh of `workingCopy` in a new window, and a second one that replaces
+// the first one's records, lists and tree.
+void ReportScan(const QString& settingsFile, const QString& workingCopy) {
+    TSettingsIni settings(settingsFile.toStdString());
+    TBrimlowMainForm form(settings);
+    form.show();
+    form.editProjectPath->setCurrentText(workingCopy);
+    ReportRefresh(form, "scan");
+    ReportRefresh(form, "second scan");
 }
 
 std::vector<int> Counts(const char* text) {

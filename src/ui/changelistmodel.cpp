@@ -62,9 +62,10 @@ void TChangeRows::Add(TFileStatus* record, int image) {
     }
     std::string note = FactsNote(record->Facts);
     const TConflictFacts conflict = ConflictFactsOf(record->Facts);
-    Rows.push_back({record, Paths.size(), record->Path.size(), record->State, record->Action,
-                    record->IsDirectory, conflict.Text, conflict.Properties, conflict.Tree,
-                    std::uint8_t(image), lock, std::uint32_t(note.size())});
+    Rows.push_back({record, std::uint32_t(Paths.size()), std::uint32_t(record->Path.size()),
+                    record->State, record->Action, record->IsDirectory, conflict.Text,
+                    conflict.Properties, conflict.Tree, std::uint8_t(image), lock,
+                    std::uint32_t(note.size())});
     Paths += record->Path;
     Paths += note;
 }
@@ -96,7 +97,7 @@ void TChangeListModel::Append(const TChangeRows& rows) {
     }
     int first = int(Rows.Rows.size());
     beginInsertRows({}, first, first + int(rows.Rows.size()) - 1);
-    std::size_t offset = Rows.Paths.size();
+    const auto offset = std::uint32_t(Rows.Paths.size());
     const auto lockOffset = std::int32_t(Rows.Locks.size());
     Rows.Paths += rows.Paths;
     Rows.Locks.insert(Rows.Locks.end(), rows.Locks.begin(), rows.Locks.end());

@@ -28,8 +28,9 @@ class TChangeRows {
 public:
     struct TRow {
         TFileStatus* Record;
-        std::size_t PathStart;
-        std::size_t PathSize;
+        // 32 bytes a row, as a list may hold a million of them.
+        std::uint32_t PathStart;
+        std::uint32_t PathSize;
         TFileState State;
         TFileAction Action;
         bool IsDirectory : 1;

@@ -115,11 +115,15 @@ void TBrimlowMainForm::LaunchRefresh() {
     if (IsBusy()) {
         return;
     }
+    // The previous scan's records are freed on the worker: a million of them
+    // would hold up the window longer than it may stall.
+    auto previous = std::make_shared<TFileStatusList>(std::move(StatusList));
     ClearStatusList();
     auto facts = std::make_shared<TScanFacts>();
     StartWork(
         Tr("Refreshing, please wait"),
-        [this, facts](TSVNVersionControl& vc) {
+        [this, facts, previous](TSVNVersionControl& vc) {
+            previous->clear();
             if (vc.GetStatus(StatusList)) {
                 ReadScanFacts(vc, *facts);
             }

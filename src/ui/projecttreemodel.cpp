@@ -48,137 +48,208 @@ bool Shown(const TFileStatus& record) {
            record.State != TFileState::fsRemovedRemotely;
 }
 
+// Whether `path` names the project folder itself: its items are top-level nodes.
+bool NamesTheRoot(std::string_view folder) {
+    return folder.empty() || folder == ".";
+}
+
 }  // namespace
 
-// Nodes are made folders first, and the children of each node are put in
-// ProjectTreeOrder's order afterwards: siblings share their folder's path, so
-// sorting each folder's children gives the order of sorting all records, at the
-// cost of many small sorts instead of one large one (and none for a folder that
-// svn already listed in that order).
+// One pass over the records makes the nodes, each linked to its folder's node
+// as it is made: svn lists a folder before its content, and consecutive records
+// mostly share their folder. Only a record listed before its folder is looked
+// up again afterwards. Siblings share their folder's path, so ordering each
+// folder's children by name gives ProjectTreeOrder's order without reading a
+// record again (and without any sort where svn listed a folder in that order).
 void TProjectTreeModel::Build(const TFileStatusList& records) {
     beginResetModel();
-    TopLevel.clear();
     Nodes.clear();
-    Captions.clear();
+    Children.clear();
+    Names.clear();
     Locks.clear();
+    TopLevelCount = 0;
     Nodes.reserve(records.size());
     AdviseHugePages(Nodes.data(), Nodes.capacity() * sizeof(TNode));
-    AddNodes(records, true);
-    AddNodes(records, false);
-    LinkNodes();
+    // Room for names of 16 bytes on average, so that the names are seldom copied
+    // to a larger buffer; what is not written is never touched.
+    Names.reserve(records.size() * 16);
+    AdviseHugePages(Names.data(), Names.capacity());
+    TFolderNodes folders;
+    LinkPending(AddNodes(records, folders), folders);
+    OrderChildren();
     endResetModel();
 }
 
-void TProjectTreeModel::AddNodes(const TFileStatusList& records, bool folders) {
+std::vector<std::uint32_t> TProjectTreeModel::AddNodes(const TFileStatusList& records,
+                                                       TFolderNodes& folders) {
+    std::vector<std::uint32_t> pending;
+    std::string_view lastFolder;
+    std::uint32_t lastParent = Unlinked;
     for (const auto& record : records) {
-        if (record->IsDirectory != folders || !Shown(*record)) {
+        if (!Shown(*record)) {
             continue;
         }
-        TNode& node = Nodes.emplace_back();
-        node.Record = record.get();
-        node.IsFolder = folders;
-        std::string_view caption = LastPathPart(record->Path);
-        std::string shown = ShowsAsIs(caption) ? std::string() : ShownName(caption);
-        if (!shown.empty()) {
-            caption = shown;
+        const std::string_view path = record->Path;
+        const std::string_view folder = ParentPath(path);
+        if (NamesTheRoot(folder)) {
+            lastParent = NoParent;
+        } else if (folder != lastFolder || lastParent == Unlinked) {
+            const auto found = folders.find(folder);
+            lastParent = found == folders.end() ? Unlinked : found->second;
         }
-        node.CaptionStart = Captions.size();
-        node.CaptionSize = static_cast<std::uint32_t>(caption.size());
-        Captions += caption;
-        if (TLockState lock = ItemLockOf(*record); lock.Shown()) {
-            node.Lock = std::int32_t(Locks.size());
-            Locks.push_back(std::move(lock));
+        lastFolder = folder;
+        const auto node = static_cast<std::uint32_t>(Nodes.size());
+        if (lastParent == Unlinked) {
+            pending.push_back(node);
         }
+        if (record->IsDirectory && !NamesTheRoot(path)) {
+            folders[path] = node;
+        }
+        AddNode(*record, lastParent);
+    }
+    return pending;
+}
+
+void TProjectTreeModel::LinkPending(const std::vector<std::uint32_t>& pending,
+                                    const TFolderNodes& folders) {
+    for (const std::uint32_t node : pending) {
+        const auto found = folders.find(ParentPath(Nodes[node].Record->Path));
+        Nodes[node].Parent = found == folders.end() ? Unlinked : found->second;
     }
 }
 
-// Puts every node below the node of the folder its path names (at the top for
-// items of the root, nowhere when that folder has no node) and orders each
-// node's children. Reads the records' paths.
-void TProjectTreeModel::LinkNodes() {
-    std::unordered_map<std::string_view, TNode*> folders;
-    for (TNode& node : Nodes) {
-        const std::string& path = node.Record->Path;
-        if (node.IsFolder && !path.empty() && path != ".") {
-            folders[path] = &node;
+void TProjectTreeModel::AddNode(TFileStatus& record, std::uint32_t parent) {
+    TNode& node = Nodes.emplace_back();
+    node.Record = &record;
+    node.Parent = parent;
+    node.IsFolder = record.IsDirectory;
+    node.Switched = record.Facts.Switched;
+    const std::string_view name = LastPathPart(record.Path);
+    node.NameStart = static_cast<std::uint32_t>(Names.size());
+    node.NameSize = static_cast<std::uint16_t>(name.size());
+    Names += name.substr(0, node.NameSize);
+    if (TLockState lock = ItemLockOf(record); lock.Shown()) {
+        node.HasLock = true;
+        Locks.emplace_back(static_cast<std::uint32_t>(Nodes.size() - 1), std::move(lock));
+    }
+}
+
+// Gives every linked node its place among its siblings in Children: folders
+// first, each group in the order the nodes were made, then ordered by name.
+// A node whose folder has no node is left out with it, never shown at the top.
+void TProjectTreeModel::OrderChildren() {
+    for (const TNode& node : Nodes) {
+        if (node.Parent == NoParent) {
+            ++TopLevelCount;
+        } else if (node.Parent != Unlinked) {
+            ++Nodes[node.Parent].ChildCount;
         }
     }
-    // Consecutive records mostly share their folder.
-    std::string_view lastFolder;
-    TNode* lastParent = nullptr;
-    bool known = false;
+    std::uint32_t next = TopLevelCount;
     for (TNode& node : Nodes) {
-        std::string_view folder = ParentPath(node.Record->Path);
-        if (!known || folder != lastFolder) {
-            auto found = folders.find(folder);
-            lastParent = found == folders.end() ? nullptr : found->second;
-            lastFolder = folder;
-            known = true;
-        }
-        // An item whose folder has no node (a folder gone from the repository)
-        // is left out with it, never shown at the top.
-        if (lastParent == nullptr && !folder.empty() && folder != ".") {
-            continue;
-        }
-        node.Parent = lastParent;
-        (lastParent ? lastParent->Children : TopLevel).push_back(&node);
+        node.FirstChild = next;
+        next += node.ChildCount;
+        node.ChildCount = 0;
     }
-    auto before = [](const TNode* a, const TNode* b) {
-        if (a->IsFolder != b->IsFolder) {
-            return a->IsFolder;
+    Children.resize(next);
+    std::uint32_t top = 0;
+    for (const bool folders : {true, false}) {
+        for (std::uint32_t index = 0; index < Nodes.size(); ++index) {
+            const TNode& node = Nodes[index];
+            if (node.IsFolder != folders || node.Parent == Unlinked) {
+                continue;
+            }
+            if (node.Parent == NoParent) {
+                Children[top++] = index;
+            } else {
+                TNode& parent = Nodes[node.Parent];
+                Children[parent.FirstChild + parent.ChildCount++] = index;
+            }
         }
-        return a->Record->Path < b->Record->Path;
+    }
+    OrderSiblings(0, TopLevelCount);
+    for (const TNode& node : Nodes) {
+        OrderSiblings(node.FirstChild, node.ChildCount);
+    }
+}
+
+void TProjectTreeModel::OrderSiblings(std::uint32_t first, std::uint32_t count) {
+    const auto begin = Children.begin() + first;
+    const auto end = begin + count;
+    const auto before = [this](std::uint32_t a, std::uint32_t b) {
+        const TNode& one = Nodes[a];
+        const TNode& other = Nodes[b];
+        if (one.IsFolder != other.IsFolder) {
+            return one.IsFolder;
+        }
+        // std::string_view compares its characters as unsigned values, as std::string does.
+        return NameOf(one) < NameOf(other);
     };
-    auto order = [&before](std::vector<TNode*>& siblings) {
-        if (!std::is_sorted(siblings.begin(), siblings.end(), before)) {
-            std::sort(siblings.begin(), siblings.end(), before);
-        }
-        for (std::size_t row = 0; row < siblings.size(); ++row) {
-            siblings[row]->Row = static_cast<int>(row);
-        }
-    };
-    order(TopLevel);
-    for (TNode& node : Nodes) {
-        order(node.Children);
+    if (!std::is_sorted(begin, end, before)) {
+        std::sort(begin, end, before);
     }
+    for (std::uint32_t row = 0; row < count; ++row) {
+        Nodes[Children[first + row]].Row = row;
+    }
+}
+
+std::string_view TProjectTreeModel::NameOf(const TNode& node) const {
+    return std::string_view(Names).substr(node.NameStart, node.NameSize);
+}
+
+TProjectTreeModel::TNode* TProjectTreeModel::NodeAt(const QModelIndex& index) const {
+    return index.isValid() ? static_cast<TNode*>(index.internalPointer()) : nullptr;
+}
+
+TLockState TProjectTreeModel::LockOf(const TNode& node) const {
+    if (!node.HasLock) {
+        return {};
+    }
+    const auto index = static_cast<std::uint32_t>(&node - Nodes.data());
+    const auto found = std::lower_bound(Locks.begin(), Locks.end(), index,
+                                        [](const std::pair<std::uint32_t, TLockState>& lock,
+                                           std::uint32_t node) { return lock.first < node; });
+    return found != Locks.end() && found->first == index ? found->second : TLockState();
 }
 
 TLockState TProjectTreeModel::Lock(const QModelIndex& index) const {
-    const std::int32_t lock =
-        index.isValid() ? static_cast<TNode*>(index.internalPointer())->Lock : -1;
-    return lock < 0 ? TLockState() : Locks.at(std::size_t(lock));
+    const TNode* node = NodeAt(index);
+    return node ? LockOf(*node) : TLockState();
 }
 
 TFileStatus* TProjectTreeModel::Record(const QModelIndex& index) const {
-    return index.isValid() ? static_cast<TNode*>(index.internalPointer())->Record : nullptr;
+    const TNode* node = NodeAt(index);
+    return node ? node->Record : nullptr;
 }
 
-const std::vector<TProjectTreeModel::TNode*>& TProjectTreeModel::ChildrenOf(
+std::pair<std::uint32_t, std::uint32_t> TProjectTreeModel::ChildRange(
     const QModelIndex& parent) const {
-    return parent.isValid() ? static_cast<TNode*>(parent.internalPointer())->Children : TopLevel;
+    const TNode* node = NodeAt(parent);
+    return node ? std::pair(node->FirstChild, node->ChildCount) : std::pair(0u, TopLevelCount);
 }
 
 QModelIndex TProjectTreeModel::index(int row, int column, const QModelIndex& parent) const {
-    const std::vector<TNode*>& children = ChildrenOf(parent);
-    if (column != 0 || row < 0 || row >= static_cast<int>(children.size())) {
+    const auto [first, count] = ChildRange(parent);
+    if (column != 0 || row < 0 || std::uint32_t(row) >= count) {
         return {};
     }
-    return createIndex(row, 0, children[row]);
+    return createIndex(row, 0, &Nodes[Children[first + std::uint32_t(row)]]);
 }
 
 QModelIndex TProjectTreeModel::parent(const QModelIndex& index) const {
-    if (!index.isValid()) {
+    const TNode* node = NodeAt(index);
+    if (node == nullptr || node->Parent == NoParent || node->Parent == Unlinked) {
         return {};
     }
-    TNode* parent = static_cast<TNode*>(index.internalPointer())->Parent;
-    return parent ? createIndex(parent->Row, 0, parent) : QModelIndex();
+    const TNode& parent = Nodes[node->Parent];
+    return createIndex(int(parent.Row), 0, &parent);
 }
 
 int TProjectTreeModel::rowCount(const QModelIndex& parent) const {
     if (parent.column() > 0) {
         return 0;
     }
-    return static_cast<int>(ChildrenOf(parent).size());
+    return static_cast<int>(ChildRange(parent).second);
 }
 
 int TProjectTreeModel::columnCount(const QModelIndex&) const {
@@ -186,24 +257,26 @@ int TProjectTreeModel::columnCount(const QModelIndex&) const {
 }
 
 QVariant TProjectTreeModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid()) {
+    const TNode* node = NodeAt(index);
+    if (node == nullptr) {
         return {};
     }
-    const TNode& node = *static_cast<TNode*>(index.internalPointer());
-    QString caption =
-        QString::fromUtf8(Captions.data() + node.CaptionStart, qsizetype(node.CaptionSize));
-    if (node.Record->Facts.Switched) {
+    const std::string_view name = NameOf(*node);
+    const std::string shown = ShowsAsIs(name) ? std::string() : ShownName(name);
+    const std::string_view caption = shown.empty() ? name : shown;
+    QString text = QString::fromUtf8(caption.data(), qsizetype(caption.size()));
+    if (node->Switched) {
         // An item that follows another line than its folder says so.
-        caption += "  [" + SwitchedMark + "]";
+        text += "  [" + SwitchedMark + "]";
     }
-    const TLockState lock = node.Lock < 0 ? TLockState() : Locks.at(std::size_t(node.Lock));
+    const TLockState lock = LockOf(*node);
     switch (role) {
         case Qt::DisplayRole:
-            return lock.Shown() ? caption + "  [" + LockColumnText(lock) + "]" : caption;
+            return lock.Shown() ? text + "  [" + LockColumnText(lock) + "]" : text;
         case Qt::ToolTipRole:
-            return lock.Shown() ? caption + "\n" + LockToolTip(lock) : caption;
+            return lock.Shown() ? text + "\n" + LockToolTip(lock) : text;
         case Qt::DecorationRole:
-            return node.IsFolder ? FolderIcon : FileIcon;
+            return node->IsFolder ? FolderIcon : FileIcon;
         default:
             return {};
     }

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/filestatus.h"
@@ -18,9 +20,9 @@ namespace brimlow {
 // nor removed remotely; folders first, each group by path in character-code order.
 TFileStatusRefs ProjectTreeOrder(const TFileStatusList& records);
 
-// One column of nodes, each referring to a record it does not own. Captions and
-// images are copied when the tree is built, so drawing never reads a record; the
-// records must outlive only the calls to Record.
+// One column of nodes, each referring to a record it does not own. Names, locks
+// and switched marks are copied when the tree is built, so drawing never reads a
+// record; the records must outlive only the calls to Record.
 class TProjectTreeModel : public QAbstractItemModel {
     Q_OBJECT
 public:
@@ -44,24 +46,48 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
 
 private:
+    // Nodes refer to each other by index in Nodes: no allocation per node, and
+    // 32 bytes each, as a million of them are made in fresh memory.
     struct TNode {
         TFileStatus* Record = nullptr;
-        TNode* Parent = nullptr;
-        std::size_t CaptionStart = 0;  // the caption in Captions
-        std::uint32_t CaptionSize = 0;
-        int Row = 0;
-        std::int32_t Lock = -1;  // index in Locks; -1 when the node shows no lock
-        bool IsFolder = false;
-        std::vector<TNode*> Children;
+        std::uint32_t Parent = 0;     // a node's index, or NoParent, or Unlinked
+        std::uint32_t NameStart = 0;  // the last part of the record's path, in Names
+        std::uint32_t Row = 0;
+        std::uint32_t FirstChild = 0;  // the children are Children[FirstChild, + ChildCount)
+        std::uint32_t ChildCount = 0;
+        std::uint16_t NameSize = 0;  // a file name's length is far below 64 KiB
+        bool IsFolder : 1 = false;
+        bool Switched : 1 = false;
+        bool HasLock : 1 = false;  // Locks holds the lock the node shows
     };
-    const std::vector<TNode*>& ChildrenOf(const QModelIndex& parent) const;
-    void AddNodes(const TFileStatusList& records, bool folders);
-    void LinkNodes();
+    // Parent of a top-level node, and of a node whose folder has no node (shown nowhere).
+    static constexpr std::uint32_t NoParent = 0xFFFFFFFF;
+    static constexpr std::uint32_t Unlinked = 0xFFFFFFFE;
 
-    std::vector<TNode> Nodes;  // reserved once per build, so node addresses hold
-    std::vector<TNode*> TopLevel;
-    std::string Captions;  // every node's caption, one after another: no allocation per node
-    std::vector<TLockState> Locks;  // of the nodes that show one
+    TNode* NodeAt(const QModelIndex& index) const;
+    // The range of Children holding the children of `parent` (the top level for an invalid one).
+    std::pair<std::uint32_t, std::uint32_t> ChildRange(const QModelIndex& parent) const;
+    std::string_view NameOf(const TNode& node) const;
+    TLockState LockOf(const TNode& node) const;
+    // The node of each folder, by its path.
+    using TFolderNodes = std::unordered_map<std::string_view, std::uint32_t>;
+    // Makes a node for every record the tree shows, linked to its folder's node
+    // when that was made before it; returns the nodes that are not linked yet.
+    std::vector<std::uint32_t> AddNodes(const TFileStatusList& records, TFolderNodes& folders);
+    void AddNode(TFileStatus& record, std::uint32_t parent);
+    // Links each of `pending` to its folder's node; one without stays Unlinked.
+    void LinkPending(const std::vector<std::uint32_t>& pending, const TFolderNodes& folders);
+    void OrderChildren();
+    void OrderSiblings(std::uint32_t first, std::uint32_t count);
+
+    std::vector<TNode> Nodes;  // reserved once per build
+    // Node indices, the children of each node one after another, the top level first.
+    std::vector<std::uint32_t> Children;
+    std::uint32_t TopLevelCount = 0;
+    std::string Names;  // every node's name, one after another
+    // The locks of the nodes that show one, by node index in ascending order:
+    // few nodes have one, so no node pays for it.
+    std::vector<std::pair<std::uint32_t, TLockState>> Locks;
     QIcon FileIcon;
     QIcon FolderIcon;
     QString SwitchedMark;  // after the caption of a switched item

@@ -571,6 +571,47 @@ TEST(ProjectTreeOrderTest, TheTreeIsTheSameWhateverOrderSvnListsItemsIn) {
     }
 }
 
+// Each node's caption, lock and switched mark belong to its own record, in
+// whatever order svn lists the records (the nodes are then made in another
+// order than their rows), and a name is shown escaped.
+TEST(ProjectTreeOrderTest, CaptionsAndLocksStayWithTheirNodesInAnyOrder) {
+    TFileStatusList records;
+    auto add = [&records](const char* path, bool folder) -> TFileStatus& {
+        records.push_back(std::make_unique<TFileStatus>());
+        records.back()->Path = path;
+        records.back()->IsDirectory = folder;
+        records.back()->Facts.ReposAsked = true;
+        return *records.back();
+    };
+    auto lock = [](TFileStatus& record, const char* owner) {
+        record.Facts.Rare = std::make_shared<TRareFacts>();
+        record.Facts.Rare->ReposLock = std::make_unique<TItemLock>();
+        record.Facts.Rare->ReposLock->Owner = owner;
+    };
+    add(".", true);
+    add("d", true);
+    add("d/c.txt", false).Facts.Switched = true;
+    lock(add("d/b.txt", false), "ann");
+    add("d/a\tb.txt", false);
+    lock(add("a.txt", false), "bob");
+    std::mt19937 random(5);
+    for (int round = 0; round < 10; ++round) {
+        TProjectTreeModel model;
+        model.Build(records);
+        const QModelIndex folder = model.index(1, 0);
+        ASSERT_EQ(Captions(model), QStringList({".", "d", "a.txt  [bob]"})) << "round " << round;
+        EXPECT_EQ(Captions(model, folder),
+                  QStringList({"a\\tb.txt", "b.txt  [ann]", "c.txt  [switched]"}));
+        EXPECT_EQ(model.Lock(model.index(2, 0)).Owner, "bob");
+        EXPECT_EQ(model.Lock(model.index(1, 0, folder)).Owner, "ann");
+        EXPECT_FALSE(model.Lock(model.index(2, 0, folder)).Shown());
+        EXPECT_EQ(model.index(1, 0, folder).data(Qt::ToolTipRole).toString().section('\n', 0, 0),
+                  "b.txt");
+        EXPECT_EQ(model.parent(model.index(2, 0, folder)), folder);
+        std::shuffle(records.begin(), records.end(), random);
+    }
+}
+
 }  // namespace
 }  // namespace brimlow
 
