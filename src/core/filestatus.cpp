@@ -104,7 +104,8 @@ void TFileStatus::operator delete(void* record, std::size_t size) noexcept {
     if (Pooled && size == sizeof(TFileStatus)) {
         RecordPool().Free(record);
     } else {
-        ::operator delete(record, size);
+        // the unsized form: clang offers the sized one only with -fsized-deallocation
+        ::operator delete(record);
     }
 }
 
