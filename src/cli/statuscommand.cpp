@@ -1,4 +1,5 @@
 // brimlow-cli status: every item of the working copy with svn's facts about it.
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -75,9 +76,16 @@ const std::string& WordMembers(TSharedJson& shared, const TItemFacts& facts) {
 }
 
 void AppendNumber(std::string& out, std::string_view name, std::int32_t number) {
-    char digits[16];
-    auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-    out.append(",\"").append(name).append("\":").append(digits, end);
+    // One append: this runs twice for every item. The names are short literals.
+    char member[64];
+    char* at = member;
+    *at++ = ',';
+    *at++ = '"';
+    at = std::copy(name.begin(), name.begin() + std::min<std::size_t>(name.size(), 40), at);
+    *at++ = '"';
+    *at++ = ':';
+    at = std::to_chars(at, member + sizeof member, number).ptr;
+    out.append(member, at);
 }
 
 // What svn says of the item; the texts only when the item has them.

@@ -87,6 +87,12 @@ TElementStream::TElementStream(TElementPath path, TElementVisitor visitor,
       Batch(std::make_unique<pugi::xml_document>()),
       MaxPending(maxPendingBytes) {}
 
+TElementStream::TElementStream(TElementPath path, TElementTextReader textReader,
+                               TElementVisitor visitor)
+    : TElementStream(std::move(path), std::move(visitor)) {
+    TextReader = std::move(textReader);
+}
+
 TElementStream::~TElementStream() = default;
 
 void TElementStream::Feed(std::string_view piece) {
@@ -126,8 +132,9 @@ void TElementStream::Finish() {
     }
 }
 
-// Reads every complete piece of markup in Pending and keeps the rest. Runs of
-// complete items are parsed as one batch.
+// Reads every complete piece of markup in Pending and keeps the rest. Items
+// the text reader does not take are parsed one by one; without a text reader,
+// runs of complete items are parsed as one batch.
 void TElementStream::Scan(bool final) {
     std::size_t pos = 0;
     std::size_t batchBegin = NotFound;
@@ -135,6 +142,19 @@ void TElementStream::Scan(bool final) {
     std::size_t batchItems = 0;
     while (Error.empty()) {
         std::size_t at = Pending.find('<', pos);
+        if (at != NotFound && TextReader &&
+            Pending.compare(at + 1, Path.Item.size(), Path.Item) == 0 && InList()) {
+            TItemTextRead read = TextReader(std::string_view(Pending).substr(at));
+            if (read.Length > 0) {
+                ++Items;
+                pos = at + read.Length;
+                continue;
+            }
+            if (read.Incomplete && !final) {
+                pos = at;
+                break;
+            }
+        }
         TToken token;
         if (at == NotFound || !ReadMarkup(at, final, token)) {
             pos = at == NotFound ? Pending.size() : at;  // text needs no reading
@@ -145,6 +165,11 @@ void TElementStream::Scan(bool final) {
         if (item && itemEnd == 0) {
             pos = at;
             break;
+        }
+        if (item && TextReader) {
+            ParseBatch(at, itemEnd, 1);
+            pos = itemEnd;
+            continue;
         }
         if (item) {
             batchBegin = batchBegin == NotFound ? at : batchBegin;

@@ -1,7 +1,8 @@
 // Reads one of svn's XML documents while svn is still printing it, without ever
 // holding it whole: the complete item elements (a status document's entries, a
-// log's log entries) are parsed in place with pugixml a batch at a time, and a
-// small tokenizer follows the elements around them.
+// log's log entries) are parsed in place with pugixml a batch at a time (or
+// read by a reader of their own), and a small tokenizer follows the elements
+// around them.
 #pragma once
 
 #include <cstddef>
@@ -31,6 +32,19 @@ struct TElementPath {
 // the node lives until the call returns.
 using TElementVisitor = std::function<void(const pugi::xml_node& item)>;
 
+// What a text reader made of the document at the start of an item.
+struct TItemTextRead {
+    std::size_t Length = 0;   // of the item it read; 0 when it read none
+    bool Incomplete = false;  // it read none because the text ended too early
+};
+
+// Offered the document from the start of each item to the end of what has
+// been fed: an item it reads itself is neither parsed nor handed to the
+// visitor. An incomplete one is offered again once more has been fed, or
+// parsed when the document ends. The text lives until the call returns, and
+// the character after it is a NUL.
+using TElementTextReader = std::function<TItemTextRead(std::string_view text)>;
+
 // Hands every item of a document to a visitor, in document order. An item ends
 // at the first end tag of its name inside it, so one holding that text in a
 // comment or CDATA section (svn writes neither) is refused. So is a piece of
@@ -42,6 +56,8 @@ public:
 
     TElementStream(TElementPath path, TElementVisitor visitor,
                    std::size_t maxPendingBytes = DefaultMaxPendingBytes);
+    // Items `textReader` takes are not parsed; the others are parsed one by one.
+    TElementStream(TElementPath path, TElementTextReader textReader, TElementVisitor visitor);
     ~TElementStream();
     TElementStream(const TElementStream&) = delete;
     TElementStream& operator=(const TElementStream&) = delete;
@@ -86,6 +102,7 @@ private:
     TElementPath Path;
     std::string Closer;  // "</" and the item's name
     TElementVisitor Visitor;
+    TElementTextReader TextReader;
     std::unique_ptr<pugi::xml_document> Batch;
     std::unique_ptr<pugi::xml_document> List;  // the start tag of the open list element
     std::string Pending;                       // the document from the first byte not yet read

@@ -145,12 +145,39 @@ bool MayBeLink(const TItemFacts& facts) {
 }  // namespace
 
 TItemStatus ItemStatusOf(std::string_view word) {
-    for (std::size_t i = 1; i < StatusWords.size(); ++i) {
-        if (StatusWords[i] == word) {
-            return static_cast<TItemStatus>(i);
-        }
+    // The first letter leaves one or two words to compare: this runs four times
+    // for every item of a scan.
+    auto is = [word](TItemStatus status) {
+        return StatusWords[static_cast<std::size_t>(status)] == word ? status : I::isNone;
+    };
+    auto either = [&is](TItemStatus first, TItemStatus second) {
+        TItemStatus status = is(first);
+        return status != I::isNone ? status : is(second);
+    };
+    switch (word.empty() ? '\0' : word[0]) {
+        case 'n':
+            return is(I::isNormal);  // or "none"
+        case 'm':
+            return either(I::isModified, word.size() == 7 ? I::isMissing : I::isMerged);
+        case 'a':
+            return is(I::isAdded);
+        case 'd':
+            return is(I::isDeleted);
+        case 'r':
+            return is(I::isReplaced);
+        case 'c':
+            return is(I::isConflicted);
+        case 'u':
+            return is(I::isUnversioned);
+        case 'i':
+            return either(I::isIgnored, I::isIncomplete);
+        case 'o':
+            return is(I::isObstructed);
+        case 'e':
+            return is(I::isExternal);
+        default:
+            return I::isNone;
     }
-    return I::isNone;
 }
 
 std::string_view ItemStatusWord(TItemStatus status) {

@@ -22,6 +22,8 @@ struct TLockWords {
     std::string_view Owner;
     std::string_view Comment;
     std::string_view Created;
+
+    bool operator==(const TLockWords&) const = default;
 };
 
 // What the status document says of one entry, as it gives it; empty when absent.
@@ -44,6 +46,9 @@ struct TStatusWords {
     bool HasReposLock = false;    // the repository has a lock: ReposLock
     TLockWords HereLock;
     TLockWords ReposLock;
+
+    // The same texts; where they lie does not count.
+    bool operator==(const TStatusWords&) const = default;
 };
 
 // The status of an item or of its properties as svn words it ("modified",

@@ -35,6 +35,10 @@ public:
     std::size_t EntryCount() const { return Stream.ItemCount(); }
 
 private:
+    // Adds the changelist around the entry and hands it to the visitor.
+    void Hand(std::string_view path, TStatusWords& words);
+
+    TStatusEntryVisitor Visitor;
     TElementStream Stream;
 };
 
