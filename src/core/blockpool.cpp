@@ -71,11 +71,7 @@ std::size_t TBlockPool::HeldBytes() const {
 void TBlockPool::AddChunk() {
     std::size_t size = Chunks.empty() ? HugePage : std::min(2 * Chunks.back().second, LargestChunk);
     size = std::max(size, BlockSize);
-    void* chunk = std::aligned_alloc(HugePage, (size + HugePage - 1) / HugePage * HugePage);
-    if (chunk == nullptr) {
-        throw std::bad_alloc();
-    }
-    AdviseHugePages(chunk, size);
+    void* chunk = AllocateHugePages(size);
     Chunks.emplace_back(chunk, size);
     Held += size;
     Next = static_cast<char*>(chunk);

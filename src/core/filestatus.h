@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/hugepages.h"
 #include "core/itemfacts.h"
 
 namespace brimlow {
@@ -76,8 +77,10 @@ public:
     static void operator delete(void* record, std::size_t size) noexcept;
 };
 
-// A list that owns its records; producers only append.
-using TFileStatusList = std::vector<std::unique_ptr<TFileStatus>>;
+// A list that owns its records; producers only append. A scan's list holds a
+// pointer per item, megabytes of them: those come in huge pages.
+using TFileStatusList =
+    std::vector<std::unique_ptr<TFileStatus>, THugePageAllocator<std::unique_ptr<TFileStatus>>>;
 // A list of records owned elsewhere.
 using TFileStatusRefs = std::vector<TFileStatus*>;
 

@@ -1,6 +1,8 @@
 #include "core/hugepages.h"
 
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #if __has_include(<sys/mman.h>)
 #include <sys/mman.h>
 #endif
@@ -20,6 +22,17 @@ void AdviseHugePages(const void* start, std::size_t bytes) {
     (void)start;
     (void)bytes;
 #endif
+}
+
+void* AllocateHugePages(std::size_t bytes) {
+    constexpr std::size_t HugePage = std::size_t(2) << 20;
+    std::size_t whole = (bytes + HugePage - 1) / HugePage * HugePage;
+    void* memory = std::aligned_alloc(HugePage, whole == 0 ? HugePage : whole);
+    if (memory == nullptr) {
+        throw std::bad_alloc();
+    }
+    AdviseHugePages(memory, whole);
+    return memory;
 }
 
 }  // namespace brimlow

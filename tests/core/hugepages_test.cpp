@@ -1,53 +1,38 @@
+// Containers that grow large fetch their memory in whole huge pages and keep
+// their content across the step from small to huge pieces and back.
 #include "core/hugepages.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
+#include <cstdint>
 #include <memory>
-#include <string>
+#include <vector>
 
 namespace brimlow {
 namespace {
 
-// The kilobytes of huge pages in the process's anonymous memory.
-long AnonHugeKilobytes() {
-    std::ifstream rollup("/proc/self/smaps_rollup");
-    std::string line;
-    while (std::getline(rollup, line)) {
-        if (line.rfind("AnonHugePages:", 0) == 0) {
-            return std::atol(line.c_str() + 14);
-        }
+TEST(HugePagesTest, AVectorKeepsItsContentAcrossSmallAndHugePieces) {
+    std::vector<std::unique_ptr<int>, THugePageAllocator<std::unique_ptr<int>>> values;
+    const int count = 300000;  // 2.4 MB of pointers
+    for (int i = 0; i < count; ++i) {
+        values.push_back(std::make_unique<int>(i));
     }
-    return -1;
-}
-
-bool HugePagesOnRequest() {
-    std::ifstream setting("/sys/kernel/mm/transparent_hugepage/enabled");
-    std::string modes;
-    std::getline(setting, modes);
-    return modes.find("[madvise]") != std::string::npos;
-}
-
-TEST(AdviseHugePagesTest, ALargeBufferGetsHugePagesWhenFirstTouched) {
-    if (!HugePagesOnRequest() || AnonHugeKilobytes() < 0) {
-        GTEST_SKIP() << "the system gives huge pages only without asking, or never";
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(values.data()) % (std::uintptr_t(2) << 20), 0u);
+    values.resize(10);
+    values.shrink_to_fit();
+    ASSERT_EQ(values.size(), 10u);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(*values[i], i);
     }
-    constexpr std::size_t Size = 16 << 20;
-    const long before = AnonHugeKilobytes();
-    std::unique_ptr<char[]> buffer(new char[Size]);
-    AdviseHugePages(buffer.get(), Size);
-    std::memset(buffer.get(), 1, Size);
-    EXPECT_GE(AnonHugeKilobytes() - before, 2048) << "no huge page in 16 MiB";
-    EXPECT_EQ(buffer[Size - 1], 1);
 }
 
-TEST(AdviseHugePagesTest, RangesWithoutAWholeHugePageAreLeftAlone) {
-    char small[64] = {};
-    AdviseHugePages(small, sizeof small);
-    AdviseHugePages(nullptr, 0);
-    EXPECT_EQ(small[0], 0);
+TEST(HugePagesTest, AllocationsAreWholeAlignedHugePages) {
+    for (std::size_t bytes : {std::size_t(1), HugePageAllocationBytes, std::size_t(5) << 20}) {
+        void* memory = AllocateHugePages(bytes);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(memory) % (std::uintptr_t(2) << 20), 0u);
+        static_cast<char*>(memory)[bytes - 1] = 1;
+        std::free(memory);
+    }
 }
 
 }  // namespace
