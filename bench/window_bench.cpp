@@ -14,8 +14,10 @@
 // same records (run one count at a time for a clean memory figure).
 // --scan: press Refresh on that working copy and report the longest gap between
 // two ticks of the window's 100 ms timer and of a 10 ms probe timer, from the
-// press until the lists are filled; then the same for a second Refresh, which
-// also replaces the first one's records.
+// press until the lists are filled, and the window's own processor time (all
+// its threads) against that of the svn runs; then the same for a second
+// Refresh, which also replaces the first one's records.
+#include <sys/resource.h>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -138,6 +140,16 @@ void ReportFill(const QString& settingsFile, int count, int runs) {
         count, Median(fill), Median(lists), Median(tree), Median(processor), Median(draw), runs);
 }
 
+// The processor time of this process (RUSAGE_SELF, every thread), of the
+// calling thread (RUSAGE_THREAD) or of the children that ended
+// (RUSAGE_CHILDREN: the svn runs), in milliseconds.
+double ProcessorMilliseconds(int who) {
+    rusage usage{};
+    getrusage(who, &usage);
+    auto ms = [](const timeval& time) { return double(time.tv_sec) * 1e3 + time.tv_usec / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 // Longest gaps between ticks while a refresh of `form`'s working copy runs to its end.
 void ReportRefresh(TBrimlowMainForm& form, const char* which) {
     QElapsedTimer clock;
@@ -158,17 +170,27 @@ void ReportRefresh(TBrimlowMainForm& form, const char* which) {
             loop.quit();
         }
     });
+    const double ownBefore = ProcessorMilliseconds(RUSAGE_SELF);
+    const double mainBefore = ProcessorMilliseconds(RUSAGE_THREAD);
+    const double svnBefore = ProcessorMilliseconds(RUSAGE_CHILDREN);
     clock.start();
     probe.start();
     form.RefreshProject();
     loop.exec();
     QObject::disconnect(ticks);
+    const double own = ProcessorMilliseconds(RUSAGE_SELF) - ownBefore;
+    const double mainThread = ProcessorMilliseconds(RUSAGE_THREAD) - mainBefore;
+    const double svn = ProcessorMilliseconds(RUSAGE_CHILDREN) - svnBefore;
     std::printf("  %s of %s: %zu records in %.1f s; console %lld characters\n", which,
                 qPrintable(form.editProjectPath->currentText()), form.StatusList.size(),
                 clock.elapsed() / 1000.0,
                 static_cast<long long>(form.Memo2->document()->characterCount()));
     std::printf("  longest gap between ticks: window's 100 ms timer %lld ms, 10 ms probe %lld ms\n",
                 static_cast<long long>(windowGap), static_cast<long long>(probeGap));
+    std::printf(
+        "  window's own CPU %.0f ms (main thread %.0f ms) / svn's CPU %.0f ms = %.1f%% (target at "
+        "most 5%%)\n",
+        own, mainThread, svn, 100 * own / std::max(svn, 1.0));
 }
 
 // A refresh of `workingCopy` in a new window, and a second one that replaces

@@ -73,6 +73,12 @@ std::string TThreadSafeCallback::TakeConsole(bool clear) {
     return clear ? std::exchange(ConsoleText, {}) : ConsoleText;
 }
 
+void TThreadSafeCallback::TakeConsole(std::string& into) {
+    into.clear();
+    std::lock_guard lock(Guard);
+    ConsoleText.swap(into);
+}
+
 bool TThreadSafeCallback::GetProgress(std::string& text, float& fraction) {
     std::lock_guard lock(Guard);
     text = ProgressText;

@@ -25,6 +25,10 @@ public:
     // Main-thread side. Each returns its buffer whole; `clear` empties it.
     std::string TakeLog(bool clear);
     std::string TakeConsole(bool clear);
+    // Takes the console text whole into `into`, whose memory the worker goes
+    // on with: a caller that takes the text of a scan tick after tick with the
+    // same string reuses two buffers instead of fetching megabytes afresh.
+    void TakeConsole(std::string& into);
     // False until the first progress report; then the latest text and fraction.
     bool GetProgress(std::string& text, float& fraction);
 

@@ -135,6 +135,11 @@ void TBrimlowMainForm::BuildFrame() {
     KeepLastLines(*Memo1, OperationLogLines);
     Notebook1->addTab(Page1, TrNoop("Operation Log"));
     Notebook1->addTab(Page2, TrNoop("Console"));
+    connect(Notebook1, &QTabWidget::currentChanged, this, [this] {
+        if (Notebook1->currentWidget() == Page2) {
+            ShowHeldConsole();
+        }
+    });
     Splitter3->setStretchFactor(0, 1);
     Splitter3->setSizes({617 - 123, 123});
 

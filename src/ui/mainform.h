@@ -289,6 +289,8 @@ public:
     void EnableControls();
     void FreeWork();
     void PumpCallback(TThreadSafeCallback& callback);
+    // Shows the console text held while the console was hidden.
+    void ShowHeldConsole();
     void Timer1Timer();
     // The poll that found the worker finished: the window turns idle, then the
     // operation's end runs.
@@ -506,6 +508,14 @@ private:
     TUtf8Stream WorkLogStream;
     TUtf8Stream WorkConsoleStream;
     TUtf8Stream WindowLogStream;
+    // The console text of the operation that runs, taken tick after tick, and
+    // what of it waits for the console to be shown: a scan echoes svn's whole
+    // status document, and laying out lines nobody sees is most of the window's
+    // work during a scan. Only the last ConsoleLines lines are held; when older
+    // ones were dropped, HeldConsoleFills says the console starts afresh.
+    std::string ConsoleTaken;
+    std::string HeldConsole;
+    bool HeldConsoleFills = false;
 };
 
 // Marks the window busy while a question before an operation is open.

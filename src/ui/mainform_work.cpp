@@ -195,7 +195,9 @@ void TBrimlowMainForm::EndWork() {
 void TBrimlowMainForm::FreeWork() {
     AppendDecoded(Memo1, WorkLogStream.Finish());
     KeepLastLines(*Memo1, OperationLogLines);
+    ShowHeldConsole();
     AppendDecoded(Memo2, WorkConsoleStream.Finish());
+    std::string().swap(ConsoleTaken);
     WorkThread.reset();
     WorkControl.reset();
     WorkItems.reset();
@@ -215,7 +217,37 @@ void TBrimlowMainForm::PumpCallback(TThreadSafeCallback& callback) {
     }
     AppendText(Memo1, WorkLogStream, callback.TakeLog(true));
     KeepLastLines(*Memo1, OperationLogLines);
-    AppendText(Memo2, WorkConsoleStream, callback.TakeConsole(true));
+    callback.TakeConsole(ConsoleTaken);
+    if (ConsoleTaken.empty()) {
+        return;
+    }
+    if (Notebook1->currentWidget() == Page2) {
+        ShowHeldConsole();
+        AppendText(Memo2, WorkConsoleStream, ConsoleTaken);
+        return;
+    }
+    std::string_view kept = LastLines(ConsoleTaken, ConsoleLines);
+    if (kept.size() < ConsoleTaken.size()) {
+        HeldConsole.assign(kept);
+        HeldConsoleFills = true;
+        return;
+    }
+    HeldConsole.append(ConsoleTaken);
+    kept = LastLines(HeldConsole, ConsoleLines);
+    if (kept.size() < HeldConsole.size()) {
+        HeldConsole.erase(0, HeldConsole.size() - kept.size());
+        HeldConsoleFills = true;
+    }
+}
+
+void TBrimlowMainForm::ShowHeldConsole() {
+    if (HeldConsoleFills) {
+        Memo2->clear();
+        WorkConsoleStream.Finish();  // held-back bytes belong to lines that were dropped
+    }
+    AppendDecoded(Memo2, WorkConsoleStream.Decode(HeldConsole));
+    HeldConsole.clear();
+    HeldConsoleFills = false;
 }
 
 void TBrimlowMainForm::ShowInfo(const QString& message) {

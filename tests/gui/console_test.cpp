@@ -1,6 +1,7 @@
 // The console keeps the end of what the back end echoes: a scan echoes svn's
-// whole status document. The operation log keeps its last lines through a long
-// session.
+// whole status document. While its page is hidden the console shows nothing
+// new, and once shown it holds what it would have shown all along. The
+// operation log keeps its last lines through a long session.
 #include <gtest/gtest.h>
 
 #include <QPlainTextEdit>
@@ -30,7 +31,11 @@ protected:
         callback.Log(text, true);
         Form->PumpCallback(callback);
     }
-    QStringList Shown() const { return Form->Memo2->toPlainText().split('\n'); }
+    // The console's lines once its page is shown.
+    QStringList Shown() const {
+        Form->Notebook1->setCurrentWidget(Form->Page2);
+        return Form->Memo2->toPlainText().split('\n');
+    }
     // Hands `text` to the window as the worker's operation log.
     void Log(const std::string& text) {
         TThreadSafeCallback callback;
@@ -62,6 +67,40 @@ TEST_F(ConsoleTest, KeepsTheLastLinesOfALongEcho) {
     int first = shown.front().section(' ', 1).toInt();
     EXPECT_EQ(shown.front(), QString("entry %1").arg(first));
     EXPECT_EQ(shown.size() - 1, (3 * limit - first + 1) + 10);
+}
+
+TEST_F(ConsoleTest, AHiddenConsoleShowsWhatAShownOneShowsOnceItIsShownOrTheWorkEnds) {
+    const int limit = TBrimlowMainForm::ConsoleLines;
+    const std::string pieces[] = {
+        "/work svn st --depth=infinity -uv --xml\n\r",
+        Lines("entry", 1, limit / 3),
+        Lines("entry", limit / 3 + 1, 2 * limit),  // alone more than the console keeps
+        Lines("entry", 2 * limit + 1, 2 * limit + 50),
+        "\xC3",  // a character split between two pieces
+        "\xA9 done\n"};
+    auto echoAll = [&] {
+        for (const std::string& piece : pieces) {
+            Echo(piece);
+        }
+    };
+    Form->Notebook1->setCurrentWidget(Form->Page2);
+    echoAll();
+    const QString live = Form->Memo2->toPlainText();
+    EXPECT_TRUE(live.endsWith("entry 20050\n\u00e9 done\n")) << live.right(40).toStdString();
+
+    Form->Memo2->clear();
+    Form->Notebook1->setCurrentWidget(Form->Page1);
+    echoAll();
+    EXPECT_EQ(Form->Memo2->toPlainText(), "");
+    Form->Notebook1->setCurrentWidget(Form->Page2);
+    EXPECT_EQ(Form->Memo2->toPlainText(), live);
+
+    // Hidden to the end of the operation: the end shows it.
+    Form->Memo2->clear();
+    Form->Notebook1->setCurrentWidget(Form->Page1);
+    Echo(Lines("short", 1, 3));
+    Form->FreeWork();
+    EXPECT_EQ(Form->Memo2->toPlainText(), "short 1\nshort 2\nshort 3\n");
 }
 
 TEST_F(ConsoleTest, TheOperationLogKeepsItsLastLinesAndSaysSo) {
