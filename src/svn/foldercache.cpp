@@ -9,8 +9,6 @@
 
 #include <algorithm>
 
-#include "base/ownedfd.h"
-
 namespace brimlow {
 
 namespace {
@@ -20,39 +18,6 @@ namespace {
 // listing a folder of 100 files, and where every file has properties (such as
 // svn:eol-style) every item needs an answer: after a few the listing is cheaper.
 constexpr int MostLooks = 4;
-
-// The names of the folders inside `folder` (symbolic links followed), or none
-// when `folder` cannot be listed. Reads the listing into `buffer`, kept from
-// folder to folder, and uses d_type to save a stat per name.
-std::optional<TTextSet> ListFolders(const std::string& folder, std::vector<char>& buffer) {
-    TOwnedFd listing(
-        ::open(folder.empty() ? "/" : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (listing.Fd < 0) {
-        return std::nullopt;
-    }
-    const int fd = listing.Fd;
-    TTextSet names;
-    ssize_t got;
-    while ((got = ::getdents64(fd, buffer.data(), buffer.size())) > 0) {
-        for (ssize_t at = 0; at < got;) {
-            const auto* item = reinterpret_cast<const dirent64*>(buffer.data() + at);
-            bool isDir = item->d_type == DT_DIR;
-            if (item->d_type == DT_LNK || item->d_type == DT_UNKNOWN) {
-                struct stat info {};
-                isDir = ::fstatat(fd, item->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
-            }
-            if (isDir) {
-                names.emplace(item->d_name);
-            }
-            at += item->d_reclen;
-        }
-    }
-    return names;
-}
-
-bool IsFolder(const std::string& path, struct stat& info) {
-    return ::stat(path.empty() ? "/" : path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
 
 }  // namespace
 
@@ -80,7 +45,7 @@ bool TFolderCache::IsSubFolder(std::string_view folder, std::string_view name, b
         }
     }
     if (!entry.Names) {
-        entry.Names = ListFolders(std::string(folder), Buffer).value_or(TTextSet());
+        entry.Names = ListFolders(std::string(folder)).value_or(TTextSet());
     }
     return entry.Names->find(name) != entry.Names->end();
 }
@@ -118,6 +83,55 @@ bool TFolderCache::CountsFolders(dev_t device, const std::string& folder) {
                    system.f_type == TMPFS_MAGIC);
     Devices.emplace_back(device, counts);
     return counts;
+}
+
+void TFolderCache::SetRoot(std::string_view root) {
+    while (root.size() > 1 && root.back() == '/') {
+        root.remove_suffix(1);
+    }
+    RootPrefix.assign(root).append(1, '/');
+    RootFd = TOwnedFd(::open(std::string(root).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+}
+
+std::pair<int, const char*> TFolderCache::LookUp(const std::string& path) const {
+    if (RootFd.Fd >= 0 && path.size() > RootPrefix.size() && path.starts_with(RootPrefix)) {
+        return {RootFd.Fd, path.c_str() + RootPrefix.size()};
+    }
+    return {AT_FDCWD, path.empty() ? "/" : path.c_str()};
+}
+
+bool TFolderCache::IsFolder(const std::string& path, struct stat& info) const {
+    auto [at, name] = LookUp(path);
+    return ::fstatat(at, name, &info, 0) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The names of the folders inside `folder` (symbolic links followed), or none
+// when `folder` cannot be listed. Reads the listing into Buffer, kept from
+// folder to folder, and uses d_type to save a stat per name.
+std::optional<TTextSet> TFolderCache::ListFolders(const std::string& folder) {
+    auto [at, name] = LookUp(folder);
+    TOwnedFd listing(::openat(at, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (listing.Fd < 0) {
+        return std::nullopt;
+    }
+    const int fd = listing.Fd;
+    TTextSet names;
+    ssize_t got;
+    while ((got = ::getdents64(fd, Buffer.data(), Buffer.size())) > 0) {
+        for (ssize_t offset = 0; offset < got;) {
+            const auto* item = reinterpret_cast<const dirent64*>(Buffer.data() + offset);
+            bool isDir = item->d_type == DT_DIR;
+            if (item->d_type == DT_LNK || item->d_type == DT_UNKNOWN) {
+                struct stat info {};
+                isDir = ::fstatat(fd, item->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
+            }
+            if (isDir) {
+                names.emplace(item->d_name);
+            }
+            offset += item->d_reclen;
+        }
+    }
+    return names;
 }
 
 const std::string& TFolderCache::PathOf(std::string_view folder, std::string_view name) {

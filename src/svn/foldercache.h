@@ -3,6 +3,7 @@
 // disk about the folders, not the items.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <optional>
@@ -12,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/ownedfd.h"
 #include "svn/textset.h"
 
 namespace brimlow {
@@ -30,6 +32,10 @@ public:
     // counts the folders inside it and finds none, the answer is then no
     // without asking the disk.
     bool IsSubFolder(std::string_view folder, std::string_view name, bool mayBeLink = true);
+    // Looks up the paths below the folder `root` from a descriptor of it, so
+    // the disk walks only their part below it; other paths are looked up whole.
+    // Without a root (or when it cannot be opened) every path is.
+    void SetRoot(std::string_view root);
 
 private:
     struct TFolder {
@@ -44,6 +50,13 @@ private:
     // folder in its link count (2 for none).
     bool CountsFolders(dev_t device, const std::string& folder);
     const std::string& PathOf(std::string_view folder, std::string_view name);
+    // Where to look `path` up: the root's descriptor and the part below it, or
+    // AT_FDCWD and the whole path ("/" for "").
+    std::pair<int, const char*> LookUp(const std::string& path) const;
+    // Whether `path` exists as a folder (symbolic links followed); `info` is
+    // then its stat.
+    bool IsFolder(const std::string& path, struct stat& info) const;
+    std::optional<TTextSet> ListFolders(const std::string& folder);
 
     std::unordered_map<std::string, TFolder, TTextHash, std::equal_to<>> Folders;
     // The last folder asked about: a status document lists a folder's items together.
@@ -51,6 +64,8 @@ private:
     std::vector<std::pair<dev_t, bool>> Devices;              // CountsFolders' answers
     std::vector<char> Buffer = std::vector<char>(64 * 1024);  // for directory listings
     std::string Path;  // the path of one item, kept from item to item
+    TOwnedFd RootFd;
+    std::string RootPrefix;  // the root and a separator
 };
 
 }  // namespace brimlow

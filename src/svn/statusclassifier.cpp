@@ -262,7 +262,9 @@ TFileState ClassifyFacts(const TItemFacts& facts, bool isFolder) {
 }
 
 TStatusReader::TStatusReader(const std::string& projectPath, TFileStatusList& list)
-    : Root(MakeRootPath(projectPath)), List(list), FirstNew(list.size()) {}
+    : Root(MakeRootPath(projectPath)), List(list), FirstNew(list.size()) {
+    Folders.SetRoot(*Root);
+}
 
 void TStatusReader::Add(std::string_view path, const TStatusWords& words) {
     Locked = Locked || words.WcLocked == "true";
