@@ -154,6 +154,9 @@ double ProcessorMilliseconds(int who) {
 void ReportRefresh(TBrimlowMainForm& form, const char* which) {
     QElapsedTimer clock;
     qint64 lastWindowTick = -1, lastProbeTick = 0, windowGap = 0, probeGap = 0;
+    // The probe's gaps split: while the worker runs, and the one that holds
+    // the end of the work (the lists and the tree filled).
+    qint64 scanGap = 0, endGap = 0;
     const QMetaObject::Connection ticks = QObject::connect(form.Timer1, &QTimer::timeout, [&] {
         if (lastWindowTick >= 0) {
             windowGap = std::max(windowGap, clock.elapsed() - lastWindowTick);
@@ -164,10 +167,14 @@ void ReportRefresh(TBrimlowMainForm& form, const char* which) {
     QTimer probe;
     probe.setInterval(10);
     QObject::connect(&probe, &QTimer::timeout, [&] {
-        probeGap = std::max(probeGap, clock.elapsed() - lastProbeTick);
+        const qint64 gap = clock.elapsed() - lastProbeTick;
+        probeGap = std::max(probeGap, gap);
         lastProbeTick = clock.elapsed();
         if (!form.IsBusy()) {
+            endGap = gap;
             loop.quit();
+        } else {
+            scanGap = std::max(scanGap, gap);
         }
     });
     const double ownBefore = ProcessorMilliseconds(RUSAGE_SELF);
@@ -187,6 +194,10 @@ void ReportRefresh(TBrimlowMainForm& form, const char* which) {
                 static_cast<long long>(form.Memo2->document()->characterCount()));
     std::printf("  longest gap between ticks: window's 100 ms timer %lld ms, 10 ms probe %lld ms\n",
                 static_cast<long long>(windowGap), static_cast<long long>(probeGap));
+    std::printf(
+        "  10 ms probe: longest gap while svn runs %lld ms (target at most 250 ms); the gap "
+        "holding the end, lists and tree filled, %lld ms\n",
+        static_cast<long long>(scanGap), static_cast<long long>(endGap));
     std::printf(
         "  window's own CPU %.0f ms (main thread %.0f ms) / svn's CPU %.0f ms = %.1f%% (target at "
         "most 5%%)\n",

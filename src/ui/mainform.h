@@ -99,6 +99,9 @@ public:
     QWidget* Page2;
     QPlainTextEdit* Memo2;  // the console: keeps its last ConsoleLines lines
     static constexpr int ConsoleLines = 10000;
+    // Console text held while the console is hidden is cut to its last
+    // ConsoleLines lines once it grows past this.
+    static constexpr std::size_t HeldConsoleTrimBytes = 8 << 20;
     QFrame* pnlInfo;
     QLabel* Label1;
     QProgressBar* ProgressBar1;
@@ -511,8 +514,9 @@ private:
     // The console text of the operation that runs, taken tick after tick, and
     // what of it waits for the console to be shown: a scan echoes svn's whole
     // status document, and laying out lines nobody sees is most of the window's
-    // work during a scan. Only the last ConsoleLines lines are held; when older
-    // ones were dropped, HeldConsoleFills says the console starts afresh.
+    // work during a scan. Past HeldConsoleTrimBytes only the last ConsoleLines
+    // lines are kept; when older ones were dropped, HeldConsoleFills says the
+    // console starts afresh.
     std::string ConsoleTaken;
     std::string HeldConsole;
     bool HeldConsoleFills = false;

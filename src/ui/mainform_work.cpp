@@ -226,14 +226,11 @@ void TBrimlowMainForm::PumpCallback(TThreadSafeCallback& callback) {
         AppendText(Memo2, WorkConsoleStream, ConsoleTaken);
         return;
     }
-    std::string_view kept = LastLines(ConsoleTaken, ConsoleLines);
-    if (kept.size() < ConsoleTaken.size()) {
-        HeldConsole.assign(kept);
-        HeldConsoleFills = true;
+    HeldConsole.append(ConsoleTaken);
+    if (HeldConsole.size() < HeldConsoleTrimBytes) {
         return;
     }
-    HeldConsole.append(ConsoleTaken);
-    kept = LastLines(HeldConsole, ConsoleLines);
+    std::string_view kept = LastLines(HeldConsole, ConsoleLines);
     if (kept.size() < HeldConsole.size()) {
         HeldConsole.erase(0, HeldConsole.size() - kept.size());
         HeldConsoleFills = true;
@@ -241,6 +238,11 @@ void TBrimlowMainForm::PumpCallback(TThreadSafeCallback& callback) {
 }
 
 void TBrimlowMainForm::ShowHeldConsole() {
+    std::string_view kept = LastLines(HeldConsole, ConsoleLines);
+    if (kept.size() < HeldConsole.size()) {
+        HeldConsole.erase(0, HeldConsole.size() - kept.size());
+        HeldConsoleFills = true;
+    }
     if (HeldConsoleFills) {
         Memo2->clear();
         WorkConsoleStream.Finish();  // held-back bytes belong to lines that were dropped

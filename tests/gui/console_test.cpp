@@ -75,6 +75,8 @@ TEST_F(ConsoleTest, AHiddenConsoleShowsWhatAShownOneShowsOnceItIsShownOrTheWorkE
         "/work svn st --depth=infinity -uv --xml\n\r",
         Lines("entry", 1, limit / 3),
         Lines("entry", limit / 3 + 1, 2 * limit),  // alone more than the console keeps
+        // more than is held before the held text is cut to the lines kept
+        Lines("bulk", 1, TBrimlowMainForm::HeldConsoleTrimBytes / 10),
         Lines("entry", 2 * limit + 1, 2 * limit + 50),
         "\xC3",  // a character split between two pieces
         "\xA9 done\n"};
