@@ -72,8 +72,7 @@ TEST_F(ConsoleTest, KeepsTheLastLinesOfALongEcho) {
 TEST_F(ConsoleTest, AHiddenConsoleShowsWhatAShownOneShowsOnceItIsShownOrTheWorkEnds) {
     const int limit = TBrimlowMainForm::ConsoleLines;
     const std::string pieces[] = {
-        "/work svn st --depth=infinity -uv --xml\n\r",
-        Lines("entry", 1, limit / 3),
+        "/work svn st --depth=infinity -uv --xml\n\r", Lines("entry", 1, limit / 3),
         Lines("entry", limit / 3 + 1, 2 * limit),  // alone more than the console keeps
         // more than is held before the held text is cut to the lines kept
         Lines("bulk", 1, TBrimlowMainForm::HeldConsoleTrimBytes / 10),
