@@ -39,12 +39,15 @@ void AppendLock(std::string& out, const TItemFacts& facts) {
 
 // Texts a scan's records share, escaped once: the members that follow from
 // the state, those that follow from svn's status words and flags (a scan's
-// items share a handful of combinations), and the root of the full paths.
+// items share a handful of combinations), the root of the full paths, and the
+// last author's member (a team's items have a handful of authors).
 struct TSharedJson {
     std::array<std::string, FileStateCount> States;
     std::unordered_map<std::uint32_t, std::string> Words;
     const std::string* Root = nullptr;
     std::string RootText;
+    std::string Author;
+    std::string AuthorMember;
 };
 
 const std::string& StateMembers(TSharedJson& shared, TFileState state) {
@@ -93,7 +96,12 @@ void AppendFacts(std::string& out, TSharedJson& shared, const TItemFacts& facts)
     out.append(WordMembers(shared, facts));
     AppendNumber(out, "revision", facts.Revision);
     AppendNumber(out, "commitRevision", facts.CommitRevision);
-    AppendMember(out, "commitAuthor", facts.CommitAuthor);
+    if (shared.AuthorMember.empty() || facts.CommitAuthor != shared.Author) {
+        shared.Author = facts.CommitAuthor;
+        shared.AuthorMember.clear();
+        AppendMember(shared.AuthorMember, "commitAuthor", facts.CommitAuthor);
+    }
+    out.append(shared.AuthorMember);
     if (facts.Rare) {
         for (auto [name, text] :
              {std::pair{"movedFrom", &facts.MovedFrom()}, std::pair{"movedTo", &facts.MovedTo()},
