@@ -96,6 +96,27 @@ TEST(CliStatusTest, JsonCarriesWhatSvnSaysOfEachItem) {
     EXPECT_THAT(mine, HasSubstr("\"props\":\"none\",\"reposItem\":\"none\",\"reposProps\""));
 }
 
+// Each item names the author of its last change, however the authors of
+// neighbouring items alternate, escaped as JSON.
+TEST(CliStatusTest, JsonNamesTheAuthorOfEachItemsLastChange) {
+    test::TSvnSandbox box;
+    const std::pair<std::string, std::string> changes[] = {
+        {"a.txt", "ann"}, {"b.txt", "bob"}, {"c.txt", "ann"}, {"d.txt", "b\"ob"}, {"e.txt", "ann"}};
+    for (const auto& [file, author] : changes) {
+        box.Write(box.Other, file, "x\n");
+        box.Svn(box.Other, {"add", "-q", file});
+        box.Svn(box.Other, {"commit", "-q", "-m", "by", "--username", author, file});
+    }
+    box.Update(box.Local);
+    test::TCliRun result = test::RunBrimlowCli(box.Temp(), {"status", "--json", box.Local});
+    ASSERT_EQ(result.Status, 0) << result.Err;
+    for (const auto& [file, author] : changes) {
+        EXPECT_THAT(RecordLine(result.Out, file),
+                    HasSubstr(",\"commitAuthor\":" + JsonString(author)))
+            << file;
+    }
+}
+
 // The rest of svn's facts: a switched folder, a tree conflict, property
 // changes here and in the repository, and when a lock was taken.
 TEST(CliStatusTest, JsonCarriesSwitchesTreeConflictsPropertyStatusAndLockDates) {
