@@ -203,9 +203,10 @@ TEST(TThreadSafeCallbackTest, ReportsFromAWorkerArriveWholeAndInOrder) {
 
     std::string log;
     std::string console;
+    std::string taken;  // the window takes the console into one string tick after tick
     float last = 0.0f;
     bool finished = false;
-    while (!finished) {
+    for (int round = 0; !finished; ++round) {
         finished = done;  // read before taking, so the last take sees everything
         std::string text;
         float fraction = 0.0f;
@@ -214,7 +215,12 @@ TEST(TThreadSafeCallbackTest, ReportsFromAWorkerArriveWholeAndInOrder) {
             last = fraction;
         }
         log += callback.TakeLog(true);
-        console += callback.TakeConsole(true);
+        if (round % 2 == 0) {
+            console += callback.TakeConsole(true);
+        } else {
+            callback.TakeConsole(taken);
+            console += taken;
+        }
         std::this_thread::yield();
     }
     worker.join();
