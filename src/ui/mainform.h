@@ -294,6 +294,8 @@ public:
     void PumpCallback(TThreadSafeCallback& callback);
     // Shows the console text held while the console was hidden.
     void ShowHeldConsole();
+    // Drops the held console text before its last ConsoleLines lines.
+    void KeepLastHeldLines();
     void Timer1Timer();
     // The poll that found the worker finished: the window turns idle, then the
     // operation's end runs.

@@ -227,9 +227,12 @@ void TBrimlowMainForm::PumpCallback(TThreadSafeCallback& callback) {
         return;
     }
     HeldConsole.append(ConsoleTaken);
-    if (HeldConsole.size() < HeldConsoleTrimBytes) {
-        return;
+    if (HeldConsole.size() >= HeldConsoleTrimBytes) {
+        KeepLastHeldLines();
     }
+}
+
+void TBrimlowMainForm::KeepLastHeldLines() {
     std::string_view kept = LastLines(HeldConsole, ConsoleLines);
     if (kept.size() < HeldConsole.size()) {
         HeldConsole.erase(0, HeldConsole.size() - kept.size());
@@ -238,11 +241,7 @@ void TBrimlowMainForm::PumpCallback(TThreadSafeCallback& callback) {
 }
 
 void TBrimlowMainForm::ShowHeldConsole() {
-    std::string_view kept = LastLines(HeldConsole, ConsoleLines);
-    if (kept.size() < HeldConsole.size()) {
-        HeldConsole.erase(0, HeldConsole.size() - kept.size());
-        HeldConsoleFills = true;
-    }
+    KeepLastHeldLines();
     if (HeldConsoleFills) {
         Memo2->clear();
         WorkConsoleStream.Finish();  // held-back bytes belong to lines that were dropped
