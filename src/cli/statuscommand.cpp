@@ -78,24 +78,21 @@ const std::string& WordMembers(TSharedJson& shared, const TItemFacts& facts) {
     return members;
 }
 
-void AppendNumber(std::string& out, std::string_view name, std::int32_t number) {
-    // One append: this runs twice for every item. The names are short literals.
-    char member[64];
-    char* at = member;
-    *at++ = ',';
-    *at++ = '"';
-    at = std::copy(name.begin(), name.begin() + std::min<std::size_t>(name.size(), 40), at);
-    *at++ = '"';
-    *at++ = ':';
-    at = std::to_chars(at, member + sizeof member, number).ptr;
-    out.append(member, at);
+// Appends `member` (a literal such as ",\"revision\":") and `number` in one
+// append: this runs twice for every item.
+template <std::size_t N>
+void AppendNumber(std::string& out, const char (&member)[N], std::int32_t number) {
+    char text[N + 16];
+    std::copy(member, member + N - 1, text);
+    char* end = std::to_chars(text + N - 1, text + sizeof text, number).ptr;
+    out.append(text, end);
 }
 
 // What svn says of the item; the texts only when the item has them.
 void AppendFacts(std::string& out, TSharedJson& shared, const TItemFacts& facts) {
     out.append(WordMembers(shared, facts));
-    AppendNumber(out, "revision", facts.Revision);
-    AppendNumber(out, "commitRevision", facts.CommitRevision);
+    AppendNumber(out, ",\"revision\":", facts.Revision);
+    AppendNumber(out, ",\"commitRevision\":", facts.CommitRevision);
     if (shared.AuthorMember.empty() || facts.CommitAuthor != shared.Author) {
         shared.Author = facts.CommitAuthor;
         shared.AuthorMember.clear();

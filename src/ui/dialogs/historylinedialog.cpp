@@ -24,9 +24,7 @@ THistoryLineDialog::THistoryLineDialog(const TLineChoices& choices, QWidget* par
     layout->addWidget(lblHistoryLine);
     layout->addWidget(Picker, 1);
     btnShowHistory = AddLineButtons(this, layout, Tr("Show History"), "btnShowHistory");
-    btnShowHistory->setEnabled(false);
-    connect(Picker, &TLinePicker::WordChanged, this,
-            [this] { btnShowHistory->setEnabled(!Picker->Word().isEmpty()); });
+    Picker->EnableWhileChosen(btnShowHistory);
     resize(560, 400);
 }
 

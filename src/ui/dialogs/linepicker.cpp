@@ -75,4 +75,10 @@ void TLinePicker::Browse() {
     }
 }
 
+void TLinePicker::EnableWhileChosen(QPushButton* button) {
+    button->setEnabled(!Word().isEmpty());
+    connect(this, &TLinePicker::WordChanged, button,
+            [this, button] { button->setEnabled(!Word().isEmpty()); });
+}
+
 }  // namespace brimlow

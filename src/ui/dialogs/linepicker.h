@@ -27,6 +27,8 @@ public:
     std::function<std::optional<QString>(const QString& url)> OnBrowse;
     // What the user chose: "trunk", "branches/NAME", "tags/NAME", "^/path" or a URL.
     QString Word() const;
+    // Keeps `button` enabled only while a line is chosen.
+    void EnableWhileChosen(QPushButton* button);
 
     QTreeWidget* listLines;
     QLineEdit* editLine;

@@ -24,9 +24,7 @@ TSwitchDialog::TSwitchDialog(const TLineChoices& choices, QWidget* parent) : QDi
     layout->addWidget(lblSwitchHere);
     layout->addWidget(Picker, 1);
     btnSwitch = AddLineButtons(this, layout, Tr("Switch"), "btnSwitch");
-    btnSwitch->setEnabled(false);
-    connect(Picker, &TLinePicker::WordChanged, this,
-            [this] { btnSwitch->setEnabled(!Picker->Word().isEmpty()); });
+    Picker->EnableWhileChosen(btnSwitch);
     resize(560, 400);
 }
 
