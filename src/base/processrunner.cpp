@@ -17,8 +17,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 #include <mutex>
+#include <string_view>
+#include <vector>
 
 #include "base/environment.h"
 
@@ -180,7 +181,7 @@ constexpr int OutputPipeSize = 1 << 20;
 constexpr int GatherMilliseconds = 40;
 // Output is handed on in pieces of at most this size: a reader that does not
 // keep the output then needs no more memory than this, however much gathered.
-constexpr std::size_t PieceBytes = 64 << 10;
+constexpr std::size_t PieceBytes = 256 << 10;
 
 // Bytes waiting in a pipe right now.
 int Available(int fd) {
@@ -191,12 +192,20 @@ int Available(int fd) {
     return count;
 }
 
-// Reads what waits in `fd`, at most `limit` bytes, and appends it to `buffer`,
-// which grows by doubling from 1024 bytes. Returns the number of bytes read; 0
-// means end of file.
-std::size_t ReadAvailable(int fd, std::string& buffer,
-                          std::size_t limit = std::numeric_limits<std::size_t>::max()) {
-    std::size_t count = std::clamp<std::size_t>(Available(fd), 1, limit);
+// Reads at most `count` bytes (at least one is asked for) into `into`, which
+// holds that many. Returns the number read; 0 means end of file.
+std::size_t ReadInto(int fd, char* into, std::size_t count) {
+    ssize_t got;
+    do {
+        got = ::read(fd, into, std::max<std::size_t>(count, 1));
+    } while (got < 0 && errno == EINTR);
+    return static_cast<std::size_t>(std::max<ssize_t>(got, 0));
+}
+
+// Reads at most `count` bytes and appends them to `buffer`, which grows by
+// doubling from 1024 bytes. Returns the number read; 0 means end of file.
+std::size_t ReadAppending(int fd, std::string& buffer, std::size_t count) {
+    count = std::max<std::size_t>(count, 1);
     std::size_t used = buffer.size();
     if (buffer.capacity() < used + count) {
         std::size_t capacity = std::max<std::size_t>(buffer.capacity(), 1024);
@@ -206,12 +215,9 @@ std::size_t ReadAvailable(int fd, std::string& buffer,
         buffer.reserve(capacity);
     }
     buffer.resize(used + count);
-    ssize_t got;
-    do {
-        got = ::read(fd, buffer.data() + used, count);
-    } while (got < 0 && errno == EINTR);
-    buffer.resize(used + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
-    return static_cast<std::size_t>(std::max<ssize_t>(got, 0));
+    std::size_t got = ReadInto(fd, buffer.data() + used, count);
+    buffer.resize(used + got);
+    return got;
 }
 
 class TChild {
@@ -268,7 +274,8 @@ struct TRunState {
     const TProcessTextEvent& OnPrompt;
     const TCancelToken* Cancel;
     bool KeepOutput;
-    std::string Output;  // all of standard output, or only its latest piece
+    std::string Output;       // all of standard output when kept
+    std::vector<char> Piece;  // the latest piece of it when not
     std::string ErrPiece;
     bool CanGather;  // the output pipe holds OutputPipeSize
     bool Abort = false;
@@ -288,27 +295,34 @@ void CallHandler(const TProcessTextEvent& handler, std::string_view text, TRunSt
     }
 }
 
-// Reads one piece of standard output; 0 at end of file.
-std::size_t ReadOutputPiece(TRunState& state) {
-    if (!state.KeepOutput) {
-        state.Output.clear();
+// Reads one piece of standard output of at most `count` bytes, which wait in
+// the pipe; 0 at end of file.
+std::size_t ReadOutputPiece(TRunState& state, std::size_t count) {
+    count = std::min(count, PieceBytes);
+    std::string_view piece;
+    if (state.KeepOutput) {
+        std::size_t before = state.Output.size();
+        std::size_t got = ReadAppending(state.Out.Read.Fd, state.Output, count);
+        piece = std::string_view(state.Output).substr(before, got);
+    } else {
+        state.Piece.resize(PieceBytes);
+        piece = {state.Piece.data(), ReadInto(state.Out.Read.Fd, state.Piece.data(), count)};
     }
-    std::size_t before = state.Output.size();
-    std::size_t got = ReadAvailable(state.Out.Read.Fd, state.Output, PieceBytes);
-    if (got > 0) {
-        CallHandler(state.OnOutput, std::string_view(state.Output).substr(before, got), state,
-                    false);
+    if (!piece.empty()) {
+        CallHandler(state.OnOutput, piece, state, false);
     }
-    return got;
+    return piece.size();
 }
 
-// Reads what waits in standard output now, piece by piece; false at end of file.
+// Reads what waits in standard output now, piece by piece; false at end of
+// file. The pipe is asked once how much waits: reads of no more than that
+// never block.
 bool ReadOutput(TRunState& state) {
     const std::size_t waiting = static_cast<std::size_t>(Available(state.Out.Read.Fd));
     std::size_t total = 0;
     std::size_t got = 0;
     do {
-        got = ReadOutputPiece(state);
+        got = ReadOutputPiece(state, waiting - total);
         total += got;
     } while (got > 0 && total < waiting && !state.Abort);
     state.Gather =
@@ -319,7 +333,8 @@ bool ReadOutput(TRunState& state) {
 // Reads one piece of standard error for the prompt handler; false at end of file.
 bool ReadError(TRunState& state) {
     state.ErrPiece.clear();
-    if (ReadAvailable(state.Err.Read.Fd, state.ErrPiece) == 0) {
+    std::size_t waiting = static_cast<std::size_t>(Available(state.Err.Read.Fd));
+    if (ReadAppending(state.Err.Read.Fd, state.ErrPiece, waiting) == 0) {
         return false;
     }
     CallHandler(state.OnPrompt, state.ErrPiece, state, true);
@@ -400,9 +415,14 @@ TProcessResult RunProcess(const TProcessRun& run) {
         WriteReply(in.Write.Fd, *run.Input);
         in.Write.Close();
     }
-    TRunState state{
-        in, out, err,      run.OnOutput, run.OnPrompt, run.Cancel, run.KeepOutput || HasDebugSink(),
-        {}, {},  canGather};
+    TRunState state{.In = in,
+                    .Out = out,
+                    .Err = err,
+                    .OnOutput = run.OnOutput,
+                    .OnPrompt = run.OnPrompt,
+                    .Cancel = run.Cancel,
+                    .KeepOutput = run.KeepOutput || HasDebugSink(),
+                    .CanGather = canGather};
     while (PollPass(state, child)) {
     }
     if (!state.Abort) {

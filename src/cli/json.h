@@ -117,10 +117,10 @@ inline std::string JsonString(std::string_view text) {
     return out;
 }
 
-// Writes `out` to `stream` and empties it once it holds a block of 64 KB, or
+// Writes `out` to `stream` and empties it once it holds a block of 256 KB, or
 // whatever it holds when `all` is set.
 inline void WriteBlock(std::string& out, std::ostream& stream, bool all = false) {
-    if (all || out.size() >= 1 << 16) {
+    if (all || out.size() >= 1 << 18) {
         stream.write(out.data(), static_cast<std::streamsize>(out.size()));
         out.clear();
     }

@@ -111,9 +111,14 @@ void AppendFacts(std::string& out, TSharedJson& shared, const TItemFacts& facts)
     }
 }
 
-// The item's path on disk as a member, written from its two parts.
-void AppendFullPath(std::string& out, TSharedJson& shared, const TFileStatus& item) {
-    out.append(",\"fullPath\":\"");
+// The item's path and its path on disk as members; the path is escaped once
+// for both.
+void AppendPaths(std::string& out, TSharedJson& shared, const TFileStatus& item) {
+    out.append("{\"path\":\"");
+    const std::size_t pathAt = out.size();
+    AppendJsonText(out, item.Path);
+    const std::size_t pathSize = out.size() - pathAt;
+    out.append("\",\"fullPath\":\"");
     if (item.Root) {
         if (shared.Root != item.Root.get()) {
             shared.Root = item.Root.get();
@@ -121,7 +126,7 @@ void AppendFullPath(std::string& out, TSharedJson& shared, const TFileStatus& it
             AppendJsonText(shared.RootText, *item.Root);
         }
         out.append(shared.RootText);
-        AppendJsonText(out, item.Path);
+        out.append(out, pathAt, pathSize);
     }
     out += '"';
 }
@@ -138,9 +143,8 @@ void PrintStatus(const TFileStatusList& list, bool json) {
     std::string out = "[";
     const char* separator = "\n";
     for (const auto& item : list) {
-        out.append(separator).append("{\"path\":");
-        AppendJsonString(out, item->Path);
-        AppendFullPath(out, shared, *item);
+        out.append(separator);
+        AppendPaths(out, shared, *item);
         out.append(",\"isDirectory\":").append(JsonBool(item->IsDirectory));
         out.append(StateMembers(shared, item->State));
         AppendFacts(out, shared, item->Facts);
@@ -161,9 +165,11 @@ int RunStatus(const TOptions& options) {
     TPlainCallback callback;
     TSVNVersionControl vc;
     SetUpBackEnd(vc, callback, options, options.Operands.empty() ? "" : options.Operands[0], {});
-    TFileStatusList list;
-    bool ok = vc.GetStatus(list);
-    PrintStatus(list, options.Json);
+    // The records stay until the process ends, which is right after: freeing a
+    // scan's records one by one costs a good part of what writing them does.
+    static auto* const list = new TFileStatusList;
+    bool ok = vc.GetStatus(*list);
+    PrintStatus(*list, options.Json);
     return ok ? 0 : ExitFailure;
 }
 
