@@ -187,10 +187,12 @@ void PrintTimes() {
     getrusage(RUSAGE_CHILDREN, &children);
     std::fprintf(stderr,
                  "times: self-cpu=%.3f children-cpu=%.3f self-maxrss-kb=%ld "
-                 "children-maxrss-kb=%ld self-minflt=%ld self-hwm-kb=%ld\n",
+                 "children-maxrss-kb=%ld self-minflt=%ld self-hwm-kb=%ld self-user=%.3f "
+                 "self-system=%.3f\n",
                  Seconds(self.ru_utime) + Seconds(self.ru_stime),
                  Seconds(children.ru_utime) + Seconds(children.ru_stime), self.ru_maxrss,
-                 children.ru_maxrss, self.ru_minflt, PeakMemoryOfThisImage());
+                 children.ru_maxrss, self.ru_minflt, PeakMemoryOfThisImage(),
+                 Seconds(self.ru_utime), Seconds(self.ru_stime));
 }
 
 int RunCommand(const TOptions& options) {

@@ -261,6 +261,24 @@ TFileState ClassifyFacts(const TItemFacts& facts, bool isFolder) {
     return MixedChanges(state, facts);
 }
 
+namespace {
+
+// A list that has grown to this many records is a large scan's: it grows next
+// to a whole huge page of pointers at once. Growing by doubling from here would
+// fault in four fresh buffers 4 KiB at a time, one after the other.
+constexpr std::size_t LargeScanRecords = 8192;
+constexpr std::size_t HugePageRecords =
+    (std::size_t(2) << 20) / sizeof(TFileStatusList::value_type);
+
+}  // namespace
+
+void TStatusReader::Grow(TFileStatusList& list) {
+    std::size_t capacity = list.capacity();
+    if (capacity >= LargeScanRecords && capacity < HugePageRecords) {
+        list.reserve(HugePageRecords);
+    }
+}
+
 TStatusReader::TStatusReader(const std::string& projectPath, TFileStatusList& list)
     : Root(MakeRootPath(projectPath)), List(list), FirstNew(list.size()) {
     Folders.SetRoot(*Root);
@@ -297,6 +315,9 @@ void TStatusReader::Add(std::string_view path, const TStatusWords& words) {
     record->IsDirectory = isFolder;
     if (IsSvnConflict(words)) {
         Conflicts.emplace_back(path);
+    }
+    if (List.size() == List.capacity()) {
+        Grow(List);
     }
     List.push_back(std::move(record));
 }

@@ -111,6 +111,9 @@ public:
     void MarkAddedAncestors();
 
 private:
+    // Makes room for more records in a list that is full.
+    static void Grow(TFileStatusList& list);
+
     TRootPath Root;
     TFileStatusList& List;
     std::size_t FirstNew;
