@@ -154,7 +154,7 @@ std::string ShownText(std::string_view text) {
     return PlainAscii(text) ? std::string(text) : Escape(text, false);
 }
 
-const std::string& TShownTextStream::Feed(std::string_view piece) {
+std::string_view TShownTextStream::Feed(std::string_view piece) {
     std::string_view text = piece;
     if (!Held.empty()) {
         Held.append(piece);
@@ -174,15 +174,18 @@ const std::string& TShownTextStream::Feed(std::string_view piece) {
         }
     }
     std::string_view complete = text.substr(0, keep);
-    Shown.clear();
-    if (PlainAscii(complete)) {
-        Shown.append(complete);
-    } else {
+    std::string_view shown = complete;
+    if (!PlainAscii(complete)) {
+        Shown.clear();
         AppendEscaped(Shown, complete, false);
+        shown = Shown;
+    } else if (complete.data() != piece.data()) {
+        Shown.assign(complete);  // `complete` is in Held, which changes below
+        shown = Shown;
     }
     std::string rest(text.substr(keep));  // at most three bytes; `text` may be Held
     Held = std::move(rest);
-    return Shown;
+    return shown;
 }
 
 }  // namespace brimlow

@@ -44,9 +44,10 @@ std::string ShownText(std::string_view text);
 class TShownTextStream {
 public:
     // The shown form of what of `piece` (after what was held back) is complete;
-    // valid until the next Feed. The text is built in a buffer kept from piece
-    // to piece, so a long output costs no allocation per piece.
-    const std::string& Feed(std::string_view piece);
+    // valid until the next Feed and while `piece` lives. Plain ASCII is `piece`
+    // itself; other text is built in a buffer kept from piece to piece, so a
+    // long output costs no copy or allocation per piece.
+    std::string_view Feed(std::string_view piece);
 
 private:
     std::string Held;

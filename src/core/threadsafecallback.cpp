@@ -4,7 +4,7 @@
 
 namespace brimlow {
 
-void TThreadSafeCallback::Log(const std::string& text, bool toConsole) {
+void TThreadSafeCallback::Log(std::string_view text, bool toConsole) {
     {
         std::lock_guard lock(Guard);
         (toConsole ? ConsoleText : LogText).append(text);

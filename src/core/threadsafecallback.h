@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/versioncontrol.h"
@@ -15,7 +16,7 @@ namespace brimlow {
 class TThreadSafeCallback : public TVersionControlCallback {
 public:
     // Worker side.
-    void Log(const std::string& text, bool toConsole) override;
+    void Log(std::string_view text, bool toConsole) override;
     // Posts the question and blocks until the main thread answers it.
     void AskText(const std::string& prompt, std::string& answer, bool& ok) override;
     bool AskDialog(const TDialogDescription& description, const std::vector<std::string>& buttons,

@@ -2,9 +2,9 @@
 
 namespace brimlow {
 
-void TPlainCallback::Log(const std::string& text, bool toConsole) {
+void TPlainCallback::Log(std::string_view text, bool toConsole) {
     if (OnLog) {
-        OnLog(this, text, toConsole);
+        OnLog(this, std::string(text), toConsole);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/filestatus.h"
@@ -34,7 +35,7 @@ public:
     virtual ~TVersionControlCallback() = default;
     // A piece of text shown exactly as received; ToConsole selects the console
     // (command echoes and svn's output) over the operation log.
-    virtual void Log(const std::string& text, bool toConsole) = 0;
+    virtual void Log(std::string_view text, bool toConsole) = 0;
     // Whether console text reaches anyone: a back end need not prepare what
     // nobody sees (svn's output may run to many megabytes).
     virtual bool ShowsConsole() const { return true; }
@@ -58,7 +59,7 @@ public:
     std::function<void(TPlainCallback*, const std::string&, float)> OnProgress;
     bool ConsoleShown = true;  // whether OnLog shows console text
 
-    void Log(const std::string& text, bool toConsole) override;
+    void Log(std::string_view text, bool toConsole) override;
     bool ShowsConsole() const override { return ConsoleShown; }
     void AskText(const std::string& prompt, std::string& answer, bool& ok) override;
     bool AskDialog(const TDialogDescription& description, const std::vector<std::string>& buttons,

@@ -101,7 +101,7 @@ public:
     static constexpr int ConsoleLines = 10000;
     // Console text held while the console is hidden is cut to its last
     // ConsoleLines lines once it grows past this.
-    static constexpr std::size_t HeldConsoleTrimBytes = 8 << 20;
+    static constexpr std::size_t HeldConsoleTrimBytes = 1 << 20;
     QFrame* pnlInfo;
     QLabel* Label1;
     QProgressBar* ProgressBar1;

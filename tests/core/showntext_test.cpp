@@ -102,11 +102,23 @@ TEST(ShownTextTest, OneCharacterToEscapeIsFoundAnywhereInALongText) {
             std::string expected = plain.substr(0, at) + ShownName(odd) + plain.substr(at + 1);
             EXPECT_EQ(ShownText(text), expected) << at;
             TShownTextStream stream;
-            std::string shown = stream.Feed(text);
+            std::string shown(stream.Feed(text));
             shown += stream.Feed("b");
             EXPECT_EQ(shown, expected + "b") << at;
         }
     }
+}
+
+TEST(ShownTextTest, AStreamHandsPlainTextOnAsItCameAndStillHoldsACutCharacter) {
+    TShownTextStream stream;
+    const std::string plain = "<entry path=\"a.txt\">\n";
+    std::string_view shown = stream.Feed(plain);
+    EXPECT_EQ(shown.data(), plain.data());  // no copy of a status document's megabytes
+    EXPECT_EQ(shown, plain);
+    const std::string cut = "ab\xE2\x82";
+    EXPECT_EQ(stream.Feed(cut), "ab");
+    const std::string rest = "\xAC.";
+    EXPECT_EQ(stream.Feed(rest), "\xE2\x82\xAC.");
 }
 
 TEST(ShownTextTest, AStreamHoldsACharacterCutByThePieces) {
@@ -115,7 +127,7 @@ TEST(ShownTextTest, AStreamHoldsACharacterCutByThePieces) {
     for (std::size_t cut = 0; cut <= text.size(); ++cut) {
         for (std::size_t second = cut; second <= text.size(); ++second) {
             TShownTextStream stream;
-            std::string shown = stream.Feed(text.substr(0, cut));
+            std::string shown(stream.Feed(text.substr(0, cut)));
             shown += stream.Feed(text.substr(cut, second - cut));
             shown += stream.Feed(text.substr(second));
             EXPECT_EQ(shown, whole) << cut << " " << second;
