@@ -28,9 +28,10 @@ grep -qx 'Exec=brimlow %f' "$scratch/prefix/share/applications/$id.desktop" ||
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/package" >/dev/null
 deb="$scratch/package/brimlow_${version}_$(dpkg --print-architecture).deb"
 [ -f "$deb" ] || fail "cpack made no $(basename "$deb")"
-# subversion by name, the libraries as dpkg-shlibdeps found them.
+# subversion by name, the libraries as dpkg-shlibdeps found them (pugixml is
+# linked in).
 depends=$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/([^)]*)//; s/^ *//; s/ *$//')
-for need in subversion libqt6widgets6 libpugixml1v5 libstdc++6; do
+for need in subversion libqt6widgets6 libstdc++6; do
   grep -qx "$need" <<<"$depends" || fail "Depends lacks $need: $(dpkg-deb -f "$deb" Depends)"
 done
 if dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '^\./usr/' | grep -vx '\./'; then

@@ -232,7 +232,7 @@ std::size_t TElementStream::ItemEnd(const TToken& token) const {
     return 0;
 }
 
-bool TElementStream::InList() const {
+bool TElementStream::OpenElementsHoldItems() const {
     if (Open.empty() || Open[0] != Path.Root || RootClosed) {
         return false;
     }
@@ -247,6 +247,11 @@ void TElementStream::Apply(const TToken& token, std::size_t at) {
     if (token.Kind == TMarkup::Other) {
         return;
     }
+    ApplyTag(token, at);
+    AtItems = OpenElementsHoldItems();
+}
+
+void TElementStream::ApplyTag(const TToken& token, std::size_t at) {
     std::size_t nameAt = at + (token.Kind == TMarkup::EndTag ? 2 : 1);
     if (token.Name.empty() || !IsNameStart(token.Name[0])) {
         Fail("invalid element name", nameAt);

@@ -91,8 +91,12 @@ private:
     // One past the end of the item whose start tag is `token`; 0 while incomplete.
     std::size_t ItemEnd(const TToken& token) const;
     // Whether an element starting now is a child of a list (or of the root).
-    bool InList() const;
+    bool InList() const { return AtItems; }
+    // InList's answer worked out from the open elements.
+    bool OpenElementsHoldItems() const;
     void Apply(const TToken& token, std::size_t at);
+    // Apply's change of Open for a start, empty or end tag.
+    void ApplyTag(const TToken& token, std::size_t at);
     // Keeps the start tag `tag` of a list element for CurrentList.
     void ReadListTag(std::string tag);
     // Parses the `items` complete items between `begin` and `end`.
@@ -109,6 +113,7 @@ private:
     std::size_t Consumed = 0;                  // bytes of the document before Pending
     std::size_t RescanSize = 0;  // Pending's size at which an incomplete token is looked at again
     std::vector<std::string> Open;  // names of the open elements around the items
+    bool AtItems = false;           // OpenElementsHoldItems, kept as Apply changes Open
     bool SawRoot = false;
     bool RootClosed = false;
     std::string Error;

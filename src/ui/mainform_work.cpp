@@ -195,8 +195,16 @@ void TBrimlowMainForm::EndWork() {
 void TBrimlowMainForm::FreeWork() {
     AppendDecoded(Memo1, WorkLogStream.Finish());
     KeepLastLines(*Memo1, OperationLogLines);
-    ShowHeldConsole();
-    AppendDecoded(Memo2, WorkConsoleStream.Finish());
+    // Laying out the console's lines is most of the window's work at the end
+    // of a scan: a hidden console keeps holding them until it is shown. Held
+    // text that may end inside a character is shown now, so the character ends
+    // where the operation did.
+    const bool heldEndsWhole =
+        !HeldConsole.empty() && static_cast<unsigned char>(HeldConsole.back()) < 0x80;
+    if (Notebook1->currentWidget() == Page2 || !heldEndsWhole) {
+        ShowHeldConsole();
+        AppendDecoded(Memo2, WorkConsoleStream.Finish());
+    }
     std::string().swap(ConsoleTaken);
     WorkThread.reset();
     WorkControl.reset();

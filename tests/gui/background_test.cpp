@@ -92,7 +92,7 @@ TEST_F(BackgroundTest, RefreshTurnsBusyThenIdleAndFillsTheLogs) {
     ExpectBusy(Form, false);
     EXPECT_FALSE(Form.pnlInfo->isVisible());
     EXPECT_TRUE(Form.mnuNewProject->isEnabled());
-    EXPECT_TRUE(Form.Memo2->toPlainText().contains(QString::fromStdString(Box.Local) + " svn st "));
+    EXPECT_TRUE(test::ConsoleText(Form).contains(QString::fromStdString(Box.Local) + " svn st "));
     EXPECT_EQ(Form.RecentPaths(), QStringList{QString::fromStdString(Box.Local)});
     QCloseEvent later;
     QApplication::sendEvent(&Form, &later);

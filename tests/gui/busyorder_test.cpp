@@ -114,7 +114,7 @@ TEST_F(BusyOrderTest, ACharacterSplitBetweenTwoPiecesOfOutputReadsWhole) {
                                             "fi\nexec svn \"$@\"\n");
     Form.LaunchApply(Form.WorkItems.get(), "split");
     ASSERT_TRUE(WaitFor([&] { return !Form.IsBusy(); }));
-    QString console = Form.Memo2->toPlainText();
+    QString console = test::ConsoleText(Form);
     EXPECT_FALSE(console.contains(QChar::ReplacementCharacter)) << console.toStdString();
     EXPECT_TRUE(console.contains(QString::fromUtf8("grün"))) << console.toStdString();
 }

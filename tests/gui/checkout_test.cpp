@@ -54,7 +54,7 @@ TEST_F(CheckoutTest, OkChecksOutAndTheWindowShowsTheNewWorkingCopy) {
     EXPECT_TRUE(Form().RecentPaths().contains(QString::fromStdString(folder)));
     EXPECT_FALSE(Dialog().isVisible());
     EXPECT_TRUE(Dialog().btnOk->isEnabled());
-    EXPECT_TRUE(Form().Memo2->toPlainText().contains("checkout --non-interactive"));
+    EXPECT_TRUE(test::ConsoleText(Form()).contains("checkout --non-interactive"));
     // the refresh after the checkout has scanned it: the tree holds its items
     EXPECT_GT(Form().treeProjectView->model()->rowCount(), 0);
 }

@@ -69,7 +69,7 @@ TEST_F(ConsoleTest, KeepsTheLastLinesOfALongEcho) {
     EXPECT_EQ(shown.size() - 1, (3 * limit - first + 1) + 10);
 }
 
-TEST_F(ConsoleTest, AHiddenConsoleShowsWhatAShownOneShowsOnceItIsShownOrTheWorkEnds) {
+TEST_F(ConsoleTest, AHiddenConsoleShowsWhatAShownOneShowsOnceItIsShown) {
     const int limit = TBrimlowMainForm::ConsoleLines;
     const std::string pieces[] = {
         "/work svn st --depth=infinity -uv --xml\n\r", Lines("entry", 1, limit / 3),
@@ -96,12 +96,28 @@ TEST_F(ConsoleTest, AHiddenConsoleShowsWhatAShownOneShowsOnceItIsShownOrTheWorkE
     Form->Notebook1->setCurrentWidget(Form->Page2);
     EXPECT_EQ(Form->Memo2->toPlainText(), live);
 
-    // Hidden to the end of the operation: the end shows it.
+    // Hidden past the end of the operation: still held, and shown on opening
+    // the page, together with what the next operation added.
     Form->Memo2->clear();
     Form->Notebook1->setCurrentWidget(Form->Page1);
     Echo(Lines("short", 1, 3));
     Form->FreeWork();
-    EXPECT_EQ(Form->Memo2->toPlainText(), "short 1\nshort 2\nshort 3\n");
+    EXPECT_EQ(Form->Memo2->toPlainText(), "");
+    Echo(Lines("next", 1, 1));
+    Form->FreeWork();
+    Form->Notebook1->setCurrentWidget(Form->Page2);
+    EXPECT_EQ(Form->Memo2->toPlainText(), "short 1\nshort 2\nshort 3\nnext 1\n");
+
+    // An operation whose output ends inside a character: the end shows it, so
+    // the next operation's text does not complete that character.
+    Form->Memo2->clear();
+    Form->Notebook1->setCurrentWidget(Form->Page1);
+    Echo("cut \xC3");
+    Form->FreeWork();
+    Echo("\xA9\n");
+    Form->FreeWork();
+    Form->Notebook1->setCurrentWidget(Form->Page2);
+    EXPECT_EQ(Form->Memo2->toPlainText(), "cut \ufffd\ufffd\n");
 }
 
 TEST_F(ConsoleTest, TheOperationLogKeepsItsLastLinesAndSaysSo) {

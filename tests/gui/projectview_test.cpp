@@ -311,7 +311,7 @@ protected:
         Scan();
     }
     // The propset commands in the console.
-    int Propsets() { return Form().Memo2->toPlainText().count(" svn propset "); }
+    int Propsets() { return test::ConsoleText(Form()).count(" svn propset "); }
 };
 
 TEST_F(RecursiveIgnoreTest, TheChangeReachesEveryFolderBelowAndNoOther) {

@@ -102,7 +102,7 @@ TEST_F(ShownNamesTest, TheCommitListAndTheLogsShowNamesEscapedAndSvnGetsThemWhol
     EXPECT_EQ(test::RunSvnOk(Box.Local, {"status", "-q", "--", Rtl + "@"}), "");
     EXPECT_EQ(test::RunSvnOk(Box.Local, {"info", "--show-item", "kind", "--", Rtl + "@"}),
               "file\n");
-    const std::string console = Text(Form().Memo2);
+    const std::string console = test::ConsoleText(Form()).toStdString();
     EXPECT_NE(console.find(RtlShown), std::string::npos) << console;
     EXPECT_FALSE(HoldsRawControls(console + Text(Form().Memo1)));
 }

@@ -154,7 +154,7 @@ TEST_F(WindowSignInTest, RefreshSignsInThroughTheDialogAndTheSessionKeepsIt) {
         EXPECT_EQ(answerer.Shown, 0);
     }
     EXPECT_EQ(form.listviewLog->model()->rowCount(), 1);
-    std::string console = Text(form.Memo2);
+    std::string console = test::ConsoleText(form).toStdString();
     Window.Close();
     std::string settings = test::ReadFile(Window.SettingsFile());
     EXPECT_THAT(settings, HasSubstr("[SignIn]"));
@@ -272,7 +272,7 @@ TEST_F(WindowSignInTest, BranchOrTagSignsInThroughTheDialog) {
     EXPECT_THAT(arguments, HasSubstr("--password-from-stdin"));
     const std::string log = Text(form.Memo1);
     EXPECT_THAT(log, HasSubstr("Svn copying"));
-    const std::string console = Text(form.Memo2);
+    const std::string console = test::ConsoleText(form).toStdString();
     Window.Close();
     const std::string settings = test::ReadFile(Window.SettingsFile());
     for (const std::string& text : {arguments, log, console, debug, settings}) {

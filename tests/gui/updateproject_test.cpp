@@ -38,7 +38,7 @@ TEST(UpdateProjectTest, BringsIncomingChangesAndShowsTheConflictItLeaves) {
     EXPECT_EQ(test::Paths(form.remoteView), std::vector<std::string>{"both.txt"});
     EXPECT_EQ(test::Rows(form.remoteView).at(0).Status, "Conflict: text");
     EXPECT_TRUE(form.Memo1->toPlainText().contains("Svn updating project"));
-    EXPECT_TRUE(form.Memo2->toPlainText().contains("update --non-interactive --accept postpone"));
+    EXPECT_TRUE(test::ConsoleText(form).contains("update --non-interactive --accept postpone"));
     EXPECT_TRUE(form.mnuUpdateProject->isEnabled());
 }
 

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QPlainTextEdit>
 #include <QTimer>
 
 namespace brimlow::test {
@@ -57,6 +58,11 @@ bool MarkForUpload(TBrimlowMainForm& form, const std::string& path) {
     }
     form.WorkItems = std::move(items);
     return form.WorkItems->size() == 1;
+}
+
+QString ConsoleText(TBrimlowMainForm& form) {
+    form.Notebook1->setCurrentWidget(form.Page2);
+    return form.Memo2->toPlainText();
 }
 
 bool WaitIdle(TBrimlowMainForm& form) {

@@ -56,6 +56,10 @@ bool MarkForUpload(TBrimlowMainForm& form, const std::string& path);
 // `action` runs (for example, press a button of it).
 void WithModal(const std::function<void(QWidget*)>& answer, const std::function<void()>& action);
 
+// What the window's console shows once the user opens its page: a hidden
+// console holds svn's output until then.
+QString ConsoleText(TBrimlowMainForm& form);
+
 // Presses the button of `dialog` whose caption is `text`, with or without its
 // access-key marks ("&Yes" or "Yes").
 void PressButton(QWidget* dialog, const QString& text);
