@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -377,12 +378,19 @@ private:
         }
     }
 
-    // "</", the name, blanks, '>'.
+    // "</", the name, blanks, '>'. The name is compared a character at a time:
+    // names are a few characters, and this runs five times for every entry.
     bool EndTag(std::string_view name) {
         At += 2;
-        std::string_view rest = Text.substr(At);
-        if (!rest.starts_with(name)) {
-            Short = name.starts_with(rest);
+        const std::size_t available = Text.size() - At;
+        const std::size_t compared = std::min(available, name.size());
+        for (std::size_t i = 0; i < compared; ++i) {
+            if (Data[At + i] != name[i]) {
+                return false;
+            }
+        }
+        if (compared < name.size()) {
+            Short = true;  // the text ends inside the name
             return false;
         }
         At += name.size();
