@@ -103,6 +103,16 @@ constexpr std::array<std::string_view, ItemStatusCount> StatusWords = {
 };
 
 std::int32_t NumberOf(std::string_view text) {
+    // Up to nine digits, as nearly every revision is, without from_chars'
+    // general case: this runs twice for every item of a scan.
+    if (!text.empty() && text.size() <= 9 &&
+        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        std::int32_t value = 0;
+        for (char c : text) {
+            value = value * 10 + (c - '0');
+        }
+        return value;
+    }
     std::int32_t value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size() ? value : 0;
@@ -272,6 +282,21 @@ constexpr std::size_t HugePageRecords =
 
 }  // namespace
 
+// ClassifyFacts reads only these facts; the items of a scan share a handful
+// of combinations, and most follow one of the same.
+TFileState TStatusReader::Classified(const TItemFacts& facts, bool isFolder) {
+    static_assert(ItemStatusCount <= 16, "a status takes four bits of the key");
+    auto bits = [](auto value) { return static_cast<std::uint32_t>(value); };
+    const std::uint32_t key = bits(facts.Item) | bits(facts.Props) << 4 |
+                              bits(facts.ReposItem) << 8 | bits(facts.ReposProps) << 12 |
+                              bits(facts.TreeConflicted) << 16 | bits(isFolder) << 17;
+    if (key != LastClassKey) {
+        LastClassKey = key;
+        LastClass = ClassifyFacts(facts, isFolder);
+    }
+    return LastClass;
+}
+
 void TStatusReader::Grow(TFileStatusList& list) {
     std::size_t capacity = list.capacity();
     if (capacity >= LargeScanRecords && capacity < HugePageRecords) {
@@ -309,7 +334,7 @@ void TStatusReader::Add(std::string_view path, const TStatusWords& words) {
     if (isFolder && (facts.Item == I::isAdded || facts.Item == I::isReplaced)) {
         AddedFolders.emplace(path, facts.MovedFrom());
     }
-    record->State = ClassifyFacts(facts, isFolder);
+    record->State = Classified(facts, isFolder);
     record->Path = path;
     record->Root = Root;
     record->IsDirectory = isFolder;

@@ -2,6 +2,7 @@
 // turns status entries into records.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -113,10 +114,14 @@ public:
 private:
     // Makes room for more records in a list that is full.
     static void Grow(TFileStatusList& list);
+    // ClassifyFacts, kept for the last combination of facts it depends on.
+    TFileState Classified(const TItemFacts& facts, bool isFolder);
 
     TRootPath Root;
     TFileStatusList& List;
     std::size_t FirstNew;
+    std::uint32_t LastClassKey = ~std::uint32_t(0);  // none yet
+    TFileState LastClass = TFileState::fsNoChanges;
     TFolderCache Folders;
     TTextSet GoneParents;  // parents of the entries dropped because their folder is gone
     // Folders scheduled for addition (with or without history), each with the

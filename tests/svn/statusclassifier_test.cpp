@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 namespace brimlow {
 namespace {
 
@@ -103,6 +106,50 @@ TEST(ClassifyStatusTest, DecisionTable) {
         EXPECT_EQ(ClassifyStatus(words, row.IsFolder), row.Expected)
             << "repos=" << row.Repos << " wc=" << row.Wc << " rprops=" << row.ReposProps
             << " wprops=" << row.WcProps << " folder=" << row.IsFolder;
+    }
+}
+
+// A scan's reader gives each record the state of its own facts, whatever the
+// records before it had: every row of the table, each twice in a row, for a
+// file and for a folder on disk.
+TEST(ClassifyStatusTest, AScanGivesEachRecordTheStateOfItsOwnFacts) {
+    const std::filesystem::path root = ::testing::TempDir() + "classify-scan";
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "folder");
+    std::ofstream(root / "file") << "text";
+    TFileStatusList list;
+    TStatusReader reader(root.string(), list);
+    std::vector<S> expected;
+    for (const Row& row : Rows) {
+        TStatusWords words{row.Repos, row.Wc, row.ReposProps, row.WcProps, "", ""};
+        for (int twice = 0; twice < 2; ++twice) {
+            reader.Add(row.IsFolder ? "folder" : "file", words);
+            expected.push_back(row.Expected);
+        }
+    }
+    ASSERT_EQ(list.size(), expected.size());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const Row& row = Rows[i / 2];
+        EXPECT_EQ(list[i]->State, expected[i]) << "repos=" << row.Repos << " wc=" << row.Wc
+                                               << " rprops=" << row.ReposProps
+                                               << " wprops=" << row.WcProps;
+    }
+    std::filesystem::remove_all(root);
+}
+
+TEST(ClassifyStatusTest, RevisionsAreReadAsSvnWritesThem) {
+    const std::pair<const char*, std::int32_t> cases[] = {
+        {"12", 12},    {"0", 0},   {"999999999", 999999999}, {"1234567890", 1234567890},
+        {"-1", -1},    {"", 0},    {"12a", 0},               {"99999999999", 0},
+        {" 12", 0},
+    };
+    for (auto [text, number] : cases) {
+        TStatusWords words{"", "normal", "", "none", "", ""};
+        words.Revision = text;
+        words.CommitRevision = text;
+        TItemFacts facts = FactsOf(words);
+        EXPECT_EQ(facts.Revision, number) << '"' << text << '"';
+        EXPECT_EQ(facts.CommitRevision, number) << '"' << text << '"';
     }
 }
 
