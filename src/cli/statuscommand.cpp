@@ -37,36 +37,39 @@ void AppendLock(std::string& out, const TItemFacts& facts) {
     out.append(",\"here\":").append(JsonBool(here)).append("}");
 }
 
-// Texts a scan's records share, escaped once: the members that follow from
-// the state, those that follow from svn's status words and flags (a scan's
-// items share a handful of combinations), the root of the full paths, and the
-// last author's member (a team's items have a handful of authors).
+// Texts a scan's records share, escaped once: the members from "isDirectory"
+// to "treeConflict", which follow from a few facts (a scan's items share a
+// handful of combinations), the full path's member up to the root's end, and
+// the last author's member (a team's items have a handful of authors). A record
+// is then written in a few appends.
 struct TSharedJson {
-    std::array<std::string, FileStateCount> States;
-    std::unordered_map<std::uint32_t, std::string> Words;
+    std::unordered_map<std::uint32_t, std::string> Middles;
+    std::uint32_t LastMiddleKey = ~std::uint32_t(0);
+    const std::string* LastMiddle = nullptr;
     const std::string* Root = nullptr;
-    std::string RootText;
+    std::string FullPathOpener;  // ","fullPath":" and the root
     std::string Author;
     std::string AuthorMember;
 };
 
-const std::string& StateMembers(TSharedJson& shared, TFileState state) {
-    std::string& members = shared.States[static_cast<std::size_t>(state)];
-    if (members.empty()) {
-        members = ",\"state\":" + JsonString(FileStateName(state)) +
-                  ",\"stateText\":" + JsonString(FileStateText(state));
+// The members from "isDirectory" to "treeConflict".
+const std::string& MiddleMembers(TSharedJson& shared, const TFileStatus& item) {
+    const TItemFacts& facts = item.Facts;
+    auto bits = [](auto value) { return static_cast<std::uint32_t>(value); };
+    static_assert(ItemStatusCount <= 16 && FileStateCount <= 16, "four bits each in the key");
+    const std::uint32_t key = bits(facts.Item) | bits(facts.Props) << 4 |
+                              bits(facts.ReposItem) << 8 | bits(facts.ReposProps) << 12 |
+                              bits(item.State) << 16 | bits(facts.Copied) << 20 |
+                              bits(facts.Switched) << 21 | bits(facts.TreeConflicted) << 22 |
+                              bits(item.IsDirectory) << 23;
+    if (key == shared.LastMiddleKey) {
+        return *shared.LastMiddle;
     }
-    return members;
-}
-
-const std::string& WordMembers(TSharedJson& shared, const TItemFacts& facts) {
-    auto byte = [](auto value) { return static_cast<std::uint32_t>(value); };
-    const std::uint32_t key = byte(facts.Item) | byte(facts.Props) << 4 |
-                              byte(facts.ReposItem) << 8 | byte(facts.ReposProps) << 12 |
-                              byte(facts.Copied) << 16 | byte(facts.Switched) << 17 |
-                              byte(facts.TreeConflicted) << 18;
-    std::string& members = shared.Words[key];
+    std::string& members = shared.Middles[key];
     if (members.empty()) {
+        members.append(",\"isDirectory\":").append(JsonBool(item.IsDirectory));
+        AppendMember(members, "state", FileStateName(item.State));
+        AppendMember(members, "stateText", FileStateText(item.State));
         AppendMember(members, "item", ItemStatusWord(facts.Item));
         AppendMember(members, "props", ItemStatusWord(facts.Props));
         AppendMember(members, "reposItem", ItemStatusWord(facts.ReposItem));
@@ -75,24 +78,29 @@ const std::string& WordMembers(TSharedJson& shared, const TItemFacts& facts) {
         members.append(",\"switched\":").append(JsonBool(facts.Switched));
         members.append(",\"treeConflict\":").append(JsonBool(facts.TreeConflicted));
     }
+    shared.LastMiddleKey = key;
+    shared.LastMiddle = &members;
     return members;
 }
 
-// Appends `member` (a literal such as ",\"revision\":") and `number` in one
-// append: this runs twice for every item.
-template <std::size_t N>
-void AppendNumber(std::string& out, const char (&member)[N], std::int32_t number) {
-    char text[N + 16];
-    std::copy(member, member + N - 1, text);
-    char* end = std::to_chars(text + N - 1, text + sizeof text, number).ptr;
+// Appends the revision and the last commit's revision in one append: this
+// runs for every item.
+void AppendRevisions(std::string& out, const TItemFacts& facts) {
+    static constexpr std::string_view revision = ",\"revision\":";
+    static constexpr std::string_view commitRevision = ",\"commitRevision\":";
+    constexpr std::size_t longestNumber = 11;  // "-2147483648"
+    char text[revision.size() + commitRevision.size() + 2 * longestNumber];
+    char* end = std::copy(revision.begin(), revision.end(), text);
+    end = std::to_chars(end, end + longestNumber, facts.Revision).ptr;
+    end = std::copy(commitRevision.begin(), commitRevision.end(), end);
+    end = std::to_chars(end, end + longestNumber, facts.CommitRevision).ptr;
     out.append(text, end);
 }
 
-// What svn says of the item; the texts only when the item has them.
+// What svn says of the item that is not in the shared members; the texts only
+// when the item has them.
 void AppendFacts(std::string& out, TSharedJson& shared, const TItemFacts& facts) {
-    out.append(WordMembers(shared, facts));
-    AppendNumber(out, ",\"revision\":", facts.Revision);
-    AppendNumber(out, ",\"commitRevision\":", facts.CommitRevision);
+    AppendRevisions(out, facts);
     if (shared.AuthorMember.empty() || facts.CommitAuthor != shared.Author) {
         shared.Author = facts.CommitAuthor;
         shared.AuthorMember.clear();
@@ -111,23 +119,25 @@ void AppendFacts(std::string& out, TSharedJson& shared, const TItemFacts& facts)
     }
 }
 
-// The item's path and its path on disk as members; the path is escaped once
-// for both.
-void AppendPaths(std::string& out, TSharedJson& shared, const TFileStatus& item) {
-    out.append("{\"path\":\"");
+// The item's path and its path on disk as members, after `opener` (which
+// ends in "{\"path\":\""); the path is escaped once for both.
+void AppendPaths(std::string& out, std::string_view opener, TSharedJson& shared,
+                 const TFileStatus& item) {
+    out.append(opener);
     const std::size_t pathAt = out.size();
     AppendJsonText(out, item.Path);
     const std::size_t pathSize = out.size() - pathAt;
-    out.append("\",\"fullPath\":\"");
-    if (item.Root) {
-        if (shared.Root != item.Root.get()) {
-            shared.Root = item.Root.get();
-            shared.RootText.clear();
-            AppendJsonText(shared.RootText, *item.Root);
-        }
-        out.append(shared.RootText);
-        out.append(out, pathAt, pathSize);
+    if (!item.Root) {
+        out.append("\",\"fullPath\":\"\"");
+        return;
     }
+    if (shared.Root != item.Root.get()) {
+        shared.Root = item.Root.get();
+        shared.FullPathOpener = "\",\"fullPath\":\"";
+        AppendJsonText(shared.FullPathOpener, *item.Root);
+    }
+    out.append(shared.FullPathOpener);
+    out.append(out, pathAt, pathSize);
     out += '"';
 }
 
@@ -141,18 +151,15 @@ void PrintStatus(const TFileStatusList& list, bool json) {
     // Built in blocks without a string per field: a scan may hold 100,000 records.
     TSharedJson shared;
     std::string out = "[";
-    const char* separator = "\n";
+    std::string_view opener = "\n{\"path\":\"";
     for (const auto& item : list) {
-        out.append(separator);
-        AppendPaths(out, shared, *item);
-        out.append(",\"isDirectory\":").append(JsonBool(item->IsDirectory));
-        out.append(StateMembers(shared, item->State));
+        AppendPaths(out, opener, shared, *item);
+        out.append(MiddleMembers(shared, *item));
         AppendFacts(out, shared, item->Facts);
-        out.append("}");
-        separator = ",\n";
+        opener = "},\n{\"path\":\"";  // this record's end and the next one's start
         WriteBlock(out, std::cout);
     }
-    out.append("\n]\n");
+    out.append(list.empty() ? "\n]\n" : "}\n]\n");
     WriteBlock(out, std::cout, true);
 }
 
