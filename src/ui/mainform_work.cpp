@@ -234,6 +234,14 @@ void TBrimlowMainForm::PumpCallback(TThreadSafeCallback& callback) {
         AppendText(Memo2, WorkConsoleStream, ConsoleTaken);
         return;
     }
+    // A scan's tick may bring several times the lines the console keeps: only
+    // the ones kept are copied.
+    const std::string_view kept = LastLines(ConsoleTaken, ConsoleLines);
+    if (kept.size() < ConsoleTaken.size()) {
+        HeldConsole.assign(kept);
+        HeldConsoleFills = true;
+        return;
+    }
     HeldConsole.append(ConsoleTaken);
     if (HeldConsole.size() >= HeldConsoleTrimBytes) {
         KeepLastHeldLines();
