@@ -273,10 +273,11 @@ TFileState ClassifyFacts(const TItemFacts& facts, bool isFolder) {
 
 namespace {
 
-// A list that has grown to this many records is a large scan's: it grows next
-// to a whole huge page of pointers at once. Growing by doubling from here would
-// fault in four fresh buffers 4 KiB at a time, one after the other.
-constexpr std::size_t LargeScanRecords = 8192;
+// A list that has grown to this many records (256 KiB of pointers) is a large
+// scan's: it grows next to a whole huge page of pointers at once, which it
+// would take at 65,536 anyway. Doubling from here would first fault in 512 KiB
+// 4 KiB at a time and copy the pointers once more.
+constexpr std::size_t LargeScanRecords = 32768;
 constexpr std::size_t HugePageRecords =
     (std::size_t(2) << 20) / sizeof(TFileStatusList::value_type);
 
