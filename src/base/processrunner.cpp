@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <string_view>
 #include <vector>
@@ -274,8 +275,10 @@ struct TRunState {
     const TProcessTextEvent& OnPrompt;
     const TCancelToken* Cancel;
     bool KeepOutput;
-    std::string Output;       // all of standard output when kept
-    std::vector<char> Piece;  // the latest piece of it when not
+    std::string Output;  // all of standard output when kept
+    // The latest piece of it when not; PieceBytes, not filled beforehand, so
+    // a short output touches only what it fills.
+    std::unique_ptr<char[]> Piece;
     std::string ErrPiece;
     bool CanGather;  // the output pipe holds OutputPipeSize
     bool Abort = false;
@@ -305,8 +308,10 @@ std::size_t ReadOutputPiece(TRunState& state, std::size_t count) {
         std::size_t got = ReadAppending(state.Out.Read.Fd, state.Output, count);
         piece = std::string_view(state.Output).substr(before, got);
     } else {
-        state.Piece.resize(PieceBytes);
-        piece = {state.Piece.data(), ReadInto(state.Out.Read.Fd, state.Piece.data(), count)};
+        if (!state.Piece) {
+            state.Piece.reset(new char[PieceBytes]);
+        }
+        piece = {state.Piece.get(), ReadInto(state.Out.Read.Fd, state.Piece.get(), count)};
     }
     if (!piece.empty()) {
         CallHandler(state.OnOutput, piece, state, false);

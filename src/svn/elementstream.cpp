@@ -249,6 +249,7 @@ void TElementStream::Apply(const TToken& token, std::size_t at) {
     }
     ApplyTag(token, at);
     AtItems = OpenElementsHoldItems();
+    ++ListsSeen;
 }
 
 void TElementStream::ApplyTag(const TToken& token, std::size_t at) {

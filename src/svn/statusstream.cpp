@@ -27,9 +27,15 @@ TStatusStream::TStatusStream(TStatusEntryVisitor visitor)
           }) {}
 
 void TStatusStream::Hand(std::string_view path, TStatusWords& words) {
-    pugi::xml_node list = Stream.CurrentList();
-    if (std::string_view(list.name()) == "changelist") {
-        words.ChangeList = list.attribute("name").value();
+    if (ListChangesSeen != Stream.ListChanges()) {
+        ListChangesSeen = Stream.ListChanges();
+        pugi::xml_node list = Stream.CurrentList();
+        ChangeList = std::string_view(list.name()) == "changelist"
+                         ? std::string_view(list.attribute("name").value())
+                         : std::string_view();
+    }
+    if (!ChangeList.empty()) {
+        words.ChangeList = ChangeList;
     }
     Visitor(path, words);
 }

@@ -40,6 +40,10 @@ private:
 
     TStatusEntryVisitor Visitor;
     TElementStream Stream;
+    // The name of the changelist the entries are in ("" outside one), as of
+    // the stream's ListChanges.
+    std::size_t ListChangesSeen = ~std::size_t(0);
+    std::string_view ChangeList;
 };
 
 }  // namespace brimlow

@@ -19,7 +19,8 @@ using Entries = std::vector<std::string>;
 
 std::string Line(std::string_view path, const TStatusWords& words) {
     return std::string(path) + "|" + std::string(words.WcItem) + "|" + std::string(words.WcProps) +
-           "|" + std::string(words.ReposItem) + "|" + std::string(words.ReposProps);
+           "|" + std::string(words.ReposItem) + "|" + std::string(words.ReposProps) + "|" +
+           std::string(words.ChangeList);
 }
 
 // The entries TSvnStatus reads from the whole document.
@@ -29,9 +30,10 @@ Entries Whole(const std::string& document) {
     Entries entries;
     for (const auto& list : status.Lists) {
         for (const auto& entry : list->Entries) {
-            entries.push_back(
-                Line(entry->Path,
-                     {entry->ReposItem, entry->WcItem, entry->ReposProps, entry->WcProps, {}, {}}));
+            TStatusWords words{
+                entry->ReposItem, entry->WcItem, entry->ReposProps, entry->WcProps, {}, {}};
+            words.ChangeList = list->ChangeListName;
+            entries.push_back(Line(entry->Path, words));
         }
     }
     return entries;
@@ -142,6 +144,10 @@ TEST(StatusStreamTest, ReadsWhatTheWholeDocumentReaderReadsInAnyPieces) {
         // Element and attribute names compare exactly.
         "<status><target><Entry path='no'/><entry Path='no' path='yes'>"
         "<WC-status item='no'/><wc-status ITEM='no' props='p'/></entry></target></status>",
+        // Each entry in the changelist around it, none in a target after them.
+        "<status><changelist name='one'><entry path='a'/><entry path='b'/></changelist>"
+        "<changelist name='two'><!-- c --><entry path='c'/></changelist><changelist>"
+        "<entry path='d'/></changelist><target path='.'><entry path='e'/></target></status>",
     };
     for (const std::string& document : documents) {
         for (std::size_t size : PieceSizes) {
@@ -155,9 +161,10 @@ TEST(StatusStreamTest, ReadsWhatTheWholeDocumentReaderReadsInAnyPieces) {
 }
 
 TEST(StatusStreamTest, GivesTheWordsOfEachEntry) {
-    EXPECT_EQ(Streamed(SvnDocument, 5),
-              (Entries{"d/b.txt|normal|none||", "c&d <\xC3\xA9>.txt|modified|normal|modified|none",
-                       "new.txt|added|none||", "in list.txt|modified|modified||"}));
+    EXPECT_EQ(
+        Streamed(SvnDocument, 5),
+        (Entries{"d/b.txt|normal|none|||", "c&d <\xC3\xA9>.txt|modified|normal|modified|none|",
+                 "new.txt|added|none|||", "in list.txt|modified|modified|||fixes > 2"}));
 }
 
 TEST(StatusStreamTest, RefusesWhatIsNotAWholeStatusDocument) {
