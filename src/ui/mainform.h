@@ -516,9 +516,10 @@ private:
     // The console text of the operation that runs, taken tick after tick, and
     // what of it (and of operations before it) waits for the console to be
     // shown: a scan echoes svn's whole status document, and laying out lines
-    // nobody sees is most of the window's work during and after a scan. Past HeldConsoleTrimBytes only the last ConsoleLines
-    // lines are kept; when older ones were dropped, HeldConsoleFills says the
-    // console starts afresh.
+    // nobody sees is most of the window's work during and after a scan.
+    // Past HeldConsoleTrimBytes only the last ConsoleLines lines are kept;
+    // when older ones were dropped, HeldConsoleFills says the console starts
+    // afresh.
     std::string ConsoleTaken;
     std::string HeldConsole;
     bool HeldConsoleFills = false;

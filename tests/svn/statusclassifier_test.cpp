@@ -130,17 +130,23 @@ TEST(ClassifyStatusTest, AScanGivesEachRecordTheStateOfItsOwnFacts) {
     ASSERT_EQ(list.size(), expected.size());
     for (std::size_t i = 0; i < list.size(); ++i) {
         const Row& row = Rows[i / 2];
-        EXPECT_EQ(list[i]->State, expected[i]) << "repos=" << row.Repos << " wc=" << row.Wc
-                                               << " rprops=" << row.ReposProps
-                                               << " wprops=" << row.WcProps;
+        EXPECT_EQ(list[i]->State, expected[i])
+            << "repos=" << row.Repos << " wc=" << row.Wc << " rprops=" << row.ReposProps
+            << " wprops=" << row.WcProps;
     }
     std::filesystem::remove_all(root);
 }
 
 TEST(ClassifyStatusTest, RevisionsAreReadAsSvnWritesThem) {
     const std::pair<const char*, std::int32_t> cases[] = {
-        {"12", 12},    {"0", 0},   {"999999999", 999999999}, {"1234567890", 1234567890},
-        {"-1", -1},    {"", 0},    {"12a", 0},               {"99999999999", 0},
+        {"12", 12},
+        {"0", 0},
+        {"999999999", 999999999},
+        {"1234567890", 1234567890},
+        {"-1", -1},
+        {"", 0},
+        {"12a", 0},
+        {"99999999999", 0},
         {" 12", 0},
     };
     for (auto [text, number] : cases) {
