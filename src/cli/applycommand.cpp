@@ -192,7 +192,7 @@ int RunApply(const TOptions& options) {
         return ExitFailure;
     }
     std::string console;
-    TConsoleSink sink = [&console, &options](const std::string& text) {
+    TConsoleSink sink = [&console, &options](std::string_view text) {
         if (options.Json) {
             console += text;
         } else {

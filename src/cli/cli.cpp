@@ -40,7 +40,7 @@ void SetUpBackEnd(TSVNVersionControl& vc, TPlainCallback& callback, const TOptio
                   const std::string& dir, TConsoleSink console) {
     vc.ShareCancelToken(InterruptToken());
     callback.ConsoleShown = static_cast<bool>(console);
-    callback.OnLog = [console = std::move(console)](TPlainCallback*, const std::string& text,
+    callback.OnLog = [console = std::move(console)](TPlainCallback*, std::string_view text,
                                                     bool toConsole) {
         if (!toConsole) {
             std::cerr << ShownText(text) << std::flush;

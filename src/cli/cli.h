@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/signin.h"
@@ -43,7 +44,7 @@ int UsageError(const std::string& message);
 std::string ProjectFolder(const std::string& dir);
 
 // Where the console (command echoes and svn's output) goes; empty drops it.
-using TConsoleSink = std::function<void(const std::string& text)>;
+using TConsoleSink = std::function<void(std::string_view text)>;
 
 // Prepares `vc` for the working copy `dir`: `callback` sends the operation log
 // to standard error and the console to `console`.

@@ -8,7 +8,7 @@ namespace brimlow::cli {
 TLineCommand::TLineCommand(const TOptions& options, const std::string& dir, bool echo) {
     TConsoleSink console;
     if (echo && !options.Json) {
-        console = [](const std::string& text) { std::cout << text << std::flush; };
+        console = [](std::string_view text) { std::cout << text << std::flush; };
     }
     SetUpBackEnd(Vc, Callback, options, dir, std::move(console));
 }

@@ -56,12 +56,10 @@ struct TSharedJson {
 const std::string& MiddleMembers(TSharedJson& shared, const TFileStatus& item) {
     const TItemFacts& facts = item.Facts;
     auto bits = [](auto value) { return static_cast<std::uint32_t>(value); };
-    static_assert(ItemStatusCount <= 16 && FileStateCount <= 16, "four bits each in the key");
-    const std::uint32_t key = bits(facts.Item) | bits(facts.Props) << 4 |
-                              bits(facts.ReposItem) << 8 | bits(facts.ReposProps) << 12 |
-                              bits(item.State) << 16 | bits(facts.Copied) << 20 |
-                              bits(facts.Switched) << 21 | bits(facts.TreeConflicted) << 22 |
-                              bits(item.IsDirectory) << 23;
+    static_assert(FileStateCount <= 16, "a state takes four bits of the key");
+    const std::uint32_t key = facts.StatusBits() | bits(item.State) << 16 |
+                              bits(facts.Copied) << 20 | bits(facts.Switched) << 21 |
+                              bits(facts.TreeConflicted) << 22 | bits(item.IsDirectory) << 23;
     if (key == shared.LastMiddleKey) {
         return *shared.LastMiddle;
     }

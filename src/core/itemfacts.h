@@ -102,6 +102,13 @@ public:
     bool IsScheduled() const;
     // A lock someone else holds in the repository: svn refuses to commit it.
     bool LockedElsewhere() const;
+    // Item, Props, ReposItem and ReposProps in four bits each, Item lowest: the
+    // start of a key for what a scan's items share (a handful of combinations).
+    std::uint32_t StatusBits() const {
+        static_assert(ItemStatusCount <= 16, "a status takes four bits");
+        auto bits = [](TItemStatus status) { return static_cast<std::uint32_t>(status); };
+        return bits(Item) | bits(Props) << 4 | bits(ReposItem) << 8 | bits(ReposProps) << 12;
+    }
 };
 
 }  // namespace brimlow

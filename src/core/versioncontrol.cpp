@@ -4,7 +4,7 @@ namespace brimlow {
 
 void TPlainCallback::Log(std::string_view text, bool toConsole) {
     if (OnLog) {
-        OnLog(this, std::string(text), toConsole);
+        OnLog(this, text, toConsole);
     }
 }
 

@@ -51,7 +51,7 @@ public:
 // run on the main thread. An unassigned handler makes its operation do nothing.
 class TPlainCallback : public TVersionControlCallback {
 public:
-    std::function<void(TPlainCallback*, const std::string&, bool)> OnLog;
+    std::function<void(TPlainCallback*, std::string_view, bool)> OnLog;
     std::function<void(TPlainCallback*, const std::string&, std::string&, bool&)> OnAskText;
     std::function<void(TPlainCallback*, const TDialogDescription&, const std::vector<std::string>&,
                        TDialogResult&)>

@@ -249,7 +249,7 @@ void TElementStream::Apply(const TToken& token, std::size_t at) {
     }
     ApplyTag(token, at);
     AtItems = OpenElementsHoldItems();
-    ++ListsSeen;
+    ++TagsApplied;
 }
 
 void TElementStream::ApplyTag(const TToken& token, std::size_t at) {

@@ -78,7 +78,7 @@ public:
     pugi::xml_node CurrentList() const;
     // Changes whenever CurrentList may have: a reader can keep what it found in
     // the list until then.
-    std::size_t ListChanges() const { return ListsSeen; }
+    std::size_t ListChanges() const { return TagsApplied; }
 
 private:
     enum class TMarkup { Other, StartTag, EmptyTag, EndTag };
@@ -117,7 +117,7 @@ private:
     std::size_t RescanSize = 0;  // Pending's size at which an incomplete token is looked at again
     std::vector<std::string> Open;  // names of the open elements around the items
     bool AtItems = false;           // OpenElementsHoldItems, kept as Apply changes Open
-    std::size_t ListsSeen = 0;      // Apply's calls: CurrentList changes only in one
+    std::size_t TagsApplied = 0;    // CurrentList changes only when a tag is applied
     bool SawRoot = false;
     bool RootClosed = false;
     std::string Error;

@@ -286,11 +286,8 @@ constexpr std::size_t HugePageRecords =
 // ClassifyFacts reads only these facts; the items of a scan share a handful
 // of combinations, and most follow one of the same.
 TFileState TStatusReader::Classified(const TItemFacts& facts, bool isFolder) {
-    static_assert(ItemStatusCount <= 16, "a status takes four bits of the key");
-    auto bits = [](auto value) { return static_cast<std::uint32_t>(value); };
-    const std::uint32_t key = bits(facts.Item) | bits(facts.Props) << 4 |
-                              bits(facts.ReposItem) << 8 | bits(facts.ReposProps) << 12 |
-                              bits(facts.TreeConflicted) << 16 | bits(isFolder) << 17;
+    const std::uint32_t key = facts.StatusBits() | std::uint32_t(facts.TreeConflicted) << 16 |
+                              std::uint32_t(isFolder) << 17;
     if (key != LastClassKey) {
         LastClassKey = key;
         LastClass = ClassifyFacts(facts, isFolder);

@@ -315,7 +315,7 @@ void TBrimlowMainForm::FormCreate() {
     mnuSelectAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
     UpdateDoItButton();
     ComparerPath = ExecutableFolder() + "/filecomparer";
-    WindowCallback.OnLog = [this](TPlainCallback*, const std::string& text, bool) {
+    WindowCallback.OnLog = [this](TPlainCallback*, std::string_view text, bool) {
         OnWindowLog(text);
     };
     WindowCallback.OnProgress = [this](TPlainCallback*, const std::string&, float fraction) {
@@ -533,7 +533,7 @@ void TBrimlowMainForm::UpdateAboutBox() {
                                QString::fromStdString(SvnVersion->Program()).toHtmlEscaped()));
 }
 
-void TBrimlowMainForm::OnWindowLog(const std::string& text) {
+void TBrimlowMainForm::OnWindowLog(std::string_view text) {
     Memo1->moveCursor(QTextCursor::End);
     Memo1->insertPlainText(WindowLogStream.Decode(text));
     KeepLastLines(*Memo1, OperationLogLines);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/comparisonrequest.h"
 #include "core/countguard.h"
@@ -451,7 +452,7 @@ private:
     void ShowAbout();
     void UpdateAboutBox();
     void SetActionControlsEnabled(bool enabled);
-    void OnWindowLog(const std::string& text);
+    void OnWindowLog(std::string_view text);
     void OnWindowProgress(float fraction);
 
     TSettingsIni& Settings;

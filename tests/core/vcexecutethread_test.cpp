@@ -62,7 +62,7 @@ std::unique_ptr<TFileStatus> Record(const std::string& path) {
 TEST(TVCExecuteThreadTest, StatusScanRunsOnTheWorkerAndReportsThroughItsCallback) {
     TPlainCallback plain;
     int plainReports = 0;
-    plain.OnLog = [&](TPlainCallback*, const std::string&, bool) { ++plainReports; };
+    plain.OnLog = [&](TPlainCallback*, std::string_view, bool) { ++plainReports; };
     TRecordingBackEnd backEnd;
     backEnd.Callback = &plain;
     backEnd.Work = [&](const std::string&, TFileStatusList* list) {

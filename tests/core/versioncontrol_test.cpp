@@ -37,9 +37,9 @@ TEST(PlainCallbackTest, WithoutHandlersNothingHappensAndAnswersStayUntouched) {
 TEST(PlainCallbackTest, HandlersRunAtOnceWithTheSenderAndTheArguments) {
     TPlainCallback callback;
     std::vector<std::string> calls;
-    callback.OnLog = [&](TPlainCallback* sender, const std::string& text, bool toConsole) {
+    callback.OnLog = [&](TPlainCallback* sender, std::string_view text, bool toConsole) {
         EXPECT_EQ(sender, &callback);
-        calls.push_back((toConsole ? "console:" : "log:") + text);
+        calls.push_back((toConsole ? "console:" : "log:") + std::string(text));
     };
     callback.OnProgress = [&](TPlainCallback* sender, const std::string& text, float fraction) {
         EXPECT_EQ(sender, &callback);

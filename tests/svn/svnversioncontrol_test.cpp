@@ -18,7 +18,7 @@ struct TRecorder {
     std::string Console;
     std::vector<float> Progress;
     TRecorder() {
-        Callback.OnLog = [this](TPlainCallback*, const std::string& text, bool toConsole) {
+        Callback.OnLog = [this](TPlainCallback*, std::string_view text, bool toConsole) {
             (toConsole ? Console : Log) += text;
         };
         Callback.OnProgress = [this](TPlainCallback*, const std::string& text, float fraction) {

@@ -18,7 +18,7 @@ using ::testing::Not;
 class CancelOfflineTest : public ::testing::Test {
 protected:
     CancelOfflineTest() {
-        Callback.OnLog = [this](TPlainCallback*, const std::string& text, bool toConsole) {
+        Callback.OnLog = [this](TPlainCallback*, std::string_view text, bool toConsole) {
             if (!toConsole) {
                 Log += text;
             }

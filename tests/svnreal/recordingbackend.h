@@ -12,7 +12,7 @@ namespace brimlow::test {
 class TRecordingBackEnd {
 public:
     explicit TRecordingBackEnd(const std::string& projectPath) {
-        Callback.OnLog = [this](TPlainCallback*, const std::string& text, bool toConsole) {
+        Callback.OnLog = [this](TPlainCallback*, std::string_view text, bool toConsole) {
             (toConsole ? Console : Log) += text;
         };
         Callback.OnProgress = [this](TPlainCallback*, const std::string&, float fraction) {

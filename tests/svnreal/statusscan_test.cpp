@@ -21,7 +21,7 @@ using ::testing::Not;
 class StatusScanTest : public ::testing::Test {
 protected:
     StatusScanTest() {
-        Callback.OnLog = [this](TPlainCallback*, const std::string& text, bool toConsole) {
+        Callback.OnLog = [this](TPlainCallback*, std::string_view text, bool toConsole) {
             (toConsole ? Console : Log) += text;
         };
         Vc.Callback = &Callback;

@@ -153,9 +153,9 @@ TEST_F(WorkingCopyLockTest, ATerminalUpdateDuringARefreshLosesNothing) {
     int updateStatus = -1;
     std::string updateErrors;
     auto record = backEnd.Callback.OnLog;
-    backEnd.Callback.OnLog = [&](TPlainCallback* callback, const std::string& text, bool console) {
+    backEnd.Callback.OnLog = [&](TPlainCallback* callback, std::string_view text, bool console) {
         record(callback, text, console);
-        if (console && !updater.joinable() && text.find(" svn st") != std::string::npos) {
+        if (console && !updater.joinable() && text.find(" svn st") != std::string_view::npos) {
             updater = std::thread([&] {
                 updateStatus = RunProcess({.WorkDir = Box.Local,
                                            .Args = {"update", "-q"},
