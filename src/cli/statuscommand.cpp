@@ -48,7 +48,7 @@ struct TSharedJson {
     const std::string* LastMiddle = nullptr;
     const std::string* Root = nullptr;
     std::string FullPathOpener;  // ","fullPath":" and the root
-    std::string Author;
+    TInternedText Author;
     std::string AuthorMember;
 };
 
@@ -102,7 +102,7 @@ void AppendFacts(std::string& out, TSharedJson& shared, const TItemFacts& facts)
     if (shared.AuthorMember.empty() || facts.CommitAuthor != shared.Author) {
         shared.Author = facts.CommitAuthor;
         shared.AuthorMember.clear();
-        AppendMember(shared.AuthorMember, "commitAuthor", facts.CommitAuthor);
+        AppendMember(shared.AuthorMember, "commitAuthor", facts.CommitAuthor.Text());
     }
     out.append(shared.AuthorMember);
     if (facts.Rare) {

@@ -8,6 +8,25 @@ const std::vector<std::string> NoTexts;
 using I = TItemStatus;
 }  // namespace
 
+TSharedRareFacts TSharedRareFacts::Make() {
+    TSharedRareFacts facts;
+    facts.Shared = new TCounted;
+    return facts;
+}
+
+TSharedRareFacts::TSharedRareFacts(const TSharedRareFacts& other) noexcept : Shared(other.Shared) {
+    if (Shared != nullptr) {
+        Shared->Owners.fetch_add(1, std::memory_order_relaxed);
+    }
+}
+
+// The last owner's release is ordered after every other owner's use.
+TSharedRareFacts::~TSharedRareFacts() {
+    if (Shared != nullptr && Shared->Owners.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        delete Shared;
+    }
+}
+
 const std::string& TItemFacts::MovedFrom() const {
     return Rare ? Rare->MovedFrom : NoText;
 }

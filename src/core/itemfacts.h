@@ -4,10 +4,14 @@
 // prints are mapped to these values there.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "core/internedtext.h"
 
 namespace brimlow {
 
@@ -59,6 +63,35 @@ struct TRareFacts {
     std::unique_ptr<TItemLock> ReposLock;  // the repository's lock
 };
 
+// An item's rare facts, shared by the copies of its record: one pointer, so
+// that a record without them stays small. Filled by the scan, not changed after
+// it; the facts are freed with the last copy.
+class TSharedRareFacts {
+public:
+    TSharedRareFacts() = default;  // none
+    // New facts, all empty.
+    static TSharedRareFacts Make();
+    TSharedRareFacts(const TSharedRareFacts& other) noexcept;
+    TSharedRareFacts(TSharedRareFacts&& other) noexcept : Shared(other.Shared) {
+        other.Shared = nullptr;
+    }
+    TSharedRareFacts& operator=(TSharedRareFacts other) noexcept {
+        std::swap(Shared, other.Shared);
+        return *this;
+    }
+    ~TSharedRareFacts();
+
+    explicit operator bool() const { return Shared != nullptr; }
+    TRareFacts* operator->() const { return Shared; }
+    TRareFacts& operator*() const { return *Shared; }
+
+private:
+    struct TCounted : TRareFacts {
+        std::atomic<std::uint32_t> Owners = 1;
+    };
+    TCounted* Shared = nullptr;
+};
+
 class TItemFacts {
 public:
     TItemStatus Item = TItemStatus::isNone;        // working content
@@ -75,9 +108,8 @@ public:
     bool ReposAsked = false;
     std::int32_t Revision = 0;        // working revision
     std::int32_t CommitRevision = 0;  // last change at or before the working revision
-    std::string CommitAuthor;
-    // Shared between copies of a record: filled by the scan, not changed after it.
-    std::shared_ptr<TRareFacts> Rare;
+    TInternedText CommitAuthor;
+    TSharedRareFacts Rare;
 
     const std::string& MovedFrom() const;
     const std::string& MovedTo() const;

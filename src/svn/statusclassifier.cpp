@@ -129,8 +129,8 @@ bool HasRareFacts(const TStatusWords& words) {
            words.HasHereLock || words.HasReposLock;
 }
 
-std::shared_ptr<TRareFacts> RareFactsOf(const TStatusWords& words) {
-    auto rare = std::make_shared<TRareFacts>();
+TSharedRareFacts RareFactsOf(const TStatusWords& words) {
+    TSharedRareFacts rare = TSharedRareFacts::Make();
     rare->MovedFrom = words.MovedFrom;
     rare->MovedTo = words.MovedTo;
     rare->ChangeList = words.ChangeList;
@@ -381,7 +381,7 @@ void TStatusReader::MarkAddedAncestors() {
             continue;
         }
         if (!record.Facts.Rare) {
-            record.Facts.Rare = std::make_shared<TRareFacts>();
+            record.Facts.Rare = TSharedRareFacts::Make();
         }
         record.Facts.Rare->AddedAncestor = top;
         record.Facts.Rare->AncestorMoveSources = std::move(moveSources);

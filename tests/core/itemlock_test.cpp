@@ -50,7 +50,7 @@ TFileStatus RecordWithLocks(const std::string& hereToken, const std::string& rep
     if (hereToken.empty() && reposToken.empty()) {
         return record;
     }
-    auto rare = std::make_shared<TRareFacts>();
+    TSharedRareFacts rare = TSharedRareFacts::Make();
     if (!hereToken.empty()) {
         rare->HereLock = std::make_unique<TItemLock>(
             TItemLock{hereToken, "bob", "old comment", "2024-01-01T08:00:00.0Z"});

@@ -584,7 +584,7 @@ TEST(ProjectTreeOrderTest, CaptionsAndLocksStayWithTheirNodesInAnyOrder) {
         return *records.back();
     };
     auto lock = [](TFileStatus& record, const char* owner) {
-        record.Facts.Rare = std::make_shared<TRareFacts>();
+        record.Facts.Rare = TSharedRareFacts::Make();
         record.Facts.Rare->ReposLock = std::make_unique<TItemLock>();
         record.Facts.Rare->ReposLock->Owner = owner;
     };

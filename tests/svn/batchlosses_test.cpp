@@ -136,7 +136,7 @@ TEST(BatchLosses, FactsShowWhatTheStateHides) {
     TFileStatus moved =
         WithFacts(S::fsAddedLocally, A::faUpdateLocal, false, I::isAdded, I::isNone);
     moved.Facts.Copied = true;
-    moved.Facts.Rare = std::make_shared<TRareFacts>();
+    moved.Facts.Rare = TSharedRareFacts::Make();
     moved.Facts.Rare->MovedFrom = "old.txt";
     EXPECT_EQ(WhatWouldBeLost(moved), lossLocalChanges | lossDeletedFromDisk);
     moved.Action = A::faUpload;

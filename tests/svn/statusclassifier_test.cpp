@@ -192,7 +192,7 @@ TEST(ClassifyStatusTest, FactsKeepEveryWordOfTheEntry) {
     EXPECT_EQ(facts.MovedTo(), "");
     EXPECT_EQ(facts.Revision, 12);
     EXPECT_EQ(facts.CommitRevision, 9);
-    EXPECT_EQ(facts.CommitAuthor, "ann");
+    EXPECT_EQ(facts.CommitAuthor.Text(), "ann");
     EXPECT_EQ(facts.ChangeList(), "review");
     ASSERT_NE(facts.ReposLock(), nullptr);
     EXPECT_EQ(facts.ReposLock()->Owner, "bob");
@@ -204,7 +204,7 @@ TEST(ClassifyStatusTest, FactsKeepEveryWordOfTheEntry) {
     EXPECT_FALSE(FactsOf(words).LockedElsewhere()) << "this copy holds the token";
 
     TItemFacts plain = FactsOf({"", "normal", "", "none", "", ""});
-    EXPECT_EQ(plain.Rare, nullptr) << "an ordinary item pays no allocation for rare facts";
+    EXPECT_FALSE(plain.Rare) << "an ordinary item pays no allocation for rare facts";
     EXPECT_FALSE(plain.HasLocalChange());
     EXPECT_EQ(FactsOf({"", "Modified", "", "", "", ""}).Item, TItemStatus::isNone);
     for (int i = 0; i < ItemStatusCount; ++i) {

@@ -276,7 +276,7 @@ TEST(StatusStream, ReadsEveryFactOfAnEntryAndItsChangelist) {
         EXPECT_EQ(facts[0].MovedFrom(), "b.txt");
         EXPECT_TRUE(facts[0].Copied);
         EXPECT_EQ(facts[0].CommitRevision, 3);
-        EXPECT_EQ(facts[0].CommitAuthor, "ann");
+        EXPECT_EQ(facts[0].CommitAuthor.Text(), "ann");
         EXPECT_EQ(facts[0].ChangeList(), "");
         EXPECT_EQ(facts[1].MovedTo(), "c.txt");
         EXPECT_EQ(facts[1].Item, TItemStatus::isDeleted);

@@ -287,7 +287,7 @@ TFileStatus ItemOf(const TFactsCase& c) {
     item.Facts.Props = c.Props;
     item.Facts.ReposItem = c.ReposItem;
     item.Facts.Copied = c.Copied;
-    auto rare = std::make_shared<TRareFacts>();
+    auto rare = TSharedRareFacts::Make();
     rare->MovedFrom = c.MovedFrom;
     rare->MovedTo = c.MovedTo;
     rare->AddedAncestor = c.AddedAncestor;
@@ -636,7 +636,7 @@ TEST(BatchQueue, LeavesOutItemsLockedElsewhereWithTheirReason) {
     TSVNVersionControl vc;
     vc.BeginChanges();
     TFileStatus locked = Item("locked.txt", S::fsChangedLocally, A::faUpload);
-    auto rare = std::make_shared<TRareFacts>();
+    auto rare = TSharedRareFacts::Make();
     rare->ReposLock = std::make_unique<TItemLock>(
         TItemLock{"opaquelocktoken:x", "bob", "editing the intro", "2024-03-01T10:00:00Z"});
     locked.Facts.Rare = rare;
