@@ -1,6 +1,7 @@
 // How long the project tree takes to build and draw for a large scan: 100,000
-// records in 1,000 folders, in the order svn reports them, and 100,000 files
-// side by side in the project folder. Compares the tree's own model with a
+// records in 1,000 folders, in the order svn reports them and with each folder's
+// files in no order (a scan that asks the repository), and 100,000 files side
+// by side in the project folder. Compares the tree's own model with a
 // QStandardItemModel holding the same nodes.
 //
 //   projecttree_bench [RUNS]
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,20 @@ TFileStatusList MakeNestedRecords() {
                 add(subPath + "/source" + std::to_string(file) + ".pas", false);
             }
         }
+    }
+    return records;
+}
+
+// The same tree with each folder's files in no order, as svn lists the items of
+// a folder it compared with the repository.
+TFileStatusList MakeShuffledRecords() {
+    TFileStatusList records = MakeNestedRecords();
+    std::mt19937 random(7);
+    for (auto first = records.begin(); first != records.end();) {
+        auto last = std::find_if(first, records.end(),
+                                 [](const auto& record) { return record->IsDirectory; });
+        std::shuffle(first, last, random);
+        first = last == records.end() ? last : last + 1;
     }
     return records;
 }
@@ -132,6 +148,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
     Report("1,000 folders", MakeNestedRecords(), runs);
+    Report("1,000 folders, each in no order", MakeShuffledRecords(), runs);
     Report("one flat folder", MakeFlatRecords(), runs);
     return 0;
 }

@@ -176,21 +176,53 @@ void TProjectTreeModel::OrderChildren() {
 void TProjectTreeModel::OrderSiblings(std::uint32_t first, std::uint32_t count) {
     const auto begin = Children.begin() + first;
     const auto end = begin + count;
-    const auto before = [this](std::uint32_t a, std::uint32_t b) {
-        const TNode& one = Nodes[a];
-        const TNode& other = Nodes[b];
-        if (one.IsFolder != other.IsFolder) {
-            return one.IsFolder;
-        }
-        // std::string_view compares its characters as unsigned values, as std::string does.
-        return NameOf(one) < NameOf(other);
-    };
-    if (!std::is_sorted(begin, end, before)) {
-        std::sort(begin, end, before);
-    }
+    // OrderChildren placed the folders first: each group is ordered on its own.
+    const auto files = std::partition_point(
+        begin, end, [this](std::uint32_t node) { return Nodes[node].IsFolder; });
+    OrderByName(begin, files);
+    OrderByName(files, end);
     for (std::uint32_t row = 0; row < count; ++row) {
         Nodes[Children[first + row]].Row = row;
     }
+}
+
+namespace {
+
+// The first eight bytes of `name` as one number, the first byte highest, padded
+// with zeros: numbers in this order are names in character-code order, as no
+// name holds a zero byte.
+std::uint64_t NamePrefix(std::string_view name) {
+    std::uint64_t prefix = 0;
+    for (std::size_t at = 0; at < sizeof prefix; ++at) {
+        prefix = prefix << 8 | (at < name.size() ? static_cast<unsigned char>(name[at]) : 0u);
+    }
+    return prefix;
+}
+
+}  // namespace
+
+// svn lists the items of a folder it compared with the repository in no
+// order: sorting compares numbers, and names only where the first eight
+// bytes are the same.
+void TProjectTreeModel::OrderByName(std::vector<std::uint32_t>::iterator begin,
+                                    std::vector<std::uint32_t>::iterator end) {
+    const auto byName = [this](std::uint32_t a, std::uint32_t b) {
+        // std::string_view compares its characters as unsigned values, as std::string does.
+        return NameOf(Nodes[a]) < NameOf(Nodes[b]);
+    };
+    if (std::is_sorted(begin, end, byName)) {
+        return;
+    }
+    SortKeys.clear();
+    for (auto node = begin; node != end; ++node) {
+        SortKeys.emplace_back(NamePrefix(NameOf(Nodes[*node])), *node);
+    }
+    std::sort(SortKeys.begin(), SortKeys.end(), [&byName](const auto& one, const auto& other) {
+        return one.first != other.first ? one.first < other.first
+                                        : byName(one.second, other.second);
+    });
+    std::transform(SortKeys.begin(), SortKeys.end(), begin,
+                   [](const auto& key) { return key.second; });
 }
 
 std::string_view TProjectTreeModel::NameOf(const TNode& node) const {

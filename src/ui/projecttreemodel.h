@@ -79,6 +79,8 @@ private:
     void LinkPending(const std::vector<std::uint32_t>& pending, const TFolderNodes& folders);
     void OrderChildren();
     void OrderSiblings(std::uint32_t first, std::uint32_t count);
+    void OrderByName(std::vector<std::uint32_t>::iterator begin,
+                     std::vector<std::uint32_t>::iterator end);
 
     std::vector<TNode> Nodes;  // reserved once per build
     // Node indices, the children of each node one after another, the top level first.
@@ -88,6 +90,7 @@ private:
     // The locks of the nodes that show one, by node index in ascending order:
     // few nodes have one, so no node pays for it.
     std::vector<std::pair<std::uint32_t, TLockState>> Locks;
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> SortKeys;  // OrderByName's, kept for reuse
     QIcon FileIcon;
     QIcon FolderIcon;
     QString SwitchedMark;  // after the caption of a switched item

@@ -549,6 +549,12 @@ TEST(ProjectTreeOrderTest, TheTreeIsTheSameWhateverOrderSvnListsItemsIn) {
                                                              {"a b", true},
                                                              {"a/b/\xC3\xBC.txt", false},
                                                              {"a/b/z.txt", false},
+                                                             {"a/b/longname_b.txt", false},
+                                                             {"a/b/longname.txt", false},
+                                                             {"a/b/longname", false},
+                                                             {"a/b/longnam", false},
+                                                             {"a/b/longname_a.txt", false},
+                                                             {"a/b/longnamesake", true},
                                                              {"Zeta.txt", false}};
     TFileStatusList records;
     for (const auto& [path, folder] : items) {
