@@ -74,12 +74,12 @@ std::string Escape(std::string_view text, bool asLine) {
 }
 
 // Whether ShownText escapes `byte` or looks at it further: a control character
-// other than a line break or tab, DEL, or a byte past ASCII. Branch-free, so
-// that the compiler checks a block of bytes at once.
-unsigned OddByte(unsigned char byte) {
-    return (static_cast<unsigned>(byte < 0x20) & static_cast<unsigned>(byte != '\n') &
-            static_cast<unsigned>(byte != '\r') & static_cast<unsigned>(byte != '\t')) |
-           static_cast<unsigned>(byte >= 0x7F);
+// other than a line break or tab, DEL, or a byte past ASCII. Branch-free and a
+// byte wide, so that the compiler checks sixteen bytes at once.
+unsigned char OddByte(unsigned char byte) {
+    // Below 0x20 and from 0x7F up is one unsigned comparison after a shift.
+    const bool outside = static_cast<unsigned char>(byte - 0x20) >= 0x5F;
+    return static_cast<unsigned char>(outside & (byte != '\n') & (byte != '\r') & (byte != '\t'));
 }
 
 // Whether `text` holds no OddByte; svn's output runs through it whole, in
@@ -88,7 +88,7 @@ bool PlainAscii(std::string_view text) {
     constexpr std::size_t BlockSize = 64;
     std::size_t at = 0;
     for (; at + BlockSize <= text.size(); at += BlockSize) {
-        unsigned odd = 0;
+        unsigned char odd = 0;
         for (std::size_t i = 0; i < BlockSize; ++i) {
             odd |= OddByte(Byte(text, at + i));
         }

@@ -107,6 +107,15 @@ TEST(ShownTextTest, OneCharacterToEscapeIsFoundAnywhereInALongText) {
             EXPECT_EQ(shown, expected + "b") << at;
         }
     }
+    // Every byte value alone inside a block: control characters other than line
+    // breaks and tabs, and DEL, are escaped; a byte that is not UTF-8 stays.
+    for (int byte = 0; byte < 256; ++byte) {
+        std::string text = plain;
+        text[70] = static_cast<char>(byte);
+        const bool asIs =
+            byte >= 0x20 ? byte != 0x7F : byte == '\n' || byte == '\r' || byte == '\t';
+        EXPECT_EQ(ShownText(text) == text, asIs) << byte;
+    }
 }
 
 TEST(ShownTextTest, AStreamHandsPlainTextOnAsItCameAndStillHoldsACutCharacter) {
