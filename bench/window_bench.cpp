@@ -12,11 +12,12 @@
 // each count also reports the window's resident memory with the records, lists
 // and tree against the size of the status document svn would print for the
 // same records (run one count at a time for a clean memory figure).
-// --scan: press Refresh on that working copy and report the longest gap between
-// two ticks of the window's 100 ms timer and of a 10 ms probe timer, from the
-// press until the lists are filled, and the window's own processor time (all
-// its threads) against that of the svn runs; then the same for a second
-// Refresh, which also replaces the first one's records.
+// --scan: press Refresh on that working copy and report the window's own
+// processor time (all its threads) against that of the svn runs, from the press
+// until the lists are filled and drawn; then the same for a second Refresh,
+// which also replaces the first one's records. Then, in a new window, the same
+// two refreshes report the longest gap between two ticks of the window's 100 ms
+// timer and of a 10 ms probe timer.
 #include <sys/resource.h>
 #include <QApplication>
 #include <QComboBox>
@@ -150,23 +151,32 @@ double ProcessorMilliseconds(int who) {
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
-// Longest gaps between ticks while a refresh of `form`'s working copy runs to its end.
-void ReportRefresh(TBrimlowMainForm& form, const char* which) {
+// A refresh of `form`'s working copy run to its end. With `probe`, the longest
+// gaps between ticks while it runs; without, the processor time it took. The
+// two are measured in separate refreshes: on a virtual machine each wakeup of
+// the 10 ms probe costs about 0.1 ms, as much as a fifth of the window's own
+// work during a scan.
+void ReportRefresh(TBrimlowMainForm& form, const char* which, bool probe) {
     QElapsedTimer clock;
     qint64 lastWindowTick = -1, lastProbeTick = 0, windowGap = 0, probeGap = 0;
     // The probe's gaps split: while the worker runs, and the one that holds
     // the end of the work (the lists and the tree filled).
     qint64 scanGap = 0, endGap = 0;
+    QEventLoop loop;
+    // The window ends its work in a tick of its timer: without the probe, the
+    // tick that finds it idle ends the refresh.
     const QMetaObject::Connection ticks = QObject::connect(form.Timer1, &QTimer::timeout, [&] {
         if (lastWindowTick >= 0) {
             windowGap = std::max(windowGap, clock.elapsed() - lastWindowTick);
         }
         lastWindowTick = clock.elapsed();
+        if (!probe && !form.IsBusy()) {
+            loop.quit();
+        }
     });
-    QEventLoop loop;
-    QTimer probe;
-    probe.setInterval(10);
-    QObject::connect(&probe, &QTimer::timeout, [&] {
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
         const qint64 gap = clock.elapsed() - lastProbeTick;
         probeGap = std::max(probeGap, gap);
         lastProbeTick = clock.elapsed();
@@ -181,10 +191,15 @@ void ReportRefresh(TBrimlowMainForm& form, const char* which) {
     const double mainBefore = ProcessorMilliseconds(RUSAGE_THREAD);
     const double svnBefore = ProcessorMilliseconds(RUSAGE_CHILDREN);
     clock.start();
-    probe.start();
+    if (probe) {
+        timer.start();
+    }
     form.RefreshProject();
     loop.exec();
     QObject::disconnect(ticks);
+    // What the end of the work posted: the lists' and the tree's first draw.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     const double own = ProcessorMilliseconds(RUSAGE_SELF) - ownBefore;
     const double mainThread = ProcessorMilliseconds(RUSAGE_THREAD) - mainBefore;
     const double svn = ProcessorMilliseconds(RUSAGE_CHILDREN) - svnBefore;
@@ -192,12 +207,16 @@ void ReportRefresh(TBrimlowMainForm& form, const char* which) {
                 qPrintable(form.editProjectPath->currentText()), form.StatusList.size(),
                 clock.elapsed() / 1000.0,
                 static_cast<long long>(form.Memo2->document()->characterCount()));
-    std::printf("  longest gap between ticks: window's 100 ms timer %lld ms, 10 ms probe %lld ms\n",
-                static_cast<long long>(windowGap), static_cast<long long>(probeGap));
-    std::printf(
-        "  10 ms probe: longest gap while svn runs %lld ms (target at most 250 ms); the gap "
-        "holding the end, lists and tree filled, %lld ms\n",
-        static_cast<long long>(scanGap), static_cast<long long>(endGap));
+    if (probe) {
+        std::printf(
+            "  longest gap between ticks: window's 100 ms timer %lld ms, 10 ms probe %lld ms\n",
+            static_cast<long long>(windowGap), static_cast<long long>(probeGap));
+        std::printf(
+            "  10 ms probe: longest gap while svn runs %lld ms (target at most 250 ms); the gap "
+            "holding the end, lists and tree filled, %lld ms\n",
+            static_cast<long long>(scanGap), static_cast<long long>(endGap));
+        return;
+    }
     std::printf(
         "  window's own CPU %.0f ms (main thread %.0f ms) / svn's CPU %.0f ms = %.1f%% (target at "
         "most 5%%)\n",
@@ -205,14 +224,17 @@ void ReportRefresh(TBrimlowMainForm& form, const char* which) {
 }
 
 // A refresh of `workingCopy` in a new window, and a second one that replaces
-// the first one's records, lists and tree.
+// the first one's records, lists and tree: first their processor time, then in
+// another window the same two with the probe.
 void ReportScan(const QString& settingsFile, const QString& workingCopy) {
-    TSettingsIni settings(settingsFile.toStdString());
-    TBrimlowMainForm form(settings);
-    form.show();
-    form.editProjectPath->setCurrentText(workingCopy);
-    ReportRefresh(form, "scan");
-    ReportRefresh(form, "second scan");
+    for (const bool probe : {false, true}) {
+        TSettingsIni settings(settingsFile.toStdString());
+        TBrimlowMainForm form(settings);
+        form.show();
+        form.editProjectPath->setCurrentText(workingCopy);
+        ReportRefresh(form, "scan", probe);
+        ReportRefresh(form, "second scan", probe);
+    }
 }
 
 std::vector<int> Counts(const char* text) {
