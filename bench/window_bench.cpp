@@ -195,7 +195,9 @@ void ReportRefresh(TBrimlowMainForm& form, const char* which, bool probe) {
         timer.start();
     }
     form.RefreshProject();
-    loop.exec();
+    if (probe || form.IsBusy()) {  // a refresh refused at once starts no tick that would end it
+        loop.exec();
+    }
     QObject::disconnect(ticks);
     // What the end of the work posted: the lists' and the tree's first draw.
     QCoreApplication::sendPostedEvents();
@@ -232,6 +234,9 @@ void ReportScan(const QString& settingsFile, const QString& workingCopy) {
         TBrimlowMainForm form(settings);
         form.show();
         form.editProjectPath->setCurrentText(workingCopy);
+        // The window's first paint, before the user can press Refresh.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         ReportRefresh(form, "scan", probe);
         ReportRefresh(form, "second scan", probe);
     }
