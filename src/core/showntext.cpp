@@ -77,7 +77,7 @@ std::string Escape(std::string_view text, bool asLine) {
 // other than a line break or tab, DEL, or a byte past ASCII. Branch-free and a
 // byte wide, so that the compiler checks sixteen bytes at once.
 unsigned char OddByte(unsigned char byte) {
-    // Below 0x20 and from 0x7F up is one unsigned comparison after a shift.
+    // Below 0x20 or from 0x7F up: one unsigned comparison once 0x20 is taken off.
     const bool outside = static_cast<unsigned char>(byte - 0x20) >= 0x5F;
     return static_cast<unsigned char>(outside & (byte != '\n') & (byte != '\r') & (byte != '\t'));
 }
