@@ -79,6 +79,7 @@ private:
     void LinkPending(const std::vector<std::uint32_t>& pending, const TFolderNodes& folders);
     void OrderChildren();
     void OrderSiblings(std::uint32_t first, std::uint32_t count);
+    // Orders the nodes of [begin, end) by name, in character-code order.
     void OrderByName(std::vector<std::uint32_t>::iterator begin,
                      std::vector<std::uint32_t>::iterator end);
 
