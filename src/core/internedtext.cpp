@@ -1,21 +1,10 @@
 #include "core/internedtext.h"
 
-#include <functional>
 #include <mutex>
-#include <unordered_set>
+
+#include "base/textset.h"
 
 namespace brimlow {
-
-namespace {
-
-struct TViewHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const {
-        return std::hash<std::string_view>()(text);
-    }
-};
-
-}  // namespace
 
 const std::string TInternedText::NoText;
 
@@ -30,7 +19,7 @@ TInternedText::TInternedText(std::string_view text) {
         static std::mutex guard;
         // Never freed: every TInternedText of the process points into it.
         // Nodes of an unordered set stay where they are as it grows.
-        static auto* const texts = new std::unordered_set<std::string, TViewHash, std::equal_to<>>;
+        static auto* const texts = new TTextSet;
         std::lock_guard lock(guard);
         auto found = texts->find(text);
         if (found == texts->end()) {

@@ -17,7 +17,6 @@ public:
     TInternedText& operator=(std::string_view text) { return *this = TInternedText(text); }
 
     const std::string& Text() const { return *Shared; }
-    bool Empty() const { return Shared->empty(); }
 
     friend bool operator==(const TInternedText& one, const TInternedText& other) {
         return one.Shared == other.Shared;  // equal texts are one text

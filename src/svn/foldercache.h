@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "base/ownedfd.h"
-#include "svn/textset.h"
+#include "base/textset.h"
 
 namespace brimlow {
 

@@ -11,9 +11,9 @@
 #include <unordered_set>
 #include <vector>
 
+#include "base/textset.h"
 #include "core/filestatus.h"
 #include "svn/foldercache.h"
-#include "svn/textset.h"
 
 namespace brimlow {
 

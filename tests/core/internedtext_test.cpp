@@ -37,9 +37,9 @@ TEST(InternedTextTest, EqualTextsAreOneTextOnEveryThread) {
 
 TEST(InternedTextTest, TheEmptyTextIsTheDefault) {
     TInternedText name("carol");
-    EXPECT_FALSE(name.Empty());
+    EXPECT_FALSE(name.Text().empty());
     name = std::string_view();
-    EXPECT_TRUE(name.Empty());
+    EXPECT_TRUE(name.Text().empty());
     EXPECT_TRUE(name == TInternedText());
     EXPECT_EQ(TInternedText().Text(), "");
 }
